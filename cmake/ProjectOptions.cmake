@@ -1,0 +1,16 @@
+# Shared compile settings: warnings are errors everywhere, sanitizers on request.
+add_library(fp_options INTERFACE)
+target_compile_options(fp_options INTERFACE -Wall -Wextra -Wpedantic -Werror)
+if(FP_SANITIZE)
+  target_compile_options(fp_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                              -fno-sanitize-recover=undefined)
+  target_link_options(fp_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# fp_add_library(NAME DIR [DEPS...]): a static library of every .cpp below DIR.
+function(fp_add_library name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC fp_options ${ARGN})
+endfunction()

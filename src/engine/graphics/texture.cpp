@@ -1,0 +1,102 @@
+#include "engine/graphics/texture.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+int ClampOrWrap(int i, int size, WrapMode mode) {
+    if (mode == WrapMode::Repeat) {
+        const int m = i % size;
+        return m < 0 ? m + size : m;
+    }
+    return std::clamp(i, 0, size - 1);
+}
+
+int SanitizedSize(int n) { return n < 0 ? 0 : n; }
+
+}  // namespace
+
+Texture::Texture(int width, int height, TextureFormat format)
+    : width_(SanitizedSize(width)),
+      height_(SanitizedSize(height)),
+      format_(format),
+      bytes_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u, 0) {}
+
+bool Texture::LoadRawTextureData(std::span<const std::uint8_t> data) {
+    if (data.size() != bytes_.size()) {
+        return false;
+    }
+    std::copy(data.begin(), data.end(), bytes_.begin());
+    return true;
+}
+
+std::size_t Texture::Offset(int x, int y) const {
+    return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+            static_cast<std::size_t>(x)) *
+           4u;
+}
+
+ColorF Texture::GetPixel(int x, int y) const {
+    if (width_ == 0 || height_ == 0) {
+        return {};
+    }
+    const std::uint8_t* p =
+        &bytes_[Offset(ClampOrWrap(x, width_, wrapMode), ClampOrWrap(y, height_, wrapMode))];
+    if (format_ == TextureFormat::ARGB32) {
+        return ToColorF(Rgba8{p[1], p[2], p[3], p[0]});
+    }
+    return ToColorF(Rgba8{p[0], p[1], p[2], p[3]});
+}
+
+void Texture::SetPixel(int x, int y, ColorF color) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return;
+    }
+    const Rgba8 c = ToRgba8(color);
+    std::uint8_t* p = &bytes_[Offset(x, y)];
+    if (format_ == TextureFormat::ARGB32) {
+        p[0] = c.a;
+        p[1] = c.r;
+        p[2] = c.g;
+        p[3] = c.b;
+    } else {
+        p[0] = c.r;
+        p[1] = c.g;
+        p[2] = c.b;
+        p[3] = c.a;
+    }
+}
+
+std::vector<ColorF> Texture::GetPixels() const {
+    std::vector<ColorF> out;
+    out.reserve(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            out.push_back(GetPixel(x, y));
+        }
+    }
+    return out;
+}
+
+bool Texture::SetPixels(std::span<const ColorF> colors) {
+    if (colors.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {
+        return false;
+    }
+    std::size_t i = 0;
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            SetPixel(x, y, colors[i++]);
+        }
+    }
+    return true;
+}
+
+void Texture::Resize(int width, int height) {
+    width_ = SanitizedSize(width);
+    height_ = SanitizedSize(height);
+    bytes_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u, 0);
+}
+
+}  // namespace engine

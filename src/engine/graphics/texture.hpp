@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/types.hpp"
+
+namespace engine {
+
+enum class TextureFormat { RGBA32, ARGB32 };  // byte order of one pixel in memory
+enum class FilterMode { Point, Bilinear };
+enum class WrapMode { Clamp, Repeat };
+
+// A CPU-side texture that a backend mirrors on the graphics device. Pixel (x, y) is row y from the
+// bottom (v = 0), column x from the left (u = 0). Apply() marks the pixels for upload; backends
+// upload a texture only when its version changed since they last saw it.
+class Texture {
+public:
+    Texture(int width, int height, TextureFormat format = TextureFormat::RGBA32);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    TextureFormat Format() const { return format_; }
+
+    // Raw bytes in the texture's own format, rows from the bottom, no padding.
+    std::span<std::uint8_t> RawData() { return bytes_; }
+    std::span<const std::uint8_t> RawData() const { return bytes_; }
+    // Replaces the raw bytes; false (and nothing changes) when the size does not match.
+    bool LoadRawTextureData(std::span<const std::uint8_t> data);
+
+    // Pixels as colours; positions outside the texture clamp or wrap by the wrap mode.
+    ColorF GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, ColorF color);  // ignored outside the texture
+    std::vector<ColorF> GetPixels() const;
+    // False (and nothing changes) unless there is exactly one colour per pixel.
+    bool SetPixels(std::span<const ColorF> colors);
+
+    // Sends the pixels to the device at the next render; counted so that tests can see uploads.
+    void Apply() {
+        ++applyCount_;
+        ++version_;
+    }
+    int ApplyCount() const { return applyCount_; }
+    std::uint64_t Version() const { return version_; }
+
+    // Reallocates to a new size; the contents become transparent black.
+    void Resize(int width, int height);
+
+    FilterMode filterMode = FilterMode::Point;
+    WrapMode wrapMode = WrapMode::Clamp;
+    bool readable = true;
+    std::string name;
+
+private:
+    std::size_t Offset(int x, int y) const;
+
+    int width_ = 0;
+    int height_ = 0;
+    TextureFormat format_ = TextureFormat::RGBA32;
+    std::vector<std::uint8_t> bytes_;
+    int applyCount_ = 0;
+    std::uint64_t version_ = 1;
+};
+
+// Textures are shared between the scene and the components that use them.
+using TextureHandle = std::shared_ptr<Texture>;
+
+inline TextureHandle MakeTexture(int width, int height,
+                                 TextureFormat format = TextureFormat::RGBA32) {
+    return std::make_shared<Texture>(width, height, format);
+}
+
+}  // namespace engine
