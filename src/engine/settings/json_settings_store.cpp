@@ -1,0 +1,172 @@
+#include "engine/settings/json_settings_store.hpp"
+
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "engine/settings/atomic_file.hpp"
+#include "engine/settings/settings_json.hpp"
+#include "engine/settings/user_data_folder.hpp"
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quoted(const fs::path& path) {
+    return "\"" + path.string() + "\"";
+}
+
+struct FileText {
+    std::string text;
+    std::optional<std::string> error;
+};
+
+FileText ReadWholeFile(const fs::path& path) {
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) {
+        return {{}, "it is not a regular file"};
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return {{}, "it cannot be opened"};
+    }
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        return {{}, "it cannot be read"};
+    }
+    return {std::move(text), std::nullopt};
+}
+
+// "<file>.corrupt-<UTC time>", with a number appended when that name is taken already.
+fs::path AsidePath(const fs::path& file) {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32] = {};
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    const std::string base = file.string() + ".corrupt-" + stamp;
+    fs::path candidate = base;
+    std::error_code error;
+    for (int suffix = 2; fs::exists(fs::symlink_status(candidate, error)); ++suffix) {
+        candidate = base + "-" + std::to_string(suffix);
+    }
+    return candidate;
+}
+
+enum class AsideMode { Move, Copy };
+
+struct AsideResult {
+    fs::path path;
+    std::optional<std::string> error;
+};
+
+// Keeps a bad settings file under another name so that saving cannot destroy it.
+AsideResult SetAside(const fs::path& file, AsideMode mode) {
+    const fs::path aside = AsidePath(file);
+    std::error_code error;
+    if (mode == AsideMode::Move) {
+        fs::rename(file, aside, error);
+    } else {
+        fs::copy_file(file, aside, fs::copy_options::none, error);
+    }
+    if (error) {
+        return {aside, error.message()};
+    }
+    return {aside, std::nullopt};
+}
+
+}  // namespace
+
+JsonSettingsStore::JsonSettingsStore(fs::path filePath, Log& log)
+    : filePath_(std::move(filePath)), log_(log) {
+    Load();
+}
+
+void JsonSettingsStore::Load() {
+    std::error_code statusError;
+    const fs::file_status status = fs::status(filePath_, statusError);
+    if (status.type() == fs::file_type::not_found) {
+        return;  // first start
+    }
+    if (statusError) {
+        log_.Warning("Settings file " + Quoted(filePath_) + " cannot be examined (" +
+                     statusError.message() + "); starting with empty settings");
+        return;
+    }
+
+    const FileText file = ReadWholeFile(filePath_);
+    SettingsParseResult parsed;
+    if (file.error) {
+        parsed.error = file.error;
+    } else {
+        parsed = ParseSettingsJson(file.text);
+    }
+
+    if (parsed.error) {
+        const AsideResult aside = SetAside(filePath_, AsideMode::Move);
+        const std::string kept = aside.error ? "could not move it aside to " + Quoted(aside.path) +
+                                                   " (" + *aside.error + ")"
+                                             : "moved it aside to " + Quoted(aside.path);
+        log_.Warning("Settings file " + Quoted(filePath_) + " is unreadable or corrupted (" +
+                     *parsed.error + "); " + kept + "; starting with empty settings");
+        return;
+    }
+
+    values_ = std::move(parsed.values);
+    if (parsed.skippedEntries.empty()) {
+        return;
+    }
+    for (const std::string& skipped : parsed.skippedEntries) {
+        log_.Warning("Settings file " + Quoted(filePath_) + ": skipped the entry " + skipped);
+    }
+    const AsideResult aside = SetAside(filePath_, AsideMode::Copy);
+    log_.Warning("Settings file " + Quoted(filePath_) + " had bad entries; " +
+                 (aside.error
+                      ? "could not keep a copy at " + Quoted(aside.path) + " (" + *aside.error + ")"
+                      : "kept a copy at " + Quoted(aside.path)));
+    // The file differs from what the store holds; the next save writes it clean.
+    unsaved_ = true;
+}
+
+std::int32_t JsonSettingsStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+    return values_.GetInt(key, defaultValue);
+}
+
+std::string JsonSettingsStore::GetString(std::string_view key,
+                                         std::string_view defaultValue) const {
+    return values_.GetString(key, defaultValue);
+}
+
+bool JsonSettingsStore::HasKey(std::string_view key) const {
+    return values_.HasKey(key);
+}
+
+void JsonSettingsStore::SetInt(std::string_view key, std::int32_t value) {
+    unsaved_ = values_.Set(key, value) || unsaved_;
+}
+
+void JsonSettingsStore::SetString(std::string_view key, std::string_view value) {
+    unsaved_ = values_.Set(key, std::string(value)) || unsaved_;
+}
+
+bool JsonSettingsStore::Save() {
+    if (const auto error = WriteFileAtomically(filePath_, SettingsToJson(values_))) {
+        log_.Error("Could not save the settings to " + Quoted(filePath_) + ": " + *error);
+        return false;
+    }
+    unsaved_ = false;
+    return true;
+}
+
+fs::path SettingsFilePath(std::string_view appName, const fs::path& applicationFolder) {
+    return UserDataFolder(appName, applicationFolder) / "settings.json";
+}
+
+}  // namespace engine
