@@ -1,0 +1,58 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/log.hpp"
+#include "engine/core/types.hpp"
+#include "engine/graphics/texture.hpp"
+
+namespace paint {
+
+// Resizes a texture in place by nearest pixel (point) or bilinear interpolation, spreading the
+// rows of the result over worker threads. The scaler keeps its working buffers process-wide, so
+// every call holds one process-wide lock from start to end: concurrent callers simply queue.
+//
+// Limits: the result must be at least 1 x 1, point scaling needs a non-empty source and bilinear
+// scaling a source of at least 2 x 2. A call outside them (or on a null handle) writes an error to
+// `log`, leaves the texture untouched and returns false; otherwise it returns true once the texture
+// holds the result, keeps its pixel format and has been marked for upload.
+class TextureScale {
+  public:
+    // The half-open range of result rows [start, end) that one worker computes.
+    struct ThreadData {
+        int start = 0;
+        int end = 0;
+        friend constexpr bool operator==(ThreadData, ThreadData) = default;
+    };
+
+    static bool Point(const engine::TextureHandle& tex, int newWidth, int newHeight,
+                      engine::Log& log);
+    static bool Bilinear(const engine::TextureHandle& tex, int newWidth, int newHeight,
+                         engine::Log& log);
+
+    // Uses as many slices as the platform reports processors.
+    static bool ThreadedScale(const engine::TextureHandle& tex, int newWidth, int newHeight,
+                              bool useBilinear, engine::Log& log);
+    // Same with a given processor count, so that callers and tests can choose the split.
+    static bool ThreadedScale(const engine::TextureHandle& tex, int newWidth, int newHeight,
+                              bool useBilinear, engine::Log& log, int processorCount);
+
+    // Per channel c1 + (c2 - c1) * value; neither value nor the result is limited to 0..1.
+    static engine::ColorF ColorLerpUnclamped(engine::ColorF c1, engine::ColorF c2, float value);
+
+    // How a result of `newHeight` rows is split on `processorCount` processors: one range per
+    // thread, in order; the last range runs on the calling thread and takes the remainder rows.
+    static std::vector<ThreadData> Slices(int processorCount, int newHeight);
+
+    // The platform's processor count (0 when it cannot tell).
+    static int ProcessorCount();
+
+  private:
+    // Worker bodies: each computes its rows of the result from the shared state and then counts
+    // itself finished.
+    static void PointScale(ThreadData rows);
+    static void BilinearScale(ThreadData rows);
+    static void MarkFinished();
+};
+
+}  // namespace paint
