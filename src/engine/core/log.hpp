@@ -12,14 +12,14 @@ enum class LogLevel { Info, Warning, Error };
 std::string_view LogLevelName(LogLevel level);  // "info", "warning", "error"
 
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
     virtual void Write(LogLevel level, std::string_view message) = 0;
 };
 
 // Writes "level: message" lines to stderr.
 class StderrLogSink final : public LogSink {
-public:
+  public:
     void Write(LogLevel level, std::string_view message) override;
 };
 
@@ -31,7 +31,7 @@ struct LogEntry {
 
 // Keeps every message so that tests can read what was logged.
 class CapturingLogSink final : public LogSink {
-public:
+  public:
     void Write(LogLevel level, std::string_view message) override;
     const std::vector<LogEntry>& Entries() const { return entries_; }
     // Number of entries of this level whose message contains `text`.
@@ -39,13 +39,13 @@ public:
     bool Contains(LogLevel level, std::string_view text) const { return Count(level, text) > 0; }
     void Clear() { entries_.clear(); }
 
-private:
+  private:
     std::vector<LogEntry> entries_;
 };
 
 // The platform log. Sinks are borrowed and must outlive the log or be removed first.
 class Log {
-public:
+  public:
     void Info(std::string_view message) { Write(LogLevel::Info, message); }
     void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
     void Error(std::string_view message) { Write(LogLevel::Error, message); }
@@ -54,7 +54,7 @@ public:
     void AddSink(LogSink& sink);
     void RemoveSink(LogSink& sink);
 
-private:
+  private:
     std::mutex mutex_;  // the texture scaler may log from a caller other than the main thread
     std::vector<LogSink*> sinks_;
 };

@@ -66,7 +66,9 @@ constexpr std::uint8_t ChannelToByte(float c) {
     return static_cast<std::uint8_t>(c * 255.0f);
 }
 
-constexpr float ByteToChannel(std::uint8_t b) { return static_cast<float>(b) / 255.0f; }
+constexpr float ByteToChannel(std::uint8_t b) {
+    return static_cast<float>(b) / 255.0f;
+}
 
 constexpr Rgba8 ToRgba8(ColorF c) {
     return {ChannelToByte(c.r), ChannelToByte(c.g), ChannelToByte(c.b), ChannelToByte(c.a)};

@@ -1,0 +1,87 @@
+#include "engine/core/component.hpp"
+
+#include <string>
+
+#include "engine/core/scene_object.hpp"
+#include "engine/core/world.hpp"
+
+namespace engine {
+
+const OperationTable& Component::Operations() const {
+    static const OperationTable none;
+    return none;
+}
+
+World& Component::GetWorld() const {
+    return object_->GetWorld();
+}
+
+bool Component::IsActiveAndEnabled() const {
+    return !destroyed_ && enabled_ && object_ != nullptr && object_->ActiveInHierarchy();
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (object_ == nullptr || destroyed_) {
+        return {};
+    }
+    if (!object_->ActiveInHierarchy()) {
+        GetWorld().GetLog().Warning("A routine cannot start on '" + object_->Name() +
+                                    "' because the object is inactive");
+        return {};
+    }
+    return GetWorld().Routines().Start(shared_from_this(), std::move(routine));
+}
+
+RoutineHandle Component::StartRoutine(std::string_view name, const Argument& argument) {
+    if (object_ == nullptr || destroyed_) {
+        return {};
+    }
+    Log& log = GetWorld().GetLog();
+    const Operation* operation = Operations().Find(name);
+    if (operation == nullptr) {
+        log.Error("No routine '" + std::string(name) + "' on '" + object_->Name() + "'");
+        return {};
+    }
+    OperationResult result = operation->invoke(*this, argument);
+    if (result.argumentMismatch) {
+        log.Error("Routine '" + std::string(name) + "' takes " +
+                  ArgumentKindName(operation->parameter) + ", not " +
+                  ArgumentKindName(KindOf(argument)));
+        return {};
+    }
+    if (!result.routine) {
+        log.Error("'" + std::string(name) + "' on '" + object_->Name() + "' is not a routine");
+        return {};
+    }
+    return StartRoutine(std::move(*result.routine));
+}
+
+void Component::StopAllRoutines() {
+    if (object_ != nullptr) {
+        GetWorld().Routines().StopAll(*this);
+    }
+}
+
+int Component::RunningRoutineCount() const {
+    return object_ == nullptr ? 0 : GetWorld().Routines().RunningCount(*this);
+}
+
+bool Component::Invoke(std::string_view name, const Argument& argument) {
+    const Operation* operation = Operations().Find(name);
+    if (operation == nullptr || object_ == nullptr) {
+        return false;
+    }
+    OperationResult result = operation->invoke(*this, argument);
+    if (result.argumentMismatch) {
+        GetWorld().GetLog().Error("Operation '" + std::string(name) + "' takes " +
+                                  ArgumentKindName(operation->parameter) + ", not " +
+                                  ArgumentKindName(KindOf(argument)));
+        return false;
+    }
+    if (result.routine) {
+        StartRoutine(std::move(*result.routine));
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "engine/core/argument.hpp"
+#include "engine/core/operations.hpp"
+#include "engine/core/routine.hpp"
+
+namespace engine {
+
+class SceneObject;
+class World;
+
+// The base of everything attached to a scene object. The frame loop calls the hooks on every
+// component whose object is active in the hierarchy and which is enabled:
+//   OnCreate      once, when added to an active object or when its object first becomes active
+//   OnStart       once, before the component's first frame or fixed step (start a Routine here
+//                 for a start that waits)
+//   OnFixedStep   once per fixed step
+//   OnFrame       once per frame
+//   OnSceneLoaded after every scene load, once the new scene's objects exist
+//   OnDestroy     when the component or its object is destroyed (if it was created)
+class Component : public std::enable_shared_from_this<Component> {
+  public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    virtual void OnCreate() {}
+    virtual void OnStart() {}
+    virtual void OnFrame() {}
+    virtual void OnFixedStep() {}
+    virtual void OnSceneLoaded() {}
+    virtual void OnDestroy() {}
+
+    // The operations callable by name on this component type.
+    virtual const OperationTable& Operations() const;
+
+    SceneObject& Object() const { return *object_; }
+    World& GetWorld() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled) { enabled_ = enabled; }
+    bool IsActiveAndEnabled() const;
+    bool IsDestroyed() const { return destroyed_; }
+    bool IsCreated() const { return created_; }
+    bool IsStarted() const { return started_; }
+
+    // Routines of this component. They end with the component (or when its object is
+    // deactivated) and never resume on a destroyed one.
+    RoutineHandle StartRoutine(Routine routine);
+    // Starts the routine operation `name` of this component with at most one argument; logs an
+    // error and returns an empty handle when there is no such routine or the argument does not fit.
+    RoutineHandle StartRoutine(std::string_view name, const Argument& argument = {});
+    void StopAllRoutines();
+    void StopRoutine(const RoutineHandle& routine) { routine.Stop(); }
+    int RunningRoutineCount() const;
+
+    // Runs the operation `name` of this component; false when it has none of that name.
+    bool Invoke(std::string_view name, const Argument& argument = {});
+
+    template <class T>
+    T* GetComponent() const;
+
+  private:
+    friend class SceneObject;
+    friend class World;
+
+    SceneObject* object_ = nullptr;
+    std::uint64_t sequence_ = 0;  // creation order, the tie-break of hook order
+    int hookOrder_ = 0;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace engine

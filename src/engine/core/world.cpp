@@ -1,0 +1,407 @@
+#include "engine/core/world.hpp"
+
+#include <algorithm>
+
+#include "engine/settings/memory_settings_store.hpp"
+
+namespace engine {
+
+World::World()
+    : settings_(std::make_unique<MemorySettingsStore>()),
+      platform_(std::make_unique<HeadlessPlatformServices>()),
+      routines_(time_, log_) {
+    log_.AddSink(stderrSink_);
+}
+
+World::~World() {
+    routines_.StopEverything();
+    DestroyAll();
+    routines_.StopEverything();
+    log_.RemoveSink(stderrSink_);
+}
+
+void World::SetLogToStderr(bool enabled) {
+    if (enabled == logToStderr_) {
+        return;
+    }
+    logToStderr_ = enabled;
+    if (enabled) {
+        log_.AddSink(stderrSink_);
+    } else {
+        log_.RemoveSink(stderrSink_);
+    }
+}
+
+void World::SetSettings(std::unique_ptr<SettingsStore> settings) {
+    if (settings) {
+        settings_ = std::move(settings);
+    }
+}
+
+void World::SetPlatform(std::unique_ptr<PlatformServices> platform) {
+    if (platform) {
+        platform_ = std::move(platform);
+    }
+}
+
+// ---- objects -------------------------------------------------------------------------------
+
+SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
+    auto object = std::make_shared<SceneObject>(*this, std::move(name));
+    SceneObject& ref = *object;
+    objects_.push_back(std::move(object));
+    if (parent != nullptr && !parent->IsDestroyed()) {
+        ref.SetParent(parent);
+    }
+    return ref;
+}
+
+namespace {
+
+void CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
+    out.push_back(&root);
+    for (SceneObject* child : root.Children()) {
+        CollectSubtree(*child, out);
+    }
+}
+
+}  // namespace
+
+void World::Destroy(SceneObject& object) {
+    if (object.IsDestroyed()) {
+        return;
+    }
+    std::vector<SceneObject*> subtree;
+    CollectSubtree(object, subtree);
+    // The destroy hooks see the objects still whole; afterwards every handle reads as gone.
+    for (SceneObject* o : subtree) {
+        for (const auto& c : std::vector(o->components_)) {
+            if (c->created_ && !c->destroyed_) {
+                c->OnDestroy();
+            }
+        }
+    }
+    for (SceneObject* o : subtree) {
+        o->destroyed_ = true;
+        for (const auto& c : o->components_) {
+            c->destroyed_ = true;
+            routines_.StopAll(*c);
+        }
+    }
+    if (SceneObject* parent = object.parent_; parent != nullptr) {
+        parent->DetachChild(&object);
+        object.parent_ = nullptr;
+    }
+    std::erase_if(hooked_, [](const std::shared_ptr<Component>& c) { return c->destroyed_; });
+    for (auto it = objects_.begin(); it != objects_.end();) {
+        if ((*it)->destroyed_) {
+            destroyedObjects_.push_back(std::move(*it));
+            it = objects_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void World::Destroy(Component& component) {
+    if (component.destroyed_) {
+        return;
+    }
+    if (component.created_) {
+        component.OnDestroy();
+    }
+    component.destroyed_ = true;
+    routines_.StopAll(component);
+    std::shared_ptr<Component> keep = component.shared_from_this();
+    std::erase(hooked_, keep);
+    std::erase(component.object_->components_, keep);
+    destroyedComponents_.push_back(std::move(keep));
+}
+
+void World::MarkSurvivesSceneChange(SceneObject& object) {
+    object.Root()->survivesSceneChange_ = true;
+}
+
+SceneObject* World::FindObject(std::string_view name) const {
+    for (const auto& object : objects_) {
+        if (object->Name() == name && object->ActiveInHierarchy()) {
+            return object.get();
+        }
+    }
+    return nullptr;
+}
+
+SceneObject* World::FindObjectIncludingInactive(std::string_view name) const {
+    for (const auto& object : objects_) {
+        if (object->Name() == name) {
+            return object.get();
+        }
+    }
+    return nullptr;
+}
+
+SceneObject* World::FindPath(std::string_view path) const {
+    const std::size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (const auto& object : objects_) {
+        if (object->Parent() == nullptr && object->Name() == rootName) {
+            if (slash == std::string_view::npos) {
+                return object.get();
+            }
+            if (SceneObject* found = object->FindChild(path.substr(slash + 1))) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::vector<SceneObject*> World::Roots() const {
+    std::vector<SceneObject*> out;
+    for (const auto& object : objects_) {
+        if (object->Parent() == nullptr) {
+            out.push_back(object.get());
+        }
+    }
+    return out;
+}
+
+std::vector<SceneObject*> World::Objects() const {
+    std::vector<SceneObject*> out;
+    out.reserve(objects_.size());
+    for (const auto& object : objects_) {
+        out.push_back(object.get());
+    }
+    return out;
+}
+
+// ---- components ----------------------------------------------------------------------------
+
+int World::HookOrderOf(const Component& component) const {
+    const auto it = hookOrders_.find(std::type_index(typeid(component)));
+    return it == hookOrders_.end() ? 0 : it->second;
+}
+
+void World::SetHookOrder(std::type_index type, int order) {
+    hookOrders_[type] = order;
+    for (const auto& c : hooked_) {
+        c->hookOrder_ = HookOrderOf(*c);
+    }
+    std::stable_sort(hooked_.begin(), hooked_.end(), [](const auto& a, const auto& b) {
+        return a->hookOrder_ != b->hookOrder_ ? a->hookOrder_ < b->hookOrder_
+                                              : a->sequence_ < b->sequence_;
+    });
+}
+
+void World::Register(const std::shared_ptr<Component>& component) {
+    component->sequence_ = nextSequence_++;
+    component->hookOrder_ = HookOrderOf(*component);
+    const auto at = std::upper_bound(
+        hooked_.begin(), hooked_.end(), component, [](const auto& a, const auto& b) {
+            return a->hookOrder_ != b->hookOrder_ ? a->hookOrder_ < b->hookOrder_
+                                                  : a->sequence_ < b->sequence_;
+        });
+    hooked_.insert(at, component);
+    if (!building_ && component->object_->ActiveInHierarchy()) {
+        Create(*component);
+    }
+}
+
+void World::Create(Component& component) {
+    if (component.created_ || component.destroyed_) {
+        return;
+    }
+    component.created_ = true;
+    component.OnCreate();
+}
+
+void World::CreatePending(SceneObject& root) {
+    if (building_ || root.IsDestroyed() || !root.ActiveInHierarchy()) {
+        return;
+    }
+    for (const auto& c : std::vector(root.components_)) {
+        Create(*c);
+    }
+    for (SceneObject* child : std::vector(root.children_)) {
+        CreatePending(*child);
+    }
+}
+
+void World::StopRoutinesBelow(SceneObject& root) {
+    for (const auto& c : root.components_) {
+        routines_.StopAll(*c);
+    }
+    for (SceneObject* child : root.children_) {
+        StopRoutinesBelow(*child);
+    }
+}
+
+template <class Hook>
+void World::ForEachLive(Hook hook) {
+    // A copy: hooks may add or destroy components.
+    const std::vector<std::shared_ptr<Component>> snapshot = hooked_;
+    for (const auto& c : snapshot) {
+        if (c->created_ && !c->destroyed_ && c->IsActiveAndEnabled()) {
+            hook(*c);
+        }
+    }
+}
+
+void World::RunPendingStarts() {
+    // A start hook may add components that must start in the same frame; bounded for safety.
+    for (int round = 0; round < 16; ++round) {
+        bool any = false;
+        ForEachLive([&any](Component& c) {
+            if (!c.started_) {
+                c.started_ = true;
+                any = true;
+                c.OnStart();
+            }
+        });
+        if (!any) {
+            return;
+        }
+    }
+}
+
+// ---- frame loop ----------------------------------------------------------------------------
+
+void World::RunFixedSteps() {
+    if (time_.fixedDeltaTime <= 0.0f) {
+        return;
+    }
+    fixedAccumulator_ += time_.deltaTime;
+    // A tiny tolerance so that 0.02-second frames give one step each despite float rounding.
+    const double step = time_.fixedDeltaTime;
+    while (fixedAccumulator_ + 1e-7 >= step) {
+        fixedAccumulator_ -= step;
+        const float frameDelta = time_.deltaTime;
+        time_.inFixedStep = true;
+        time_.deltaTime = time_.fixedDeltaTime;
+        time_.fixedTime += step;
+        ++time_.fixedStepCount;
+        ForEachLive([](Component& c) {
+            if (c.started_) {
+                c.OnFixedStep();
+            }
+        });
+        routines_.ResumeAfterFixedStep();
+        time_.inFixedStep = false;
+        time_.deltaTime = frameDelta;
+    }
+    fixedAccumulator_ = std::max(fixedAccumulator_, 0.0);
+}
+
+void World::Step(float frameSeconds) {
+    const float measured = frameSeconds > 0.0f ? frameSeconds : 0.0f;
+    const float capped = std::min(measured, time_.maximumDeltaTime);
+    time_.unscaledDeltaTime = measured;
+    time_.deltaTime = capped * std::max(time_.timeScale, 0.0f);
+    time_.time += time_.deltaTime;
+    time_.unscaledTime += measured;
+    ++time_.frameCount;
+
+    RunPendingStarts();
+    RunFixedSteps();
+    RunPendingStarts();
+    ForEachLive([](Component& c) {
+        if (c.started_) {
+            c.OnFrame();
+        }
+    });
+    routines_.ResumeAfterFrameHooks();
+    AdvanceBackgroundLoads();
+    if (renderHook) {
+        renderHook(*this);
+    }
+    routines_.ResumeAtEndOfFrame();
+    destroyedObjects_.clear();
+    destroyedComponents_.clear();
+}
+
+// ---- scenes --------------------------------------------------------------------------------
+
+void World::RegisterScene(std::string name, SceneBuilder build) {
+    scenes_[std::move(name)] = std::move(build);
+}
+
+bool World::HasScene(std::string_view name) const {
+    return scenes_.find(name) != scenes_.end();
+}
+
+SceneLoadStatus World::LoadScene(std::string_view name) {
+    if (!HasScene(name)) {
+        return {false, "Scene '" + std::string(name) + "' is not registered"};
+    }
+    SwitchScene(std::string(name));
+    return {};
+}
+
+std::shared_ptr<SceneLoad> World::LoadSceneAsync(std::string_view name) {
+    auto load = std::make_shared<SceneLoad>(std::string(name));
+    if (!HasScene(name)) {
+        load->error_ = "Scene '" + std::string(name) + "' is not registered";
+        load->done_ = true;
+        return load;
+    }
+    backgroundLoads_.push_back(load);
+    return load;
+}
+
+void World::AdvanceBackgroundLoads() {
+    if (backgroundLoads_.empty()) {
+        return;
+    }
+    // One load at a time, in the order they were asked for.
+    const std::shared_ptr<SceneLoad> load = backgroundLoads_.front();
+    ++load->framesElapsed_;
+    const int frames = std::max(backgroundLoadFrames, 1);
+    load->progress_ =
+        std::min(1.0f, static_cast<float>(load->framesElapsed_) / static_cast<float>(frames));
+    if (load->framesElapsed_ >= frames) {
+        backgroundLoads_.erase(backgroundLoads_.begin());
+        SwitchScene(load->SceneName());
+        load->progress_ = 1.0f;
+        load->done_ = true;
+    }
+}
+
+void World::SwitchScene(const std::string& name) {
+    for (const auto& object : std::vector(objects_)) {
+        if (!object->IsDestroyed() && object->Parent() == nullptr &&
+            !object->survivesSceneChange_) {
+            Destroy(*object);
+        }
+    }
+    const SceneBuilder build = scenes_.at(name);  // a copy: the builder may register scenes
+    building_ = true;
+    build(*this);
+    building_ = false;
+    lastLoadedScene_ = name;
+    for (const auto& object : std::vector(objects_)) {
+        if (object->Parent() == nullptr) {
+            CreatePending(*object);
+        }
+    }
+    ForEachLive([](Component& c) { c.OnSceneLoaded(); });
+}
+
+void World::DestroyAll() {
+    for (const auto& object : std::vector(objects_)) {
+        if (!object->IsDestroyed() && object->Parent() == nullptr) {
+            Destroy(*object);
+        }
+    }
+    destroyedObjects_.clear();
+    destroyedComponents_.clear();
+}
+
+void World::Shutdown() {
+    if (settings_->HasUnsavedChanges() && !settings_->SaveIfChanged()) {
+        log_.Error("Settings could not be saved at exit");
+    }
+    routines_.StopEverything();
+    DestroyAll();
+}
+
+}  // namespace engine

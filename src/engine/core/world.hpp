@@ -1,0 +1,159 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/frame_time.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/platform_services.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/routine_scheduler.hpp"
+#include "engine/core/scene_load.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/input/input.hpp"
+#include "engine/settings/settings_store.hpp"
+
+namespace engine {
+
+using SceneBuilder = std::function<void(World&)>;
+
+struct SceneLoadStatus {
+    bool ok = true;
+    std::string error;
+    explicit operator bool() const { return ok; }
+};
+
+// The running game: the loaded scene objects, the frame loop, time, input, routines, scenes and
+// the platform services. One per process in the game; tests make as many as they like.
+//
+// One frame (Step):
+//   1. advance time (the frame's duration, capped, times timeScale)
+//   2. start hooks of components not yet started
+//   3. each fixed step due: fixed-step hooks, then routines waiting for a fixed step
+//   4. start hooks of components created during the fixed steps
+//   5. frame hooks, in hook order
+//   6. routines waiting for the next frame, for seconds, for a scene load or another routine
+//   7. background scene loads advance; a finished one switches the scene
+//   8. render (the backend's hook)
+//   9. routines waiting for the end of the frame
+class World {
+  public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Log& GetLog() { return log_; }
+    // Whether log lines also go to stderr (on by default; tests may turn it off).
+    void SetLogToStderr(bool enabled);
+    Random& GetRandom() { return random_; }
+    FrameTime& Time() { return time_; }
+    const FrameTime& Time() const { return time_; }
+    Input& GetInput() { return input_; }
+    RoutineScheduler& Routines() { return routines_; }
+    SettingsStore& Settings() { return *settings_; }
+    void SetSettings(std::unique_ptr<SettingsStore> settings);
+    PlatformServices& Platform() { return *platform_; }
+    void SetPlatform(std::unique_ptr<PlatformServices> platform);
+
+    // Scene objects.
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    void Destroy(SceneObject& object);
+    void Destroy(Component& component);
+    // Keeps the object's root (and so the object) alive across scene changes.
+    void MarkSurvivesSceneChange(SceneObject& object);
+
+    // The first loaded object of that name that is active in the hierarchy.
+    SceneObject* FindObject(std::string_view name) const;
+    SceneObject* FindObjectIncludingInactive(std::string_view name) const;
+    // "Canvas/BlockAll": a root object's name, then child names.
+    SceneObject* FindPath(std::string_view path) const;
+    std::vector<SceneObject*> Roots() const;
+    std::vector<SceneObject*> Objects() const;
+    // The first component of type T on an active loaded object, in creation order.
+    template <class T>
+    T* FindComponent() const {
+        for (const auto& object : objects_) {
+            if (!object->IsDestroyed() && object->ActiveInHierarchy()) {
+                if (T* found = object->GetComponent<T>()) {
+                    return found;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    // Hook order: lower runs first; components of equal order run in creation order.
+    template <class T>
+    void SetHookOrder(int order) {
+        SetHookOrder(std::type_index(typeid(T)), order);
+    }
+    void SetHookOrder(std::type_index type, int order);
+
+    // The frame loop.
+    void Step(float frameSeconds);
+    std::function<void(World&)> renderHook;
+
+    // Scenes.
+    void RegisterScene(std::string name, SceneBuilder build);
+    bool HasScene(std::string_view name) const;
+    SceneLoadStatus LoadScene(std::string_view name);
+    // A load in the background; an unknown name gives a load that is done and Failed().
+    std::shared_ptr<SceneLoad> LoadSceneAsync(std::string_view name);
+    const std::string& LastLoadedSceneName() const { return lastLoadedScene_; }
+    int backgroundLoadFrames = 5;  // frames a background load takes before the switch
+
+    // Ending the application.
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+    // The normal end: saves settings that were set but not saved, then destroys every object.
+    void Shutdown();
+
+  private:
+    friend class SceneObject;
+    friend class Component;
+
+    void Register(const std::shared_ptr<Component>& component);
+    void Create(Component& component);
+    void CreatePending(SceneObject& root);
+    void StopRoutinesBelow(SceneObject& root);
+    void RunPendingStarts();
+    void RunFixedSteps();
+    template <class Hook>
+    void ForEachLive(Hook hook);
+    void AdvanceBackgroundLoads();
+    void SwitchScene(const std::string& name);
+    void DestroyAll();
+    int HookOrderOf(const Component& component) const;
+
+    Log log_;
+    StderrLogSink stderrSink_;
+    Random random_;
+    FrameTime time_;
+    Input input_;
+    std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<PlatformServices> platform_;
+    RoutineScheduler routines_;
+
+    std::vector<std::shared_ptr<SceneObject>> objects_;           // creation order
+    std::vector<std::shared_ptr<Component>> hooked_;              // hook order
+    std::vector<std::shared_ptr<SceneObject>> destroyedObjects_;  // freed at the end of the frame
+    std::vector<std::shared_ptr<Component>> destroyedComponents_;
+    std::map<std::type_index, int> hookOrders_;
+    std::uint64_t nextSequence_ = 1;
+    double fixedAccumulator_ = 0.0;
+    bool building_ = false;  // creation hooks wait until the whole scene is built
+
+    std::map<std::string, SceneBuilder, std::less<>> scenes_;
+    std::vector<std::shared_ptr<SceneLoad>> backgroundLoads_;
+    std::string lastLoadedScene_;
+    bool quitRequested_ = false;
+    bool logToStderr_ = true;
+};
+
+}  // namespace engine
