@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/core/world.hpp"
+#include "engine/input/input.hpp"
+
+namespace engine {
+
+// Steps a World with a fixed frame time and no window: the loop of tests and tools.
+class HeadlessRunner {
+public:
+    explicit HeadlessRunner(World& world, float frameSeconds = 1.0f / 60.0f)
+        : world_(world), frameSeconds_(frameSeconds) {}
+
+    // One frame with this input (none by default).
+    void Step(InputFrame input = {}) {
+        world_.GetInput().SetFrame(std::move(input));
+        world_.Step(frameSeconds_);
+    }
+    void StepFrames(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Step();
+        }
+    }
+    // Frames of no input until at least `seconds` of game time have passed.
+    void StepSeconds(double seconds) {
+        const double until = world_.Time().time + seconds;
+        while (world_.Time().time < until && frameSeconds_ > 0.0f && world_.Time().timeScale > 0) {
+            Step();
+        }
+    }
+
+    World& GetWorld() { return world_; }
+    float FrameSeconds() const { return frameSeconds_; }
+    void SetFrameSeconds(float seconds) { frameSeconds_ = seconds; }
+
+private:
+    World& world_;
+    float frameSeconds_;
+};
+
+}  // namespace engine
