@@ -1,0 +1,68 @@
+#include "engine/ui/root_canvas.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/world.hpp"
+#include "engine/ui/widget_rect.hpp"
+
+namespace engine {
+
+RootCanvas& RootCanvas::Create(World& world, std::string name) {
+    SceneObject& object = world.CreateObject(std::move(name));
+    object.AddComponent<WidgetRect>();
+    RootCanvas& canvas = object.AddComponent<RootCanvas>();
+    canvas.Apply();
+    return canvas;
+}
+
+void RootCanvas::SetReferenceResolution(Vec2 resolution) {
+    referenceResolution_ = resolution;
+    Apply();
+}
+
+void RootCanvas::SetMatchWidthOrHeight(float match) {
+    match_ = std::clamp(match, 0.0f, 1.0f);
+    Apply();
+}
+
+void RootCanvas::SetScreenSize(Vec2 pixels) {
+    screenSize_ = pixels;
+    Apply();
+}
+
+float RootCanvas::ScaleFactor() const {
+    if (!(referenceResolution_.x > 0.0f && referenceResolution_.y > 0.0f && screenSize_.x > 0.0f &&
+          screenSize_.y > 0.0f)) {
+        return 1.0f;
+    }
+    const float logWidth = std::log(screenSize_.x / referenceResolution_.x);
+    const float logHeight = std::log(screenSize_.y / referenceResolution_.y);
+    return std::exp(logWidth + (logHeight - logWidth) * match_);
+}
+
+Vec2 RootCanvas::ScreenToCanvas(Vec2 screenPixels) const {
+    return screenPixels * (1.0f / ScaleFactor());
+}
+
+Vec2 RootCanvas::CanvasToScreen(Vec2 canvasUnits) const {
+    return canvasUnits * ScaleFactor();
+}
+
+void RootCanvas::Apply() {
+    SceneObject& object = Object();
+    const float s = ScaleFactor();
+    object.localScale = {s, s, 1.0f};
+    object.localPosition = {0.0f, 0.0f, object.localPosition.z};
+    WidgetRect* rect = object.GetComponent<WidgetRect>();
+    if (rect == nullptr) {
+        GetWorld().GetLog().Warning("RootCanvas on '" + object.Name() + "' has no WidgetRect");
+        return;
+    }
+    rect->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+    rect->SetPivot({0.0f, 0.0f});
+    rect->SetAnchoredPosition({0.0f, 0.0f});
+    rect->SetSizeDelta(screenSize_ * (1.0f / s));
+}
+
+}  // namespace engine

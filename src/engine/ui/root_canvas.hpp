@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.hpp"
+#include "engine/core/types.hpp"
+
+namespace engine {
+
+class World;
+class WidgetRect;
+
+// The root of a widget tree: it maps canvas units to screen pixels.
+//
+// The canvas designs for a reference resolution (1280 × 800) and scales to the screen by
+//   s = exp(lerp(log(screenW / refW), log(screenH / refH), match))
+// so match 0 follows the width, 1 the height, 0.5 a geometric mean of both. The root object sits at
+// the world origin with scale (s, s, 1); its WidgetRect has pivot and anchors (0, 0) and size
+// screen / s canvas units, so it covers the screen exactly:
+//
+//   screen pixel (x, y) = world (x, y) = canvas units (x / s, y / s)
+//
+// origin bottom-left, y up. Every widget below uses canvas units; WidgetRect::GetWorldCorners
+// gives screen pixels. The backend reports the screen size (SetScreenSize); until then the screen
+// is taken to be the reference resolution.
+class RootCanvas : public Component {
+  public:
+    // Creates a root object of that name with a WidgetRect and a RootCanvas, laid out at once.
+    static RootCanvas& Create(World& world, std::string name = "Canvas");
+
+    void OnCreate() override { Apply(); }
+
+    Vec2 ReferenceResolution() const { return referenceResolution_; }
+    void SetReferenceResolution(Vec2 resolution);
+    float MatchWidthOrHeight() const { return match_; }
+    void SetMatchWidthOrHeight(float match);  // clamped to 0..1
+    Vec2 ScreenSize() const { return screenSize_; }
+    void SetScreenSize(Vec2 pixels);
+
+    // Screen pixels per canvas unit; 1 when a size is not positive.
+    float ScaleFactor() const;
+    Vec2 ScreenToCanvas(Vec2 screenPixels) const;
+    Vec2 CanvasToScreen(Vec2 canvasUnits) const;
+
+    // Re-lays the root object: position, scale and its rectangle (children keep their anchored
+    // positions). The setters call it; call it after moving the object by hand.
+    void Apply();
+
+  private:
+    Vec2 referenceResolution_{1280.0f, 800.0f};
+    Vec2 screenSize_{1280.0f, 800.0f};
+    float match_ = 0.5f;
+};
+
+}  // namespace engine
