@@ -1,0 +1,244 @@
+#include "paint/kernels/bitmap_brush.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "paint/kernels/blend.hpp"
+
+namespace paint::kernels {
+
+namespace {
+
+static_assert(sizeof(engine::Rgba8) == 4, "a colour is copied as four bytes");
+
+enum class TargetSource { Constant, Brush, Pattern };
+enum class WriteMode { Copy, BlendByBrushAlpha, BlendByConstant };
+
+// Everything a stamp needs, fixed for the whole call.
+struct Stamp {
+    std::uint8_t* canvasBytes = nullptr;
+    std::int64_t canvasWidth = 0;
+    const PreparedBrush* brush = nullptr;
+    const PatternImage* pattern = nullptr;
+    std::int64_t x0 = 0;  // canvas column of brush column 0
+    std::int64_t y0 = 0;  // canvas row of brush row 0
+    int px = 0;
+    int py = 0;
+    int firstColumn = 0;  // brush columns firstColumn..lastColumn-1 are on the canvas
+    int lastColumn = 0;
+    int firstRow = 0;  // brush rows firstRow..lastRow-1 are on the canvas
+    int lastRow = 0;
+    bool testBlack = false;
+    LockRegionView lock;
+    std::int64_t lockLimit = 0;
+    std::uint8_t constantTarget[4] = {};
+    float constantWeight = 0.0f;
+};
+
+bool IsOutlineBlack(const std::uint8_t* pixel) {
+    return pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0 && pixel[3] != 0;
+}
+
+PatternRowCursor PatternCursorFor(const Stamp& stamp, int row, int column) {
+    const PatternImage& pattern = *stamp.pattern;
+    const PreparedBrush& brush = *stamp.brush;
+    const float rowT = static_cast<float>(row) - static_cast<float>(brush.Height() / 2) +
+                       static_cast<float>(stamp.py);
+    const float columnT = static_cast<float>(column) - static_cast<float>(brush.Width() / 2) +
+                          static_cast<float>(stamp.px);
+    const auto patternRow =
+        static_cast<std::int64_t>(RepeatFloat(rowT, static_cast<float>(pattern.height)));
+    const auto patternColumn =
+        static_cast<std::int64_t>(RepeatFloat(columnT, static_cast<float>(pattern.width)));
+    const std::int64_t columns = pattern.width;
+    return PatternRowCursor(patternRow * 4, patternColumn, columns, columns * 4,
+                            pattern.LookupLength());
+}
+
+template <WriteMode mode>
+void WritePixel(std::uint8_t* pixel, const std::uint8_t* target, const std::uint8_t* brushPixel,
+                float constantWeight) {
+    if constexpr (mode == WriteMode::Copy) {
+        std::memcpy(pixel, target, 4);
+    } else {
+        const float weight =
+            mode == WriteMode::BlendByBrushAlpha ? AlphaWeights()[brushPixel[3]] : constantWeight;
+        for (int c = 0; c < 4; ++c) {
+            pixel[c] = LerpByte(pixel[c], target[c], weight);
+        }
+    }
+}
+
+// Brush columns begin..end-1 of one row, all on the canvas, all with alpha not 0.
+template <TargetSource source, WriteMode mode>
+void StampRun(const Stamp& stamp, int row, std::int64_t rowStart, int begin, int end) {
+    std::uint8_t* pixel = stamp.canvasBytes + (rowStart + begin) * 4;
+    const std::uint8_t* brushPixel =
+        stamp.brush->Bytes().data() +
+        (static_cast<std::size_t>(row) * static_cast<std::size_t>(stamp.brush->Width()) +
+         static_cast<std::size_t>(begin)) *
+            4;
+    const int count = end - begin;
+    const bool everyPixel = !stamp.testBlack && !stamp.lock.enabled;
+
+    if constexpr (source != TargetSource::Pattern && mode == WriteMode::Copy) {
+        if (everyPixel) {
+            if constexpr (source == TargetSource::Brush) {
+                std::memcpy(pixel, brushPixel, static_cast<std::size_t>(count) * 4);
+            } else {
+                std::uint8_t colour[4];
+                std::memcpy(colour, stamp.constantTarget, 4);
+                for (int n = 0; n < count; ++n) {
+                    std::memcpy(pixel + static_cast<std::ptrdiff_t>(n) * 4, colour, 4);
+                }
+            }
+            return;
+        }
+    }
+
+    [[maybe_unused]] PatternRowCursor cursor = source == TargetSource::Pattern
+                                                   ? PatternCursorFor(stamp, row, begin)
+                                                   : PatternRowCursor(0, 0, 1, 0, 4);
+    for (int n = 0; n < count; ++n, pixel += 4, brushPixel += 4) {
+        if constexpr (source == TargetSource::Pattern) {
+            if (n > 0) {
+                cursor.Next();
+            }
+        }
+        if (stamp.testBlack && IsOutlineBlack(pixel)) {
+            continue;
+        }
+        if (stamp.lock.enabled && !stamp.lock.AllowsBelowLimit(rowStart + begin + n)) {
+            continue;
+        }
+        const std::uint8_t* target = stamp.constantTarget;
+        if constexpr (source == TargetSource::Brush) {
+            target = brushPixel;
+        } else if constexpr (source == TargetSource::Pattern) {
+            target = stamp.pattern->bytes.data() + cursor.Offset();
+        }
+        WritePixel<mode>(pixel, target, brushPixel, stamp.constantWeight);
+    }
+}
+
+template <TargetSource source, WriteMode mode>
+void StampRows(const Stamp& stamp) {
+    for (int row = stamp.firstRow; row < stamp.lastRow; ++row) {
+        const std::int64_t rowStart = (stamp.y0 + row) * stamp.canvasWidth + stamp.x0;
+        // Pixel indexes at or past the lock limit are locked out; clip the row there once.
+        int end = stamp.lastColumn;
+        if (stamp.lock.enabled) {
+            const std::int64_t lockEnd = std::max<std::int64_t>(stamp.lockLimit - rowStart, 0);
+            end = static_cast<int>(std::min<std::int64_t>(end, lockEnd));
+        }
+        for (const OpaqueRun run : stamp.brush->RunsOfRow(row)) {
+            const int begin = std::max(run.begin, stamp.firstColumn);
+            const int runEnd = std::min(run.end, end);
+            if (begin < runEnd) {
+                StampRun<source, mode>(stamp, row, rowStart, begin, runEnd);
+            }
+        }
+    }
+}
+
+template <TargetSource source>
+void StampRowsBy(const Stamp& stamp, WriteMode mode) {
+    switch (mode) {
+        case WriteMode::Copy:
+            StampRows<source, WriteMode::Copy>(stamp);
+            return;
+        case WriteMode::BlendByBrushAlpha:
+            StampRows<source, WriteMode::BlendByBrushAlpha>(stamp);
+            return;
+        case WriteMode::BlendByConstant:
+            StampRows<source, WriteMode::BlendByConstant>(stamp);
+            return;
+    }
+}
+
+}  // namespace
+
+DabStatus DrawCustomBrush2(CanvasView canvas, const BitmapBrushSettings& settings,
+                           const PreparedBrush& brush, const PatternImage& pattern, int px,
+                           int py) {
+    if (!canvas.IsValid()) {
+        return DabStatus::InvalidCanvas;
+    }
+    if (brush.IsEmpty()) {
+        return DabStatus::NoBrush;
+    }
+
+    Stamp stamp;
+    TargetSource source = TargetSource::Constant;
+    switch (settings.brushMode) {
+        case BrushProperties::Clear:
+            std::memcpy(stamp.constantTarget, &settings.clearColor, 4);
+            break;
+        case BrushProperties::Default:
+            std::memcpy(stamp.constantTarget, &settings.paintColor, 4);
+            break;
+        case BrushProperties::Simple:
+            source = TargetSource::Brush;
+            break;
+        case BrushProperties::Pattern:
+            if (canvas.width >= kMaxExactPatternCanvasSide ||
+                canvas.height >= kMaxExactPatternCanvasSide) {
+                return DabStatus::InvalidCanvas;
+            }
+            if (!pattern.IsUsable()) {
+                return DabStatus::NoPattern;
+            }
+            source = TargetSource::Pattern;
+            break;
+        default:
+            return DabStatus::Done;  // no target colour: nothing changes
+    }
+
+    const std::int64_t half = brush.WidthHalf();
+    stamp.canvasBytes = canvas.pixels.data();
+    stamp.canvasWidth = canvas.width;
+    stamp.brush = &brush;
+    stamp.pattern = &pattern;
+    stamp.x0 = px - half;
+    stamp.y0 = py - half;
+    stamp.px = px;
+    stamp.py = py;
+    // Brush columns and rows that land on the canvas, clipped in 64 bits before narrowing.
+    const std::int64_t firstColumn = std::max<std::int64_t>(0, -stamp.x0);
+    const std::int64_t lastColumn = std::min<std::int64_t>(brush.Width(), canvas.width - stamp.x0);
+    const std::int64_t firstRow = std::max<std::int64_t>(0, -stamp.y0);
+    const std::int64_t lastRow = std::min<std::int64_t>(brush.Height(), canvas.height - stamp.y0);
+    if (firstColumn >= lastColumn || firstRow >= lastRow) {
+        return DabStatus::Done;
+    }
+    stamp.firstColumn = static_cast<int>(firstColumn);
+    stamp.lastColumn = static_cast<int>(lastColumn);
+    stamp.firstRow = static_cast<int>(firstRow);
+    stamp.lastRow = static_cast<int>(lastRow);
+    stamp.testBlack = !settings.canDrawOnBlack;
+    stamp.lock = settings.lock;
+    stamp.lockLimit = settings.lock.PixelLimit();
+    // The weight is (strength * paint alpha) / 255, in that order, so that it matches bit for bit.
+    stamp.constantWeight = ClampWeight(settings.brushAlphaStrength *
+                                       static_cast<float>(settings.paintColor.a) / 255.0f);
+
+    WriteMode mode = WriteMode::Copy;
+    if (settings.useAdditiveColors) {
+        mode = settings.useCustomBrushAlpha ? WriteMode::BlendByBrushAlpha
+                                            : WriteMode::BlendByConstant;
+    }
+    switch (source) {
+        case TargetSource::Constant:
+            StampRowsBy<TargetSource::Constant>(stamp, mode);
+            break;
+        case TargetSource::Brush:
+            StampRowsBy<TargetSource::Brush>(stamp, mode);
+            break;
+        case TargetSource::Pattern:
+            StampRowsBy<TargetSource::Pattern>(stamp, mode);
+            break;
+    }
+    return DabStatus::Done;
+}
+
+}  // namespace paint::kernels

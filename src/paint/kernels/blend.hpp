@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace paint::kernels {
+
+// Blend weights are clamped to 0..1. NaN (an infinite strength times alpha 0) counts as 0, which
+// leaves the pixel unchanged and keeps the byte conversion defined.
+constexpr float ClampWeight(float t) {
+    if (!(t > 0.0f)) {
+        return 0.0f;
+    }
+    if (t > 1.0f) {
+        return 1.0f;
+    }
+    return t;
+}
+
+// a + (b - a) * t in float, truncated toward zero; t must already be clamped. The result lies
+// between a and b, so the conversion to a byte cannot overflow.
+inline std::uint8_t LerpByte(std::uint8_t a, std::uint8_t b, float t) {
+    const float from = static_cast<float>(a);
+    const float to = static_cast<float>(b);
+    return static_cast<std::uint8_t>(static_cast<int>(from + (to - from) * t));
+}
+
+// alpha / 255 for every byte value: the weight of a brush pixel blended by its own alpha.
+const std::array<float, 256>& AlphaWeights();
+
+// (strength * alpha) / 255, clamped, for every alpha: the weight of a pattern pixel.
+std::array<float, 256> StrengthTimesAlphaWeights(float strength);
+
+}  // namespace paint::kernels

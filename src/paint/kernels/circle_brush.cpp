@@ -1,0 +1,99 @@
+#include "paint/kernels/circle_brush.hpp"
+
+#include <cstring>
+
+#include "paint/kernels/blend.hpp"
+#include "paint/kernels/disc_rows.hpp"
+
+namespace paint::kernels {
+
+namespace {
+
+void CopyRun(std::uint8_t* first, int count, engine::Rgba8 color) {
+    for (int n = 0; n < count; ++n) {
+        std::memcpy(first + static_cast<std::ptrdiff_t>(n) * 4, &color, 4);
+    }
+}
+
+void BlendPixel(std::uint8_t* pixel, const std::uint8_t (&target)[4], float weight) {
+    for (int c = 0; c < 4; ++c) {
+        pixel[c] = LerpByte(pixel[c], target[c], weight);
+    }
+}
+
+}  // namespace
+
+bool IsOutlineBlackAt(CanvasView canvas, int x, int y) {
+    if (!canvas.IsValid() || x < 0 || y < 0 || x >= canvas.width || y >= canvas.height) {
+        return false;
+    }
+    const std::size_t pos =
+        (static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * canvas.width) * 4;
+    const std::uint8_t* pixel = canvas.pixels.data() + pos;
+    return pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0 && pixel[3] != 0;
+}
+
+DabStatus DrawCircle(CanvasView canvas, const CircleBrushSettings& settings, int x, int y) {
+    if (!canvas.IsValid()) {
+        return DabStatus::InvalidCanvas;
+    }
+    if (!settings.canDrawOnBlack && IsOutlineBlackAt(canvas, x, y)) {
+        return DabStatus::Done;
+    }
+    if (settings.radius < 0) {
+        return DabStatus::NegativeRadius;
+    }
+    if (settings.radius == 0) {
+        return DabStatus::Done;
+    }
+
+    const engine::Rgba8 color = settings.paintColor;
+    const std::uint8_t target[4] = {color.r, color.g, color.b, color.a};
+    // The weight is strength * (alpha / 255), in that order, so that it matches bit for bit.
+    const float weight =
+        ClampWeight(settings.brushAlphaStrength * (static_cast<float>(color.a) / 255.0f));
+    const bool additive = settings.useAdditiveColors;
+    const LockRegionView lock = settings.lock;
+    const std::int64_t lockLimit = lock.PixelLimit();
+    std::uint8_t* const base = canvas.pixels.data();
+    const std::int64_t width = canvas.width;
+
+    ForEachDiscRow(canvas.width, canvas.height, x, y, settings.radius,
+                   [&](int py, int firstX, int lastX) {
+                       const std::int64_t rowStart = std::int64_t{py} * width;
+                       std::int64_t last = rowStart + lastX;
+                       if (last >= lockLimit) {
+                           last = lockLimit - 1;
+                       }
+                       const std::int64_t first = rowStart + firstX;
+                       if (first > last) {
+                           return;
+                       }
+                       if (!lock.enabled) {
+                           std::uint8_t* pixel = base + first * 4;
+                           const int count = static_cast<int>(last - first + 1);
+                           if (!additive) {
+                               CopyRun(pixel, count, color);
+                               return;
+                           }
+                           for (int n = 0; n < count; ++n, pixel += 4) {
+                               BlendPixel(pixel, target, weight);
+                           }
+                           return;
+                       }
+                       for (std::int64_t index = first; index <= last; ++index) {
+                           if (!lock.AllowsBelowLimit(index)) {
+                               continue;
+                           }
+                           std::uint8_t* pixel = base + index * 4;
+                           if (additive) {
+                               BlendPixel(pixel, target, weight);
+                           } else {
+                               std::memcpy(pixel, &color, 4);
+                           }
+                       }
+                   });
+    return DabStatus::Done;
+}
+
+}  // namespace paint::kernels

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+namespace paint::kernels {
+
+// Largest m with m * m <= n, for 0 <= n < 2^62.
+std::int64_t IntegerSqrt(std::int64_t n);
+
+// The largest |dx| with dx^2 + dy^2 < r^2 (strictly), or -1 when row dy has no such dx. Rows of
+// the disc therefore run from -m to m and the disc is symmetric on both axes.
+inline std::int64_t DiscRowHalfWidth(std::int64_t radius, std::int64_t dy) {
+    const std::int64_t room = radius * radius - dy * dy - 1;
+    return room < 0 ? -1 : IntegerSqrt(room);
+}
+
+// Calls row(py, firstX, lastX) once for every canvas row that the disc of `radius` around (x, y)
+// touches, with the inclusive column range of the disc clipped to 0..width-1. Each canvas pixel of
+// the disc is in exactly one call. Row order is unspecified, which is harmless since no pixel is
+// visited twice. Needs 0 < radius < 2^31 and a canvas of at least one pixel.
+template <class RowFunction>
+void ForEachDiscRow(int width, int height, int x, int y, std::int64_t radius, RowFunction&& row) {
+    // Offsets -radius..radius-1; the row at -radius is always empty.
+    const std::int64_t firstDy = std::max<std::int64_t>(-(radius - 1), -std::int64_t{y});
+    const std::int64_t lastDy = std::min<std::int64_t>(radius - 1, std::int64_t{height} - 1 - y);
+    if (firstDy > lastDy) {
+        return;
+    }
+    const std::int64_t lastColumn = std::int64_t{width} - 1;
+    for (std::int64_t dy = firstDy; dy <= lastDy; ++dy) {
+        const std::int64_t half = DiscRowHalfWidth(radius, dy);
+        const std::int64_t firstX = std::max<std::int64_t>(x - half, 0);
+        const std::int64_t lastX = std::min<std::int64_t>(x + half, lastColumn);
+        if (firstX <= lastX) {
+            row(static_cast<int>(y + dy), static_cast<int>(firstX), static_cast<int>(lastX));
+        }
+    }
+}
+
+}  // namespace paint::kernels

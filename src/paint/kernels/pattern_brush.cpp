@@ -1,0 +1,117 @@
+#include "paint/kernels/pattern_brush.hpp"
+
+#include <cstring>
+
+#include "paint/kernels/blend.hpp"
+#include "paint/kernels/circle_brush.hpp"
+#include "paint/kernels/disc_rows.hpp"
+
+namespace paint::kernels {
+
+namespace {
+
+bool FitsExactPatternArithmetic(CanvasView canvas) {
+    return canvas.width < kMaxExactPatternCanvasSide && canvas.height < kMaxExactPatternCanvasSide;
+}
+
+// Whole-number pattern column or row of a canvas coordinate, by the float repeat.
+std::int64_t PatternCoordinate(int canvasCoordinate, int patternWidth) {
+    return static_cast<std::int64_t>(
+        RepeatFloat(static_cast<float>(canvasCoordinate), static_cast<float>(patternWidth)));
+}
+
+PatternRowCursor CursorAt(const PatternImage& pattern, int px, int py) {
+    const std::int64_t columns = pattern.width;
+    return PatternRowCursor(PatternCoordinate(py, pattern.width) * 4,
+                            PatternCoordinate(px, pattern.width), columns, columns * 4,
+                            pattern.LookupLength());
+}
+
+}  // namespace
+
+std::size_t PatternOffsetAt(const PatternImage& pattern, int px, int py) {
+    return CursorAt(pattern, px, py).Offset();
+}
+
+DabStatus DrawPatternCircle(CanvasView canvas, const PatternCircleSettings& settings,
+                            const PatternImage& pattern, int x, int y) {
+    if (!canvas.IsValid() || !FitsExactPatternArithmetic(canvas)) {
+        return DabStatus::InvalidCanvas;
+    }
+    if (!settings.canDrawOnBlack && IsOutlineBlackAt(canvas, x, y)) {
+        return DabStatus::Done;
+    }
+    if (settings.radius < 0) {
+        return DabStatus::NegativeRadius;
+    }
+    if (settings.radius == 0) {
+        return DabStatus::Done;
+    }
+    if (!pattern.IsUsable()) {
+        return DabStatus::NoPattern;
+    }
+
+    const bool additive = settings.useAdditiveColors;
+    const std::array<float, 256> weights =
+        additive ? StrengthTimesAlphaWeights(settings.brushAlphaStrength)
+                 : std::array<float, 256>{};
+    const LockRegionView lock = settings.lock;
+    const std::int64_t lockLimit = lock.PixelLimit();
+    std::uint8_t* const base = canvas.pixels.data();
+    const std::uint8_t* const patternBytes = pattern.bytes.data();
+    const std::int64_t width = canvas.width;
+
+    ForEachDiscRow(canvas.width, canvas.height, x, y, settings.radius,
+                   [&](int py, int firstX, int lastX) {
+                       const std::int64_t rowStart = std::int64_t{py} * width;
+                       std::int64_t last = rowStart + lastX;
+                       if (last >= lockLimit) {
+                           last = lockLimit - 1;
+                       }
+                       const std::int64_t first = rowStart + firstX;
+                       PatternRowCursor cursor = CursorAt(pattern, firstX, py);
+                       for (std::int64_t index = first; index <= last; ++index, cursor.Next()) {
+                           if (lock.enabled && !lock.AllowsBelowLimit(index)) {
+                               continue;
+                           }
+                           std::uint8_t* pixel = base + index * 4;
+                           const std::uint8_t* source = patternBytes + cursor.Offset();
+                           if (!additive) {
+                               std::memcpy(pixel, source, 4);
+                               continue;
+                           }
+                           const float weight = weights[source[3]];
+                           for (int c = 0; c < 4; ++c) {
+                               pixel[c] = LerpByte(pixel[c], source[c], weight);
+                           }
+                       }
+                   });
+    return DabStatus::Done;
+}
+
+DabStatus DrawPointAt(CanvasView canvas, BrushProperties brushMode, engine::Rgba8 paintColor,
+                      const PatternImage& pattern, int x, int y) {
+    if (!canvas.IsValid()) {
+        return DabStatus::InvalidCanvas;
+    }
+    if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height) {
+        return DabStatus::Done;
+    }
+    std::uint8_t* pixel =
+        canvas.pixels.data() +
+        (static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * canvas.width) * 4;
+    if (brushMode != BrushProperties::Pattern) {
+        std::memcpy(pixel, &paintColor, 4);
+        return DabStatus::Done;
+    }
+    if (!FitsExactPatternArithmetic(canvas)) {
+        return DabStatus::InvalidCanvas;
+    }
+    if (!pattern.IsUsable()) {
+        return DabStatus::NoPattern;
+    }
+    std::memcpy(pixel, pattern.bytes.data() + PatternOffsetAt(pattern, x, y), 4);
+    return DabStatus::Done;
+}
+
+}  // namespace paint::kernels

@@ -1,0 +1,228 @@
+// Every brush kernel against its pixel-by-pixel transcription, byte for byte, on random input.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "literal/paint/brushes_literal.hpp"
+#include "paint/kernels/bitmap_brush.hpp"
+#include "paint/kernels/circle_brush.hpp"
+#include "paint/kernels/pattern_brush.hpp"
+#include "paint/kernels/brush_test_inputs.hpp"
+
+namespace paint::kernels {
+namespace {
+
+using testing::FillRandomly;
+using testing::RandomColor;
+using testing::RandomCoordinate;
+using testing::RandomLockMask;
+using testing::RandomStrength;
+using testing::TestCanvas;
+
+// Random canvas sizes, mostly small so that the many dabs stay cheap, now and then large.
+TestCanvas RandomCanvas(engine::Random& random) {
+    if (random.Range(0, 8) == 0) {
+        return TestCanvas(random.Range(150, 301), random.Range(100, 201));
+    }
+    return TestCanvas(random.Range(1, 90), random.Range(1, 70));
+}
+
+int RandomRadius(engine::Random& random) {
+    switch (random.Range(0, 8)) {
+        case 0:
+            return random.Range(-3, 3);
+        case 1:
+            return random.Range(40, 71);
+        default:
+            return random.Range(0, 30);
+    }
+}
+
+struct PatternBuffer {
+    std::vector<std::uint8_t> bytes;
+    int width = 0;
+    int height = 0;
+    PatternImage View() const { return {bytes, width, height}; }
+};
+
+PatternBuffer RandomPattern(engine::Random& random) {
+    PatternBuffer pattern;
+    if (random.Range(0, 12) == 0) {
+        return pattern;  // none read yet
+    }
+    pattern.width = random.Range(1, 20);
+    pattern.height = random.Range(0, 3) == 0 ? random.Range(1, 20) : pattern.width;
+    pattern.bytes.resize(static_cast<std::size_t>(pattern.width * pattern.height * 4));
+    for (auto& byte : pattern.bytes) {
+        byte = testing::InterestingByte(random);
+    }
+    if (random.Range(0, 12) == 0) {
+        pattern.bytes.resize(pattern.bytes.size() - 1);  // shorter than its size says
+    }
+    return pattern;
+}
+
+// Brushes of odd, even and non-square sides: a soft disc, random alpha, or fully opaque.
+std::vector<std::uint8_t> RandomBrushBytes(engine::Random& random, int width, int height) {
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(width * height * 4));
+    const int shape = random.Range(0, 3);
+    const float cx = static_cast<float>(width) / 2.0f;
+    const float cy = static_cast<float>(height) / 2.0f;
+    for (int i = 0; i < height; ++i) {
+        for (int k = 0; k < width; ++k) {
+            std::uint8_t* b = bytes.data() + (k + i * width) * 4;
+            b[0] = testing::InterestingByte(random);
+            b[1] = testing::InterestingByte(random);
+            b[2] = testing::InterestingByte(random);
+            if (shape == 0) {
+                const float d = std::hypot(static_cast<float>(k) + 0.5f - cx,
+                                           static_cast<float>(i) + 0.5f - cy) /
+                                std::max(cx, 1.0f);
+                b[3] = d >= 1.0f ? 0 : static_cast<std::uint8_t>((1.0f - d) * 255.0f);
+            } else if (shape == 1) {
+                b[3] = random.Range(0, 3) == 0 ? 0 : testing::InterestingByte(random);
+            } else {
+                b[3] = 255;
+            }
+        }
+    }
+    return bytes;
+}
+
+std::string Describe(const char* what, int iteration, int width, int height, int x, int y) {
+    return std::string(what) + " #" + std::to_string(iteration) + " canvas " +
+           std::to_string(width) + "x" + std::to_string(height) + " at (" + std::to_string(x) +
+           ", " + std::to_string(y) + ")";
+}
+
+TEST(BrushKernelsMatchLiteral, CircleDabs) {
+    engine::Random random(11);
+    for (int iteration = 0; iteration < 400; ++iteration) {
+        TestCanvas canvas = RandomCanvas(random);
+        FillRandomly(canvas, random);
+        const std::vector<std::uint8_t> lockMask = RandomLockMask(random, canvas.bytes.size() / 4);
+        CircleBrushSettings settings;
+        settings.radius = RandomRadius(random);
+        settings.paintColor = RandomColor(random);
+        settings.useAdditiveColors = random.Range(0, 2) == 0;
+        settings.brushAlphaStrength = RandomStrength(random);
+        settings.canDrawOnBlack = random.Range(0, 2) == 0;
+        settings.lock = {random.Range(0, 3) == 0, lockMask};
+        TestCanvas expected = canvas;
+        for (int dab = 0; dab < 3; ++dab) {
+            const int x = RandomCoordinate(random, canvas.width, settings.radius + 5);
+            const int y = RandomCoordinate(random, canvas.height, settings.radius + 5);
+            DrawCircle(canvas.View(), settings, x, y);
+            literal::DrawCircleLiteral(expected.View(), settings, x, y);
+            ASSERT_EQ(canvas.bytes, expected.bytes)
+                << Describe("circle", iteration, canvas.width, canvas.height, x, y) << " radius "
+                << settings.radius << " additive " << settings.useAdditiveColors;
+        }
+    }
+}
+
+TEST(BrushKernelsMatchLiteral, PatternCircleDabsAndPoints) {
+    engine::Random random(23);
+    for (int iteration = 0; iteration < 400; ++iteration) {
+        TestCanvas canvas = RandomCanvas(random);
+        FillRandomly(canvas, random);
+        const std::vector<std::uint8_t> lockMask = RandomLockMask(random, canvas.bytes.size() / 4);
+        const PatternBuffer pattern = RandomPattern(random);
+        PatternCircleSettings settings;
+        settings.radius = RandomRadius(random);
+        settings.useAdditiveColors = random.Range(0, 2) == 0;
+        settings.brushAlphaStrength = RandomStrength(random);
+        settings.canDrawOnBlack = random.Range(0, 2) == 0;
+        settings.lock = {random.Range(0, 3) == 0, lockMask};
+        TestCanvas expected = canvas;
+        for (int dab = 0; dab < 3; ++dab) {
+            const int x = RandomCoordinate(random, canvas.width, settings.radius + 5);
+            const int y = RandomCoordinate(random, canvas.height, settings.radius + 5);
+            DrawPatternCircle(canvas.View(), settings, pattern.View(), x, y);
+            literal::DrawPatternCircleLiteral(expected.View(), settings, pattern.View(), x, y);
+            ASSERT_EQ(canvas.bytes, expected.bytes)
+                << Describe("pattern circle", iteration, canvas.width, canvas.height, x, y)
+                << " radius " << settings.radius << " pattern " << pattern.width << "x"
+                << pattern.height;
+
+            const auto mode = static_cast<BrushProperties>(random.Range(0, 5));
+            const engine::Rgba8 color = RandomColor(random);
+            DrawPointAt(canvas.View(), mode, color, pattern.View(), x, y);
+            literal::DrawPointAtLiteral(expected.View(), mode, color, pattern.View(), x, y);
+            ASSERT_EQ(canvas.bytes, expected.bytes)
+                << Describe("point", iteration, canvas.width, canvas.height, x, y);
+        }
+    }
+}
+
+TEST(BrushKernelsMatchLiteral, BitmapBrushStamps) {
+    engine::Random random(37);
+    for (int iteration = 0; iteration < 500; ++iteration) {
+        TestCanvas canvas = RandomCanvas(random);
+        FillRandomly(canvas, random);
+        const std::vector<std::uint8_t> lockMask = RandomLockMask(random, canvas.bytes.size() / 4);
+        const PatternBuffer pattern = RandomPattern(random);
+        const int brushWidth = random.Range(1, 40);
+        const int brushHeight = random.Range(0, 3) == 0 ? random.Range(1, 40) : brushWidth;
+        const PreparedBrush brush(RandomBrushBytes(random, brushWidth, brushHeight), brushWidth,
+                                  brushHeight);
+        BitmapBrushSettings settings;
+        settings.brushMode = static_cast<BrushProperties>(random.Range(0, 5));
+        settings.paintColor = RandomColor(random);
+        settings.clearColor = RandomColor(random);
+        settings.useAdditiveColors = random.Range(0, 2) == 0;
+        settings.useCustomBrushAlpha = random.Range(0, 2) == 0;
+        settings.brushAlphaStrength = RandomStrength(random);
+        settings.canDrawOnBlack = random.Range(0, 2) == 0;
+        settings.lock = {random.Range(0, 3) == 0, lockMask};
+        TestCanvas expected = canvas;
+        for (int stamp = 0; stamp < 3; ++stamp) {
+            const int margin = brushWidth + brushHeight;
+            const int x = RandomCoordinate(random, canvas.width, margin);
+            const int y = RandomCoordinate(random, canvas.height, margin);
+            DrawCustomBrush2(canvas.View(), settings, brush, pattern.View(), x, y);
+            literal::DrawCustomBrush2Literal(expected.View(), settings, brush.Image(),
+                                             pattern.View(), x, y);
+            ASSERT_EQ(canvas.bytes, expected.bytes)
+                << Describe("stamp", iteration, canvas.width, canvas.height, x, y) << " brush "
+                << brushWidth << "x" << brushHeight << " mode "
+                << static_cast<int>(settings.brushMode) << " additive "
+                << settings.useAdditiveColors << " pattern " << pattern.width << "x"
+                << pattern.height;
+        }
+    }
+}
+
+// Positions far outside the canvas and extreme radii must neither overflow nor paint.
+TEST(BrushKernelsMatchLiteral, ExtremePositionsPaintNothing) {
+    TestCanvas canvas(16, 12);
+    const TestCanvas untouched = canvas;
+    std::vector<std::uint8_t> patternBytes(4 * 4 * 4, 9);
+    const PatternImage pattern{patternBytes, 4, 4};
+    const PreparedBrush brush(std::vector<std::uint8_t>(8 * 8 * 4, 200), 8, 8);
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const int positions[][2] = {{kMin, kMin}, {kMax, kMax}, {kMin, 5}, {5, kMax}, {kMax, 0}};
+    for (const auto& position : positions) {
+        CircleBrushSettings circle;
+        circle.radius = 30;
+        DrawCircle(canvas.View(), circle, position[0], position[1]);
+        PatternCircleSettings patternCircle;
+        DrawPatternCircle(canvas.View(), patternCircle, pattern, position[0], position[1]);
+        DrawCustomBrush2(canvas.View(), BitmapBrushSettings{}, brush, pattern, position[0],
+                         position[1]);
+    }
+    EXPECT_EQ(canvas.bytes, untouched.bytes);
+
+    // A huge radius covers the canvas in a handful of rows, without walking the whole square.
+    CircleBrushSettings huge;
+    huge.radius = kMax;
+    huge.useAdditiveColors = false;
+    EXPECT_EQ(DrawCircle(canvas.View(), huge, 3, 3), DabStatus::Done);
+    EXPECT_EQ(canvas.CountOf(huge.paintColor), 16 * 12);
+}
+
+}  // namespace
+}  // namespace paint::kernels
