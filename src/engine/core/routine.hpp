@@ -109,7 +109,11 @@ void BeginWait(Routine::Handle handle, WaitKind kind, double seconds,
 }  // namespace detail
 
 // Waits this many seconds of scaled game time (at least until the next frame).
+//
+// Every awaiter has a constructor on purpose: g++ 12 destroys the members of an aggregate-
+// initialised temporary in a co_await expression twice, which corrupts shared handles.
 struct WaitSeconds {
+    explicit WaitSeconds(float s) : seconds(s) {}
     float seconds = 0.0f;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const {
@@ -141,6 +145,7 @@ struct WaitFixedStep {
 
 // Waits until a background scene load has completed (resumes in the frame after the switch).
 struct WaitSceneLoad {
+    explicit WaitSceneLoad(std::shared_ptr<SceneLoad> l) : load(std::move(l)) {}
     std::shared_ptr<SceneLoad> load;
     bool await_ready() const noexcept;
     void await_suspend(Routine::Handle h) const {
@@ -151,6 +156,7 @@ struct WaitSceneLoad {
 
 // Waits until another started routine has finished or was stopped.
 struct WaitRoutine {
+    explicit WaitRoutine(RoutineHandle r) : routine(std::move(r)) {}
     RoutineHandle routine;
     bool await_ready() const noexcept { return !routine.IsRunning(); }
     void await_suspend(Routine::Handle h) const;
@@ -158,6 +164,7 @@ struct WaitRoutine {
 };
 
 struct Routine::ChildAwaiter {
+    explicit ChildAwaiter(Routine&& c) : child(std::move(c)) {}
     Routine child;
     RoutineHandle started;
     bool await_ready() const noexcept { return false; }
@@ -166,7 +173,7 @@ struct Routine::ChildAwaiter {
 };
 
 inline Routine::ChildAwaiter Routine::operator co_await() && {
-    return ChildAwaiter{std::move(*this), {}};
+    return ChildAwaiter(std::move(*this));
 }
 
 }  // namespace engine
