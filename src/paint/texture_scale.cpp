@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <span>
@@ -21,15 +24,20 @@ using engine::ColorF;
 
 // Working state shared by the calling thread and its workers. Everything is set before the first
 // worker starts and read-only until the last one has finished, except that each worker writes its
-// own rows of newColors and counts itself in finishCount under the mutex.
+// own rows of the result and counts itself in finishCount under the mutex.
 std::vector<ColorF> texColors;  // source pixels, pixel (x, y) at x + y * w
-std::vector<ColorF> newColors;  // result pixels, pixel (x, y) at x + y * w2
 int w = 0;                      // source width
 int h = 0;                      // source height
 float ratioX = 0.0f;            // source columns per result column
 float ratioY = 0.0f;            // source rows per result row
 int w2 = 0;                     // result width
 int finishCount = 0;            // row slices finished in the current call
+
+// The result goes straight into the resized texture's bytes, pixel (x, y) at (x + y * w2) * 4,
+// in its own format: each colour is converted as soon as it is computed instead of being kept
+// in a second, four times larger buffer first.
+std::uint8_t* resultBytes = nullptr;
+bool resultArgb = false;
 
 // Per-column values of the current call, computed once instead of once per row.
 std::vector<float> columnOffset;  // point: ratioX * x
@@ -44,6 +52,11 @@ std::mutex& FinishMutex() {
 
 // Held for a whole call, since the state above belongs to one scaling at a time.
 std::mutex callMutex;
+
+template <typename T>
+void Release(std::vector<T>& buffer) {
+    std::vector<T>().swap(buffer);
+}
 
 constexpr std::array<float, 256> kByteToChannel = [] {
     std::array<float, 256> table{};
@@ -71,21 +84,86 @@ void ReadColors(const engine::Texture& tex, std::vector<ColorF>& out) {
     }
 }
 
-// Writes one colour per pixel in the texture's own format; the same bytes as Texture::SetPixels.
-void WriteColors(engine::Texture& tex, std::span<const ColorF> colors) {
-    const std::span<std::uint8_t> bytes = tex.RawData();
-    const bool argb = tex.Format() == engine::TextureFormat::ARGB32;
-    const std::size_t r = argb ? 1 : 0;
-    const std::size_t g = argb ? 2 : 1;
-    const std::size_t b = argb ? 3 : 2;
-    const std::size_t a = argb ? 0 : 3;
-    for (std::size_t i = 0; i < colors.size(); ++i) {
-        std::uint8_t* p = &bytes[i * 4u];
-        const ColorF c = colors[i];
-        p[r] = engine::ChannelToByte(c.r);
-        p[g] = engine::ChannelToByte(c.g);
-        p[b] = engine::ChannelToByte(c.b);
-        p[a] = engine::ChannelToByte(c.a);
+// One colour as four float lanes r, g, b, a, so that a pixel's channels go through the vector unit
+// together; each lane does the same IEEE operations as the scalar code, so the results are equal.
+using ColorLanes = float __attribute__((vector_size(16)));
+using IntLanes = std::int32_t __attribute__((vector_size(16)));
+
+inline ColorLanes Lanes(const ColorF& c) {
+    ColorLanes lanes;
+    std::memcpy(&lanes, &c, sizeof lanes);
+    return lanes;
+}
+
+// ColorLerpUnclamped on lanes.
+inline ColorLanes LerpLanes(ColorLanes c1, ColorLanes c2, float value) {
+    return c1 + (c2 - c1) * value;
+}
+
+// engine::ChannelToByte on every lane, in integer selects where float compares would not
+// vectorize: non-negative floats order like their bit patterns, so clamping the bits to those
+// of 0 and 1 clamps the value; negatives and NaNs give 0. Checked equal to it for every float.
+template <bool kArgb>
+inline void StorePixel(std::uint8_t* p, ColorLanes c) {
+    constexpr std::int32_t kOneBits = 0x3f800000;
+    constexpr std::int32_t kInfinityBits = 0x7f800000;
+    const auto bits = std::bit_cast<IntLanes>(c);
+    IntLanes clamped = bits < 0 ? 0 : bits;
+    clamped = clamped > kOneBits ? kOneBits : clamped;
+    clamped = bits > kInfinityBits ? 0 : clamped;
+    const IntLanes b =
+        __builtin_convertvector(std::bit_cast<ColorLanes>(clamped) * 255.0f, IntLanes);
+    if constexpr (kArgb) {
+        p[0] = static_cast<std::uint8_t>(b[3]);
+        p[1] = static_cast<std::uint8_t>(b[0]);
+        p[2] = static_cast<std::uint8_t>(b[1]);
+        p[3] = static_cast<std::uint8_t>(b[2]);
+    } else {
+        p[0] = static_cast<std::uint8_t>(b[0]);
+        p[1] = static_cast<std::uint8_t>(b[1]);
+        p[2] = static_cast<std::uint8_t>(b[2]);
+        p[3] = static_cast<std::uint8_t>(b[3]);
+    }
+}
+
+template <bool kArgb>
+void PointRows(TextureScale::ThreadData rows) {
+    const ColorF* const source = texColors.data();
+    const float* const offsets = columnOffset.data();
+    for (int y = rows.start; y < rows.end; ++y) {
+        const int sourceRow = std::min(static_cast<int>(ratioY * static_cast<float>(y)), h - 1);
+        const std::ptrdiff_t thisY = static_cast<std::ptrdiff_t>(sourceRow) * w;
+        const float thisYAsFloat = static_cast<float>(thisY);
+        // Far up a tall source the float sum loses its fraction and may round onto the next row
+        // (or past the end of the last one); stay on the row instead.
+        const std::ptrdiff_t rowLast = thisY + w - 1;
+        std::uint8_t* const out = resultBytes + static_cast<std::ptrdiff_t>(y) * w2 * 4;
+        for (int x = 0; x < w2; ++x) {
+            const auto column = static_cast<std::ptrdiff_t>(thisYAsFloat + offsets[x]);
+            StorePixel<kArgb>(out + x * 4, Lanes(source[std::min(column, rowLast)]));
+        }
+    }
+}
+
+template <bool kArgb>
+void BilinearRows(TextureScale::ThreadData rows) {
+    const ColorF* const source = texColors.data();
+    const int* const lefts = columnFloor.data();
+    const float* const weights = columnLerp.data();
+    for (int y = rows.start; y < rows.end; ++y) {
+        const float sourceY = static_cast<float>(y) * ratioY;
+        const int yFloor = std::min(static_cast<int>(std::floor(sourceY)), h - 2);
+        const float yLerp = sourceY - static_cast<float>(yFloor);
+        const ColorF* const row1 = source + static_cast<std::ptrdiff_t>(yFloor) * w;
+        const ColorF* const row2 = row1 + w;
+        std::uint8_t* const out = resultBytes + static_cast<std::ptrdiff_t>(y) * w2 * 4;
+        for (int x = 0; x < w2; ++x) {
+            const int left = lefts[x];
+            const float xLerp = weights[x];
+            const ColorLanes top = LerpLanes(Lanes(row1[left]), Lanes(row1[left + 1]), xLerp);
+            const ColorLanes bottom = LerpLanes(Lanes(row2[left]), Lanes(row2[left + 1]), xLerp);
+            StorePixel<kArgb>(out + x * 4, LerpLanes(top, bottom, yLerp));
+        }
     }
 }
 
@@ -142,23 +220,18 @@ bool TextureScale::ThreadedScale(const engine::TextureHandle& tex, int newWidth,
 
     const int width = tex->Width();
     const int height = tex->Height();
-    const std::size_t resultCount =
-        static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight);
     try {
         ReadColors(*tex, texColors);
-        newColors.assign(resultCount, ColorF{});
-        columnOffset.clear();
-        columnFloor.clear();
-        columnLerp.clear();
-        if (useBilinear) {
-            columnFloor.resize(static_cast<std::size_t>(newWidth));
-            columnLerp.resize(static_cast<std::size_t>(newWidth));
-        } else {
-            columnOffset.resize(static_cast<std::size_t>(newWidth));
-        }
+        columnOffset.resize(useBilinear ? 0u : static_cast<std::size_t>(newWidth));
+        columnFloor.resize(useBilinear ? static_cast<std::size_t>(newWidth) : 0u);
+        columnLerp.resize(useBilinear ? static_cast<std::size_t>(newWidth) : 0u);
+        // The source is all in texColors now, so the texture can take its new size already.
+        tex->Resize(newWidth, newHeight);
     } catch (const std::bad_alloc&) {
-        texColors = {};
-        newColors = {};
+        Release(texColors);
+        Release(columnOffset);
+        Release(columnFloor);
+        Release(columnLerp);
         log.Error("TextureScale: not enough memory to scale " + SizeText(width, height) + " to " +
                   SizeText(newWidth, newHeight));
         return false;
@@ -175,6 +248,8 @@ bool TextureScale::ThreadedScale(const engine::TextureHandle& tex, int newWidth,
     w = width;
     h = height;
     w2 = newWidth;
+    resultBytes = tex->RawData().data();
+    resultArgb = tex->Format() == engine::TextureFormat::ARGB32;
 
     for (int x = 0; x < newWidth; ++x) {
         const float sourceX = static_cast<float>(x) * ratioX;
@@ -198,12 +273,11 @@ bool TextureScale::ThreadedScale(const engine::TextureHandle& tex, int newWidth,
     const int cores = static_cast<int>(slices.size());
     {
         std::vector<std::jthread> workers;
-        workers.reserve(slices.size() - 1);
         for (std::size_t i = 0; i + 1 < slices.size(); ++i) {
             try {
                 workers.emplace_back(worker, slices[i]);
-            } catch (const std::system_error&) {
-                // No thread to be had: the slice still has to be done, so do it here.
+            } catch (const std::exception&) {
+                // No thread (or no room to keep one): the slice still has to be done, here.
                 worker(slices[i]);
             }
         }
@@ -221,16 +295,14 @@ bool TextureScale::ThreadedScale(const engine::TextureHandle& tex, int newWidth,
         }
     }  // the workers have all counted themselves; joining them here only reaps the threads
 
-    tex->Resize(newWidth, newHeight);
-    WriteColors(*tex, newColors);
     tex->Apply();
 
     // The buffers can be large; keep none of them between calls.
-    texColors = {};
-    newColors = {};
-    columnOffset = {};
-    columnFloor = {};
-    columnLerp = {};
+    resultBytes = nullptr;
+    Release(texColors);
+    Release(columnOffset);
+    Release(columnFloor);
+    Release(columnLerp);
     return true;
 }
 
@@ -262,42 +334,19 @@ int TextureScale::ProcessorCount() {
 }
 
 void TextureScale::PointScale(ThreadData rows) {
-    const ColorF* const source = texColors.data();
-    const float* const offsets = columnOffset.data();
-    for (int y = rows.start; y < rows.end; ++y) {
-        const int sourceRow = std::min(static_cast<int>(ratioY * static_cast<float>(y)), h - 1);
-        const std::ptrdiff_t thisY = static_cast<std::ptrdiff_t>(sourceRow) * w;
-        const float thisYAsFloat = static_cast<float>(thisY);
-        // Past 2^22 or so the float sum loses the fraction and may round onto the next row (or
-        // past the end of the last one); stay on the row instead.
-        const std::ptrdiff_t rowLast = thisY + w - 1;
-        ColorF* const out = newColors.data() + static_cast<std::ptrdiff_t>(y) * w2;
-        for (int x = 0; x < w2; ++x) {
-            const auto column = static_cast<std::ptrdiff_t>(thisYAsFloat + offsets[x]);
-            out[x] = source[std::min(column, rowLast)];
-        }
+    if (resultArgb) {
+        PointRows<true>(rows);
+    } else {
+        PointRows<false>(rows);
     }
     MarkFinished();
 }
 
 void TextureScale::BilinearScale(ThreadData rows) {
-    const ColorF* const source = texColors.data();
-    const int* const lefts = columnFloor.data();
-    const float* const weights = columnLerp.data();
-    for (int y = rows.start; y < rows.end; ++y) {
-        const float sourceY = static_cast<float>(y) * ratioY;
-        const int yFloor = std::min(static_cast<int>(std::floor(sourceY)), h - 2);
-        const float yLerp = sourceY - static_cast<float>(yFloor);
-        const ColorF* const row1 = source + static_cast<std::ptrdiff_t>(yFloor) * w;
-        const ColorF* const row2 = row1 + w;
-        ColorF* const out = newColors.data() + static_cast<std::ptrdiff_t>(y) * w2;
-        for (int x = 0; x < w2; ++x) {
-            const int left = lefts[x];
-            const float xLerp = weights[x];
-            const ColorF top = ColorLerpUnclamped(row1[left], row1[left + 1], xLerp);
-            const ColorF bottom = ColorLerpUnclamped(row2[left], row2[left + 1], xLerp);
-            out[x] = ColorLerpUnclamped(top, bottom, yLerp);
-        }
+    if (resultArgb) {
+        BilinearRows<true>(rows);
+    } else {
+        BilinearRows<false>(rows);
     }
     MarkFinished();
 }
