@@ -1,0 +1,157 @@
+#include "paint/kernels/flood_fill.hpp"
+
+#include <array>
+
+#include "paint/kernels/fill_pixels.hpp"
+#include "paint/kernels/fill_scanline.hpp"
+
+namespace paint::kernels {
+namespace {
+
+engine::Rgba8 StartColour(std::span<const std::uint8_t> source, int width, int x, int y) {
+    return ReadPixel(source.data() + (static_cast<std::size_t>(y) * width + x) * 4u);
+}
+
+// Takes the region of `test` in the unchanging `source`, paints it and leaves it as the lock
+// mask.
+template <class Test>
+void FillThroughVisitedMap(const FillBuffers& buffers, const std::uint8_t* source, int x, int y,
+                           const Test& test, engine::Rgba8 paintColor, FillWorkspace& workspace) {
+    const int width = buffers.canvas.width;
+    const int height = buffers.canvas.height;
+    detail::VisitedRegion region(source, workspace.VisitedMap(width, height).data(), test);
+    detail::TakeRegion(region, width, height, x, y, workspace);
+    workspace.ClearVisited(width);
+    detail::PaintSpans(buffers.canvas.pixels.data(), width, workspace.Spans(),
+                       PackPixel(paintColor));
+    workspace.StoreLockMask(buffers.lockMaskPixels, width, height);
+}
+
+// Takes the region of `test` in the picture, which `paintColor` does not pass, painting as it
+// goes.
+template <class Test>
+void FillPaintingAsItGoes(const FillBuffers& buffers, int x, int y, const Test& test,
+                          engine::Rgba8 paintColor, FillWorkspace& workspace) {
+    detail::PaintedRegion region(buffers.canvas.pixels.data(), test, PackPixel(paintColor));
+    detail::TakeRegion(region, buffers.canvas.width, buffers.canvas.height, x, y, workspace);
+}
+
+}  // namespace
+
+void FloodFill(const FillBuffers& buffers, int x, int y, const FillSettings& settings,
+               FillWorkspace& workspace, engine::Log& log) {
+    log.Info("FloodFill");
+    if (!CheckFillInput(buffers, x, y, "FloodFill", FillSource::Pixels, false, log)) {
+        return;
+    }
+    const engine::Rgba8 start = StartColour(buffers.canvas.pixels, buffers.canvas.width, x, y);
+    if (!settings.canDrawOnBlack && IsOpaqueBlack(start)) {
+        return;
+    }
+    if (start == settings.paintColor) {
+        return;
+    }
+    // Painted pixels no longer have the start colour, so they leave the region by themselves.
+    FillPaintingAsItGoes(buffers, x, y, detail::ExactColourTest(start), settings.paintColor,
+                         workspace);
+}
+
+void FloodFillWithTreshold(const FillBuffers& buffers, int x, int y, const FillSettings& settings,
+                           FillWorkspace& workspace, engine::Log& log) {
+    log.Info("FloodFillWithThreshold");
+    if (!CheckFillInput(buffers, x, y, "FloodFillWithThreshold", FillSource::Pixels, true, log)) {
+        return;
+    }
+    const engine::Rgba8 start = StartColour(buffers.canvas.pixels, buffers.canvas.width, x, y);
+    if (!settings.canDrawOnBlack && IsOpaqueBlack(start)) {
+        return;
+    }
+    if (start == settings.paintColor) {
+        return;
+    }
+    const int width = buffers.canvas.width;
+    const int height = buffers.canvas.height;
+    if (settings.paintThreshold == 0) {
+        FillPaintingAsItGoes(buffers, x, y, detail::ExactColourTest(start), settings.paintColor,
+                             workspace);
+        workspace.StoreLockMask(buffers.lockMaskPixels, width, height);
+        return;
+    }
+    const auto test = detail::ChannelRangeTest::Within(start, settings.paintThreshold);
+    const engine::Rgba8 paint = settings.paintColor;
+    const std::array<std::uint8_t, 4> paintBytes{paint.r, paint.g, paint.b, paint.a};
+    if (!test.Passes(paintBytes.data())) {
+        FillPaintingAsItGoes(buffers, x, y, test, settings.paintColor, workspace);
+        workspace.StoreLockMask(buffers.lockMaskPixels, width, height);
+        return;
+    }
+    // The paint colour is itself within the threshold: painted pixels stay in the region, so
+    // the region is taken on the unpainted picture and painted afterwards.
+    FillThroughVisitedMap(buffers, buffers.canvas.pixels.data(), x, y, test, settings.paintColor,
+                          workspace);
+}
+
+void FloodFillMaskOnly(const FillBuffers& buffers, int x, int y, const FillSettings& settings,
+                       FillWorkspace& workspace, engine::Log& log) {
+    log.Info("FloodFillMaskOnly");
+    if (!CheckFillInput(buffers, x, y, "FloodFillMaskOnly", FillSource::Mask, true, log)) {
+        return;
+    }
+    const engine::Rgba8 start = StartColour(buffers.maskPixels, buffers.canvas.width, x, y);
+    // Starts only on a mask pixel that is not transparent.
+    if (!settings.canDrawOnBlack && start.a == 0) {
+        return;
+    }
+    FillThroughVisitedMap(buffers, buffers.maskPixels.data(), x, y, detail::ExactColourTest(start),
+                          settings.paintColor, workspace);
+}
+
+void FloodFillMaskOnlyWithThreshold(const FillBuffers& buffers, int x, int y,
+                                    const FillSettings& settings, FillWorkspace& workspace,
+                                    engine::Log& log) {
+    log.Info("FloodFillMaskOnlyWithThreshold");
+    if (!CheckFillInput(buffers, x, y, "FloodFillMaskOnlyWithThreshold", FillSource::Mask, true,
+                        log)) {
+        return;
+    }
+    const engine::Rgba8 start = StartColour(buffers.maskPixels, buffers.canvas.width, x, y);
+    // Unlike FloodFillMaskOnly, starts only on a transparent mask pixel.
+    if (!settings.canDrawOnBlack && start.a != 0) {
+        return;
+    }
+    if (start == settings.paintColor) {
+        return;
+    }
+    FillThroughVisitedMap(buffers, buffers.maskPixels.data(), x, y,
+                          detail::ChannelRangeTest::Within(start, settings.paintThreshold),
+                          settings.paintColor, workspace);
+}
+
+FloodFillVariant ChooseFloodFill(FillFlags flags) {
+    if (flags.useThreshold) {
+        return flags.useMaskLayerOnly ? FloodFillVariant::FloodFillMaskOnlyWithThreshold
+                                      : FloodFillVariant::FloodFillWithTreshold;
+    }
+    return flags.useMaskLayerOnly ? FloodFillVariant::FloodFillMaskOnly
+                                  : FloodFillVariant::FloodFill;
+}
+
+void RunFloodFill(FloodFillVariant variant, const FillBuffers& buffers, int x, int y,
+                  const FillSettings& settings, FillWorkspace& workspace, engine::Log& log) {
+    switch (variant) {
+        case FloodFillVariant::FloodFill:
+            FloodFill(buffers, x, y, settings, workspace, log);
+            return;
+        case FloodFillVariant::FloodFillMaskOnly:
+            FloodFillMaskOnly(buffers, x, y, settings, workspace, log);
+            return;
+        case FloodFillVariant::FloodFillWithTreshold:
+            FloodFillWithTreshold(buffers, x, y, settings, workspace, log);
+            return;
+        case FloodFillVariant::FloodFillMaskOnlyWithThreshold:
+            FloodFillMaskOnlyWithThreshold(buffers, x, y, settings, workspace, log);
+            return;
+    }
+}
+
+}  // namespace paint::kernels

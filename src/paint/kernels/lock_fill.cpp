@@ -1,0 +1,108 @@
+#include "paint/kernels/lock_fill.hpp"
+
+#include <string_view>
+
+#include "paint/kernels/fill_pixels.hpp"
+#include "paint/kernels/fill_scanline.hpp"
+
+namespace paint::kernels {
+namespace {
+
+// The steps all four variants share; `makeTest` builds the colour test from the start colour.
+template <class MakeTest>
+void BuildLockMask(const FillBuffers& buffers, int x, int y, const FillSettings& settings,
+                   std::string_view logName, FillSource source, MakeTest makeTest,
+                   FillWorkspace& workspace, engine::Log& log) {
+    log.Info(logName);
+    if (!CheckFillInput(buffers, x, y, logName, source, true, log)) {
+        return;
+    }
+    const int width = buffers.canvas.width;
+    const int height = buffers.canvas.height;
+    const std::uint8_t* searched =
+        source == FillSource::Mask ? buffers.maskPixels.data() : buffers.canvas.pixels.data();
+    const engine::Rgba8 start =
+        ReadPixel(searched + (static_cast<std::size_t>(y) * width + x) * 4u);
+    if (!settings.canDrawOnBlack && IsOpaqueBlack(start)) {
+        return;
+    }
+    detail::VisitedRegion region(searched, workspace.VisitedMap(width, height).data(),
+                                 makeTest(start));
+    detail::TakeRegion(region, width, height, x, y, workspace);
+    workspace.ClearVisited(width);
+    workspace.StoreLockMask(buffers.lockMaskPixels, width, height);
+}
+
+}  // namespace
+
+void LockAreaFill(const FillBuffers& buffers, int x, int y, const FillSettings& settings,
+                  FillWorkspace& workspace, engine::Log& log) {
+    BuildLockMask(
+        buffers, x, y, settings, "LockAreaFill", FillSource::Pixels,
+        [&](engine::Rgba8 start) {
+            return detail::ChannelRangeTest::WithinEither(start, settings.paintColor, 0);
+        },
+        workspace, log);
+}
+
+void LockAreaFillMaskOnly(const FillBuffers& buffers, int x, int y, const FillSettings& settings,
+                          FillWorkspace& workspace, engine::Log& log) {
+    BuildLockMask(
+        buffers, x, y, settings, "LockAreaFillMaskOnly", FillSource::Mask,
+        [&](engine::Rgba8 start) {
+            return detail::ChannelRangeTest::WithinEither(start, settings.paintColor, 0);
+        },
+        workspace, log);
+}
+
+void LockMaskFillWithThreshold(const FillBuffers& buffers, int x, int y,
+                               const FillSettings& settings, FillWorkspace& workspace,
+                               engine::Log& log) {
+    BuildLockMask(
+        buffers, x, y, settings, "LockMaskFillWithTreshold", FillSource::Pixels,
+        [&](engine::Rgba8 start) {
+            return detail::ChannelRangeTest::WithinEither(start, settings.paintColor,
+                                                          settings.paintThreshold);
+        },
+        workspace, log);
+}
+
+void LockAreaFillWithThresholdMaskOnly(const FillBuffers& buffers, int x, int y,
+                                       const FillSettings& settings, FillWorkspace& workspace,
+                                       engine::Log& log) {
+    BuildLockMask(
+        buffers, x, y, settings, "LockAreaFillWithThresholdMaskOnly", FillSource::Mask,
+        [&](engine::Rgba8 start) {
+            return detail::ChannelRangeTest::Within(start, settings.paintThreshold);
+        },
+        workspace, log);
+}
+
+LockAreaVariant ChooseLockAreaFill(FillFlags flags) {
+    if (flags.useThreshold) {
+        return flags.useMaskLayerOnly ? LockAreaVariant::LockAreaFillWithThresholdMaskOnly
+                                      : LockAreaVariant::LockMaskFillWithThreshold;
+    }
+    return flags.useMaskLayerOnly ? LockAreaVariant::LockAreaFillMaskOnly
+                                  : LockAreaVariant::LockAreaFill;
+}
+
+void CreateAreaLockMask(const FillBuffers& buffers, int x, int y, const FillSettings& settings,
+                        FillFlags flags, FillWorkspace& workspace, engine::Log& log) {
+    switch (ChooseLockAreaFill(flags)) {
+        case LockAreaVariant::LockAreaFill:
+            LockAreaFill(buffers, x, y, settings, workspace, log);
+            return;
+        case LockAreaVariant::LockAreaFillMaskOnly:
+            LockAreaFillMaskOnly(buffers, x, y, settings, workspace, log);
+            return;
+        case LockAreaVariant::LockMaskFillWithThreshold:
+            LockMaskFillWithThreshold(buffers, x, y, settings, workspace, log);
+            return;
+        case LockAreaVariant::LockAreaFillWithThresholdMaskOnly:
+            LockAreaFillWithThresholdMaskOnly(buffers, x, y, settings, workspace, log);
+            return;
+    }
+}
+
+}  // namespace paint::kernels
