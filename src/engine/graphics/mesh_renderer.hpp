@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/core/component.hpp"
+#include "engine/graphics/material.hpp"
+
+namespace engine {
+
+// Draws the object's mesh (MeshFilter) with a material while the component is enabled
+// (Component::SetEnabled) and its object active.
+class MeshRenderer : public Component {
+  public:
+    MeshRenderer() = default;
+    explicit MeshRenderer(MaterialHandle material) : material(std::move(material)) {}
+
+    MaterialHandle material;
+};
+
+}  // namespace engine
