@@ -1,6 +1,11 @@
 # Shared compile settings: warnings are errors everywhere, sanitizers on request.
 add_library(fp_options INTERFACE)
 target_compile_options(fp_options INTERFACE -Wall -Wextra -Wpedantic -Werror)
+# g++ 12 reports false -Wrestrict overlaps inside libstdc++'s own string concatenation when
+# optimising (GCC bug 105329); the warning stays on for every other compiler.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(fp_options INTERFACE -Wno-restrict)
+endif()
 if(FP_SANITIZE)
   target_compile_options(fp_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                               -fno-sanitize-recover=undefined)
