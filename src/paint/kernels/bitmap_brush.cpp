@@ -33,6 +33,7 @@ struct Stamp {
     std::int64_t lockLimit = 0;
     std::uint8_t constantTarget[4] = {};
     float constantWeight = 0.0f;
+    const std::array<float, 256>* alphaWeights = &AlphaWeights();
 };
 
 bool IsOutlineBlack(const std::uint8_t* pixel) {
@@ -56,16 +57,14 @@ PatternRowCursor PatternCursorFor(const Stamp& stamp, int row, int column) {
 }
 
 template <WriteMode mode>
-void WritePixel(std::uint8_t* pixel, const std::uint8_t* target, const std::uint8_t* brushPixel,
-                float constantWeight) {
+void WritePixel(const Stamp& stamp, std::uint8_t* pixel, const std::uint8_t* target,
+                const std::uint8_t* brushPixel) {
     if constexpr (mode == WriteMode::Copy) {
         std::memcpy(pixel, target, 4);
+    } else if constexpr (mode == WriteMode::BlendByBrushAlpha) {
+        LerpPixel(pixel, target, (*stamp.alphaWeights)[brushPixel[3]]);
     } else {
-        const float weight =
-            mode == WriteMode::BlendByBrushAlpha ? AlphaWeights()[brushPixel[3]] : constantWeight;
-        for (int c = 0; c < 4; ++c) {
-            pixel[c] = LerpByte(pixel[c], target[c], weight);
-        }
+        LerpPixel(pixel, target, stamp.constantWeight);
     }
 }
 
@@ -117,7 +116,7 @@ void StampRun(const Stamp& stamp, int row, std::int64_t rowStart, int begin, int
         } else if constexpr (source == TargetSource::Pattern) {
             target = stamp.pattern->bytes.data() + cursor.Offset();
         }
-        WritePixel<mode>(pixel, target, brushPixel, stamp.constantWeight);
+        WritePixel<mode>(stamp, pixel, target, brushPixel);
     }
 }
 

@@ -25,6 +25,20 @@ inline std::uint8_t LerpByte(std::uint8_t a, std::uint8_t b, float t) {
     return static_cast<std::uint8_t>(static_cast<int>(from + (to - from) * t));
 }
 
+// LerpByte on the four channels of one pixel toward `target`; written channel-parallel so that the
+// compiler can do the four identical float operations at once.
+inline void LerpPixel(std::uint8_t* pixel, const std::uint8_t* target, float t) {
+    float from[4];
+    float to[4];
+    for (int c = 0; c < 4; ++c) {
+        from[c] = static_cast<float>(pixel[c]);
+        to[c] = static_cast<float>(target[c]);
+    }
+    for (int c = 0; c < 4; ++c) {
+        pixel[c] = static_cast<std::uint8_t>(static_cast<int>(from[c] + (to[c] - from[c]) * t));
+    }
+}
+
 // alpha / 255 for every byte value: the weight of a brush pixel blended by its own alpha.
 const std::array<float, 256>& AlphaWeights();
 

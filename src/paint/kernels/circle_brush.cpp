@@ -15,12 +15,6 @@ void CopyRun(std::uint8_t* first, int count, engine::Rgba8 color) {
     }
 }
 
-void BlendPixel(std::uint8_t* pixel, const std::uint8_t (&target)[4], float weight) {
-    for (int c = 0; c < 4; ++c) {
-        pixel[c] = LerpByte(pixel[c], target[c], weight);
-    }
-}
-
 }  // namespace
 
 bool IsOutlineBlackAt(CanvasView canvas, int x, int y) {
@@ -77,7 +71,7 @@ DabStatus DrawCircle(CanvasView canvas, const CircleBrushSettings& settings, int
                                return;
                            }
                            for (int n = 0; n < count; ++n, pixel += 4) {
-                               BlendPixel(pixel, target, weight);
+                               LerpPixel(pixel, target, weight);
                            }
                            return;
                        }
@@ -87,7 +81,7 @@ DabStatus DrawCircle(CanvasView canvas, const CircleBrushSettings& settings, int
                            }
                            std::uint8_t* pixel = base + index * 4;
                            if (additive) {
-                               BlendPixel(pixel, target, weight);
+                               LerpPixel(pixel, target, weight);
                            } else {
                                std::memcpy(pixel, &color, 4);
                            }

@@ -80,10 +80,7 @@ DabStatus DrawPatternCircle(CanvasView canvas, const PatternCircleSettings& sett
                                std::memcpy(pixel, source, 4);
                                continue;
                            }
-                           const float weight = weights[source[3]];
-                           for (int c = 0; c < 4; ++c) {
-                               pixel[c] = LerpByte(pixel[c], source[c], weight);
-                           }
+                           LerpPixel(pixel, source, weights[source[3]]);
                        }
                    });
     return DabStatus::Done;

@@ -7,9 +7,9 @@
 
 #include "literal/paint/brushes_literal.hpp"
 #include "paint/kernels/bitmap_brush.hpp"
+#include "paint/kernels/brush_test_inputs.hpp"
 #include "paint/kernels/circle_brush.hpp"
 #include "paint/kernels/pattern_brush.hpp"
-#include "paint/kernels/brush_test_inputs.hpp"
 
 namespace paint::kernels {
 namespace {
