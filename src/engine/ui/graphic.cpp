@@ -6,9 +6,8 @@
 namespace engine {
 
 ColorF Graphic::DrawColor() const {
-    ColorF c = color;
-    c.a *= GroupStateOf(Object()).alpha;
-    return c;
+    return {color.r * transitionTint.r, color.g * transitionTint.g, color.b * transitionTint.b,
+            color.a * transitionTint.a * GroupStateOf(Object()).alpha};
 }
 
 }  // namespace engine

@@ -7,13 +7,18 @@ namespace engine {
 
 // What every drawn widget shares: a tint colour (multiplied with its picture; its alpha is the
 // widget's own opacity) and whether pointer hit tests see it. A disabled graphic is neither drawn
-// nor hit. Canvas groups above it multiply their alpha into what the renderer draws.
+// nor hit; a fully transparent one is still hit (an invisible overlay catches input).
 class Graphic : public Component {
   public:
     ColorF color{1.0f, 1.0f, 1.0f, 1.0f};
     bool raycastTarget = true;
+    // A second tint that buttons set for their normal / pressed / disabled look, kept apart from
+    // `color` so that game code tinting an image and a button reacting to a press never overwrite
+    // each other.
+    ColorF transitionTint{1.0f, 1.0f, 1.0f, 1.0f};
 
-    // The colour a renderer draws with: the tint, its alpha times every canvas group's alpha above.
+    // The colour a renderer draws with: color × transitionTint, the alpha also times the alpha of
+    // every canvas group above.
     ColorF DrawColor() const;
 };
 

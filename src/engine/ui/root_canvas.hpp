@@ -30,6 +30,10 @@ class RootCanvas : public Component {
 
     void OnCreate() override { Apply(); }
 
+    // Of several root canvases, a higher order is drawn (and hit) on top; equal orders stack in
+    // creation order, the later on top.
+    int sortingOrder = 0;
+
     Vec2 ReferenceResolution() const { return referenceResolution_; }
     void SetReferenceResolution(Vec2 resolution);
     float MatchWidthOrHeight() const { return match_; }
