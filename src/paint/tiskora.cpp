@@ -1,0 +1,313 @@
+// Set-up of the paint engine: the surface, the canvas quad, clearing and the upload.
+#include "paint/tiskora.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "engine/core/scene_object.hpp"
+#include "engine/core/world.hpp"
+#include "engine/graphics/material.hpp"
+#include "engine/graphics/mesh_filter.hpp"
+#include "engine/graphics/mesh_renderer.hpp"
+#include "engine/physics/mesh_collider.hpp"
+#include "engine/ui/widget_rect.hpp"
+#include "paint/kernels/fill_pixels.hpp"
+#include "paint/paint_undo_manager.hpp"
+#include "paint/texture_bytes.hpp"
+
+namespace paint {
+
+namespace {
+
+std::size_t BufferBytes(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        return 0;
+    }
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u;
+}
+
+std::string SizeText(int width, int height) {
+    return std::to_string(width) + "x" + std::to_string(height);
+}
+
+}  // namespace
+
+Tiskora::Tiskora() = default;
+Tiskora::~Tiskora() = default;
+
+engine::Log& Tiskora::GetLog() const {
+    return GetWorld().GetLog();
+}
+
+engine::Material* Tiskora::CanvasMaterial() const {
+    const auto* renderer = Object().GetComponent<engine::MeshRenderer>();
+    return renderer != nullptr ? renderer->material.get() : nullptr;
+}
+
+void Tiskora::OnStart() {
+    StartRoutine(StartUp());
+}
+
+// Other components that set the surface up themselves wait longer, relying on this order.
+engine::Routine Tiskora::StartUp() {
+    co_await engine::WaitSeconds(0.1f);
+    InitializeEverything();
+}
+
+void Tiskora::InitializeEverything() {
+    engine::Log& log = GetLog();
+    pixelUVs.assign(kFingerSlots, engine::Vec2{});
+    pixelUVOlds.assign(kFingerSlots, engine::Vec2{});
+
+    if (createCanvasMesh) {
+        CreateCanvasQuad();
+    } else {
+        if (Object().GetComponent<engine::MeshCollider>() == nullptr) {
+            log.Error(
+                "TKR: The canvas object has no MeshCollider: ray casts to the canvas object will "
+                "not work");
+        }
+        const auto* filter = Object().GetComponent<engine::MeshFilter>();
+        if (filter == nullptr || !filter->mesh) {
+            log.Warning(
+                "TKR: The canvas object has no MeshFilter or its mesh is missing: the canvas "
+                "object will not be visible");
+        }
+    }
+
+    engine::Material* material = CanvasMaterial();
+    if (!useMaskImage) {
+        texWidth = tex ? tex->Width() : 0;
+        texHeight = tex ? tex->Height() : 0;
+    } else if (!maskTex) {
+        log.Warning("maskImage is not assigned. Setting 'useMaskImage' to false");
+        useMaskImage = false;
+    } else if (material != nullptr && (material->Name().starts_with("CanvasWithAlpha") ||
+                                       material->Name().starts_with("CanvasDefault"))) {
+        log.Warning(
+            "CanvasWithAlpha and CanvasDefault materials do not support using MaskImage (layer). "
+            "Disabling 'useMaskImage'");
+        log.Warning(
+            "CanvasWithAlpha and CanvasDefault materials do not support using MaskImage (layer). "
+            "Disabling 'useMaskLayerOnly'");
+        useMaskLayerOnly = false;
+        useMaskImage = false;
+        maskTex.reset();
+    } else {
+        texWidth = maskTex->Width();
+        texHeight = maskTex->Height();
+        if (material != nullptr) {
+            material->SetTexture("_MaskTex", maskTex);
+        }
+    }
+
+    if (material == nullptr) {
+        log.Error(
+            "TKR: The canvas object has no MeshRenderer with a material: the picture will not be "
+            "shown");
+    } else if (!material->HasProperty(targetTexture)) {
+        log.Error("Fatal error: Current shader doesn't have a property: '" + targetTexture + "'");
+    }
+
+    const engine::TextureHandle picture =
+        material != nullptr ? material->GetTexture(targetTexture) : nullptr;
+    if (!picture) {
+        tex = engine::MakeTexture(texWidth, texHeight);
+        if (material != nullptr) {
+            material->SetTexture(targetTexture, tex);
+        }
+        pixels.assign(BufferBytes(texWidth, texHeight), 0);
+    } else {
+        usingClearingImage = true;
+        texWidth = picture->Width();
+        texHeight = picture->Height();
+        pixels.assign(BufferBytes(texWidth, texHeight), 0);
+        tex = engine::MakeTexture(texWidth, texHeight);
+        ReadClearingImage();
+        material->SetTexture(targetTexture, tex);
+    }
+    if (texWidth <= 0 || texHeight <= 0) {
+        // Nothing gave the canvas a size; the brushes and fills refuse an empty canvas, so
+        // painting waits for a surface operation to provide one.
+        log.Warning(
+            "TKR: The canvas has no size (no texture, no picture in the material, no mask "
+            "image); nothing can be painted until a drawing surface is set");
+    }
+
+    ClearImage();
+    tex->filterMode = filterMode;
+    tex->wrapMode = engine::WrapMode::Clamp;
+    if (useMaskImage) {
+        ReadMaskImage();
+    }
+    if (undoEnabled) {
+        undoPixels = pixels;
+    }
+    if (useLockArea) {
+        ReplaceLockMask(std::vector<std::uint8_t>(BufferBytes(texWidth, texHeight), 0));
+    }
+    ReadCurrentCustomBrush();
+    initialized_ = true;
+}
+
+void Tiskora::CreateCanvasQuad() {
+    engine::Log& log = GetLog();
+    const auto* rect = Object().GetComponent<engine::WidgetRect>();
+    if (rect == nullptr) {
+        log.Error("TKR: The canvas object has no WidgetRect: no canvas quad can be built");
+        return;
+    }
+    auto* filter = Object().GetComponent<engine::MeshFilter>();
+    if (filter == nullptr) {
+        filter = &Object().AddComponent<engine::MeshFilter>();
+    }
+    if (!filter->mesh) {
+        filter->mesh = engine::MakeMesh();
+    }
+    engine::Mesh& mesh = *filter->mesh;
+    mesh.Clear();
+
+    // The quad is in the object's local space, which its ancestors scale; divide that out so
+    // that the scaled quad covers the rectangle exactly. A root object has only its own scale.
+    engine::Vec3 scale = Object().localScale;
+    for (const engine::SceneObject* ancestor = Object().Parent(); ancestor != nullptr;
+         ancestor = ancestor->Parent()) {
+        scale = engine::Vec3::Scale(scale, ancestor->localScale);
+    }
+    const engine::Vec3 inverse{1.0f / scale.x, 1.0f / scale.y, 1.0f / scale.z};
+
+    const engine::Vec3 position = Object().Position();
+    Object().SetPosition({0.0f, 0.0f, 0.0f});
+    const auto corners = rect->GetWorldCorners();
+    Object().SetPosition(position);
+
+    for (const engine::Vec3& corner : corners) {
+        mesh.vertices.push_back(engine::Vec3::Scale(corner, inverse));
+    }
+    mesh.uv = {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}};
+    mesh.triangles = {0, 1, 2, 0, 2, 3};
+    mesh.RecalculateNormals();
+    mesh.tangents.assign(4, engine::Vec4{1.0f, 0.0f, 0.0f, -1.0f});
+
+    // Building again (a second start-up) reuses the collider rather than stacking another.
+    if (auto* collider = Object().GetComponent<engine::MeshCollider>()) {
+        collider->sharedMesh = filter->mesh;
+    } else {
+        Object().AddComponent<engine::MeshCollider>(filter->mesh);
+    }
+}
+
+void Tiskora::ReadClearingImage() {
+    engine::Log& log = GetLog();
+    const engine::Material* material = CanvasMaterial();
+    const engine::TextureHandle picture =
+        material != nullptr ? material->GetTexture(targetTexture) : nullptr;
+    if (!picture) {
+        log.Warning("TKR: ReadClearingImage: the material holds no picture under '" +
+                    targetTexture + "'");
+        return;
+    }
+    if (picture->Width() != texWidth || picture->Height() != texHeight) {
+        log.Warning("TKR: ReadClearingImage: the picture is " +
+                    SizeText(picture->Width(), picture->Height()) + ", the canvas " +
+                    SizeText(texWidth, texHeight) + "; nothing was read");
+        return;
+    }
+    if (!picture->readable) {
+        log.Warning("TKR: ReadClearingImage: the picture does not allow reading its pixels");
+        return;
+    }
+    const std::vector<std::uint8_t> bytes = ReadTextureRgba(*picture);
+    if (!tex || tex->Width() != texWidth || tex->Height() != texHeight) {
+        tex = engine::MakeTexture(texWidth, texHeight);
+    }
+    if (tex.get() != picture.get()) {
+        tex->LoadRawTextureData(bytes);
+    }
+    tex->Apply();
+    clearPixels = bytes;
+}
+
+void Tiskora::ClearImage() {
+    const std::uint32_t colour = kernels::PackPixel(clearColor);
+    const std::size_t count = pixels.size() / 4;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::memcpy(pixels.data() + i * 4, &colour, sizeof colour);
+    }
+    UploadToTexture(pixels);
+}
+
+void Tiskora::ClearImageWithImage() {
+    engine::Log& log = GetLog();
+    if (clearPixels.empty()) {
+        log.Warning("TKR: ClearImageWithImage: no clearing image has been read; nothing changed");
+        return;
+    }
+    if (clearPixels.size() != pixels.size()) {
+        log.Warning("TKR: ClearImageWithImage: the clearing image holds " +
+                    std::to_string(clearPixels.size()) + " bytes, the picture " +
+                    std::to_string(pixels.size()) + "; nothing changed");
+        return;
+    }
+    std::copy(clearPixels.begin(), clearPixels.end(), pixels.begin());
+    UploadToTexture(clearPixels);
+}
+
+void Tiskora::UpdateTexture() {
+    if (!textureNeedsUpdate) {
+        return;
+    }
+    textureNeedsUpdate = false;
+    UploadToTexture(pixels);
+}
+
+bool Tiskora::UploadToTexture(std::span<const std::uint8_t> bytes) {
+    if (!tex) {
+        return false;
+    }
+    if (!tex->LoadRawTextureData(bytes)) {
+        GetLog().Warning("TKR: " + std::to_string(bytes.size()) +
+                         " bytes do not fit the texture of " +
+                         SizeText(tex->Width(), tex->Height()) + "; nothing was uploaded");
+        return false;
+    }
+    tex->Apply();
+    return true;
+}
+
+void Tiskora::CopyUndoPixels(std::span<std::uint8_t> destiniation) const {
+    const std::size_t count = std::min(undoPixels.size(), destiniation.size());
+    std::copy_n(undoPixels.begin(), count, destiniation.begin());
+}
+
+void Tiskora::ReplaceLockMask(std::vector<std::uint8_t> mask) {
+    lockMaskPixels = std::move(mask);
+    fillWorkspace_.ForgetLockMask();
+}
+
+void Tiskora::EnsureLockMaskSized() {
+    const std::size_t needed = BufferBytes(texWidth, texHeight);
+    if (lockMaskPixels.size() != needed) {
+        ReplaceLockMask(std::vector<std::uint8_t>(needed, 0));
+    }
+}
+
+const engine::OperationTable& Tiskora::Operations() const {
+    static const auto table =
+        engine::Operations<Tiskora>()
+            .Add("InitializeEverything", &Tiskora::InitializeEverything)
+            .Add("ReadClearingImage", &Tiskora::ReadClearingImage)
+            .Add("ClearImage", &Tiskora::ClearImage)
+            .Add("ClearImageWithImage", &Tiskora::ClearImageWithImage)
+            .Add("ClearPixelUVs", &Tiskora::ClearPixelUVs)
+            .Add("ImmediateDraw", &Tiskora::ImmediateDraw)
+            .Add("ReadCurrentCustomBrush", &Tiskora::ReadCurrentCustomBrush)
+            .Add("DrawPoint", static_cast<void (Tiskora::*)(int)>(&Tiskora::DrawPoint))
+            .Add("ReadMaskImage", &Tiskora::ReadMaskImage)
+            .Add("SetMaskTextureMode", &Tiskora::SetMaskTextureMode)
+            .Build();
+    return table;
+}
+
+}  // namespace paint

@@ -1,0 +1,269 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/types.hpp"
+#include "engine/graphics/camera.hpp"
+#include "engine/graphics/sprite.hpp"
+#include "engine/graphics/texture.hpp"
+#include "engine/input/input.hpp"
+#include "engine/physics/layer_mask.hpp"
+#include "engine/physics/raycast.hpp"
+#include "paint/kernels/canvas_view.hpp"
+#include "paint/kernels/fill_buffers.hpp"
+#include "paint/kernels/fill_workspace.hpp"
+#include "paint/kernels/lock_region_view.hpp"
+#include "paint/kernels/pattern_image.hpp"
+#include "paint/kernels/prepared_brush.hpp"
+#include "paint/tiskora_enums.hpp"
+#include "paint/undo_step.hpp"
+
+namespace engine {
+class Material;
+class SceneObject;
+}  // namespace engine
+
+namespace paint {
+
+class PaintUndoManager;
+
+// The paint engine: one component on the canvas object. The picture is a CPU-side RGBA buffer
+// (`pixels`, texWidth × texHeight pixels, row 0 at the bottom) that the brushes and fills paint
+// into; the frame hook turns pointer and touch input into painting and uploads the buffer to
+// `tex` at most once per frame.
+//
+// The canvas object also carries a MeshRenderer (whose material shows the picture under
+// `targetTexture`), a MeshFilter and a MeshCollider for the ray casts, and, when
+// createCanvasMesh is set, a WidgetRect and a RawImage.
+class Tiskora : public engine::Component {
+  public:
+    static constexpr int kFingerSlots = 20;  // finger ids 0..19 have a position slot
+
+    // Fields, in their declared order. Public ones are scene or caller settings.
+    bool drawEnabled = false;
+    engine::Ref<PaintUndoManager> undoController;
+    BrushProperties brushMode = BrushProperties::Default;
+    engine::LayerMask paintLayerMask{0};
+    bool createCanvasMesh = false;
+    bool connectBrushStokes = true;
+    engine::Rgba8 paintColor{255, 0, 0, 255};
+    std::int32_t brushSize = 24;
+    bool useAdditiveColors = true;
+    float brushAlphaStrength = 0.5f;
+    DrawMode drawMode = DrawMode::CustomBrush;
+    bool useLockArea = false;
+    bool useMaskLayerOnly = false;
+    bool useThreshold = false;
+    std::uint8_t paintThreshold = 128;
+
+  private:
+    std::vector<std::uint8_t> lockMaskPixels;
+
+  public:
+    bool canDrawOnBlack = true;
+    std::string targetTexture = "_MainTex";
+    engine::FilterMode filterMode = engine::FilterMode::Point;
+    engine::Rgba8 clearColor{255, 255, 255, 255};
+    bool useMaskImage = false;
+    engine::TextureHandle maskTex;
+    engine::TextureHandle customBrush;
+    bool useCustomBrushAlpha = true;
+
+  private:
+    // The brush bytes, with the runs of opaque pixels of each row found once per brush.
+    kernels::PreparedBrush customBrushBytes;
+    std::int32_t customBrushWidth = 0;
+    std::int32_t customBrushHeight = 0;
+    std::int32_t customBrushWidthHalf = 0;
+    std::int32_t texWidthMinusCustomBrushWidth = 0;
+    std::int32_t texHeightMinusCustomBrushHeight = 0;
+
+  public:
+    engine::TextureHandle customPattern;
+
+  private:
+    std::vector<std::uint8_t> patternBrushBytes;  // column after column
+    std::int32_t customPatternWidth = 0;
+    std::int32_t customPatternHeight = 0;
+    std::vector<std::uint8_t> undoPixels;
+
+  public:
+    bool undoEnabled = false;
+
+  private:
+    std::unique_ptr<UStep> drawUndoStep;
+
+  public:
+    std::vector<std::uint8_t> pixels;
+    std::vector<std::uint8_t> maskPixels;
+
+  private:
+    std::vector<std::uint8_t> clearPixels;
+
+  public:
+    engine::TextureHandle tex;
+
+  private:
+    std::int32_t texWidth = 0;
+    std::int32_t texHeight = 0;
+    engine::Touch touch;
+    engine::Ref<engine::Camera> cam;
+    engine::RaycastHit hit;
+    bool wentOutside = false;
+    bool usingClearingImage = false;
+    engine::Vec2 pixelUV{};
+    engine::Vec2 pixelUVOld{};
+    std::vector<engine::Vec2> pixelUVs;     // kFingerSlots entries once set up
+    std::vector<engine::Vec2> pixelUVOlds;  // kFingerSlots entries once set up
+
+  public:
+    bool textureNeedsUpdate = false;
+    engine::TextureHandle pattenTexture;
+    engine::Ref<engine::SceneObject> raySource;
+    bool useAlternativeRay = false;
+    bool multitouchEnabled = false;
+
+    Tiskora();
+    ~Tiskora() override;
+
+    // Hooks: the start waits 0.1 s and sets up the surface; every frame paints, then uploads.
+    void OnStart() override;
+    void OnFrame() override;
+    const engine::OperationTable& Operations() const override;
+
+    // Set-up, clearing and upload.
+    void InitializeEverything();
+    void ReadClearingImage();
+    void ClearImage();
+    void ClearImageWithImage();
+
+    // Stroke input.
+    void ImmediateDraw(engine::SceneObject* raySource);
+    void DrawLine(engine::Vec2 start, engine::Vec2 end);
+    void ClearPixelUVs();
+
+    // Circle brush and the pixel helpers of the fills.
+    void DrawCircle(int x, int y);
+    void DrawPoint(int pixel);
+
+    // Bitmap brush.
+    void ReadCurrentCustomBrush();
+    void DrawCustomBrush2(int px, int py);
+
+    // Pattern brush.
+    void ReadCurrentCustomPattern(engine::TextureHandle patternTexture);
+    void DrawPatternCircle(int x, int y);
+    void DrawPoint(int x, int y);
+
+    // Brush and surface configuration.
+    bool SetBitmapBrush(engine::TextureHandle brushTexture, BrushProperties brushType,
+                        bool isAditiveBrush, bool brushCanDrawOnBlack, engine::ColorF brushColor,
+                        bool usesLockMasks, bool useBrushAlpha, engine::TextureHandle brushPattern);
+    bool SetVectorBrush(VectorBrush type, std::int32_t size, engine::ColorF brushColor,
+                        engine::TextureHandle pattern, bool isAditiveBrush,
+                        bool brushCanDrawOnBlack, bool usesLockMasks, bool useBrushAlpha);
+    bool SetFloodFIllBrush(engine::ColorF floodColor, bool usesLockMasks);
+    bool SetDrawingTexture(engine::TextureHandle texture);
+    bool SetDrawingTexture1(engine::TextureHandle texture);
+    bool SetNewDrawingTexture(std::int32_t width, std::int32_t height);
+    engine::TextureHandle ConvertImageToTexture(const engine::Sprite& image);
+
+    // Flood fills.
+    void FloodFill(int x, int y);
+    void FloodFillWithTreshold(int x, int y);
+    void FloodFillMaskOnly(int x, int y);
+    void FloodFillMaskOnlyWithThreshold(int x, int y);
+
+    // Lock areas.
+    void CreateAreaLockMask(int x, int y);
+    void LockAreaFill(int x, int y);
+    void LockAreaFillMaskOnly(int x, int y);
+    void LockMaskFillWithThreshold(int x, int y);
+    void LockAreaFillWithThresholdMaskOnly(int x, int y);
+
+    // Mask layer.
+    void ReadMaskImage();
+    void SetMaskTextureMode();
+    bool SetDrawingMask(engine::TextureHandle texture);
+    engine::TextureHandle GenerateDrawingMaskBasedOnTexture(engine::TextureHandle source);
+    bool IsRaycastInsideMask(engine::Vec3 screenPosition);
+
+    // Undo snapshot.
+    void CopyUndoPixels(std::span<std::uint8_t> destiniation) const;
+
+    // Read-only views of the private state, for the undo manager, tools and tests.
+    int TexWidth() const { return texWidth; }
+    int TexHeight() const { return texHeight; }
+    std::span<const std::uint8_t> LockMaskPixels() const { return lockMaskPixels; }
+    std::span<const std::uint8_t> UndoPixels() const { return undoPixels; }
+    std::span<const std::uint8_t> ClearPixels() const { return clearPixels; }
+    std::span<const std::uint8_t> CustomBrushBytes() const { return customBrushBytes.Bytes(); }
+    std::span<const std::uint8_t> PatternBrushBytes() const { return patternBrushBytes; }
+    int CustomBrushWidth() const { return customBrushWidth; }
+    int CustomBrushHeight() const { return customBrushHeight; }
+    int CustomBrushWidthHalf() const { return customBrushWidthHalf; }
+    int CustomPatternWidth() const { return customPatternWidth; }
+    int CustomPatternHeight() const { return customPatternHeight; }
+    engine::Vec2 PixelUV() const { return pixelUV; }
+    engine::Vec2 PixelUVOld() const { return pixelUVOld; }
+    std::span<const engine::Vec2> PixelUVs() const { return pixelUVs; }
+    std::span<const engine::Vec2> PixelUVOlds() const { return pixelUVOlds; }
+    bool WentOutside() const { return wentOutside; }
+    bool UsingClearingImage() const { return usingClearingImage; }
+    const UStep* DrawUndoStep() const { return drawUndoStep.get(); }
+    const engine::RaycastHit& Hit() const { return hit; }
+    const engine::Touch& LastTouch() const { return touch; }
+    // Whether start-up has built the surface at least once.
+    bool IsInitialized() const { return initialized_; }
+
+  private:
+    engine::Routine StartUp();
+    void CreateCanvasQuad();
+    void UpdateTexture();
+    // Uploads raw bytes to `tex` and applies it; false (with a warning) when they do not fit.
+    bool UploadToTexture(std::span<const std::uint8_t> bytes);
+    void MousePaint();
+    void TouchPaint();
+    void DrawLineWithBrush(engine::Vec2 start, engine::Vec2 end);
+    void DrawLineWithPattern(engine::Vec2 start, engine::Vec2 end);
+    bool CompareThreshold(std::uint8_t a, std::uint8_t b) const;
+
+    // The dispatch of one position by drawMode; false for a value outside the four modes.
+    bool DrawAt(int x, int y);
+    // The connecting line of the current mode (none for fills and unknown modes).
+    void DrawConnectingLine(engine::Vec2 start, engine::Vec2 end);
+    // A new undo step of the current settings in drawUndoStep.
+    void StartUndoStep();
+    // The pointer ray of the single-pointer path into `hit`; false on a miss.
+    bool CastPointerRay();
+    bool HitIsOwnCollider() const;
+    engine::Vec2 PositionFromHit() const;
+
+    // Publishing a new surface: upload, material, raw image, undo snapshot (steps in order).
+    void UploadAndSetOnMaterial();
+    void ShowOnWidgetAndSnapshot();
+    void TakeUndoSnapshot();
+
+    engine::Material* CanvasMaterial() const;
+    engine::Log& GetLog() const;
+
+    kernels::CanvasView Canvas();
+    kernels::LockRegionView LockRegion() const;
+    kernels::PatternImage Pattern() const;
+    kernels::FillBuffers FillBuffersFor(bool usesLockMask);
+    kernels::FillSettings FillSettingsNow() const;
+    // Gives lockMaskPixels the canvas size (a new zeroed buffer) when it has another size.
+    void EnsureLockMaskSized();
+    void ReplaceLockMask(std::vector<std::uint8_t> mask);
+
+    kernels::FillWorkspace fillWorkspace_;
+    bool initialized_ = false;
+};
+
+}  // namespace paint

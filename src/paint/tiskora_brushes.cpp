@@ -1,0 +1,95 @@
+// The three brushes of the paint engine and their pixel helpers: thin wrappers that hand the
+// engine's buffers and settings to the brush kernels.
+#include <algorithm>
+
+#include "engine/core/world.hpp"
+#include "paint/kernels/bitmap_brush.hpp"
+#include "paint/kernels/circle_brush.hpp"
+#include "paint/kernels/pattern_brush.hpp"
+#include "paint/kernels/point_at_byte.hpp"
+#include "paint/kernels/threshold.hpp"
+#include "paint/texture_bytes.hpp"
+#include "paint/tiskora.hpp"
+
+namespace paint {
+
+kernels::CanvasView Tiskora::Canvas() {
+    return {pixels, texWidth, texHeight};
+}
+
+kernels::LockRegionView Tiskora::LockRegion() const {
+    return {useLockArea, lockMaskPixels};
+}
+
+kernels::PatternImage Tiskora::Pattern() const {
+    return {patternBrushBytes, customPatternWidth, customPatternHeight};
+}
+
+void Tiskora::DrawCircle(int x, int y) {
+    const kernels::CircleBrushSettings settings{
+        brushSize, paintColor, useAdditiveColors, brushAlphaStrength, canDrawOnBlack, LockRegion()};
+    kernels::DrawCircle(Canvas(), settings, x, y);
+}
+
+void Tiskora::DrawPoint(int pixel) {
+    kernels::DrawPointAtByte(pixels, pixel, paintColor);
+}
+
+bool Tiskora::CompareThreshold(std::uint8_t a, std::uint8_t b) const {
+    return kernels::CompareThreshold(a, b, paintThreshold);
+}
+
+void Tiskora::ReadCurrentCustomBrush() {
+    if (!customBrush) {
+        return;
+    }
+    if (!customBrush->readable) {
+        GetLog().Warning("TKR: the brush image does not allow reading its pixels");
+        return;
+    }
+    // Row-major in the brush's own width, so non-square brushes are read as they look.
+    customBrushWidth = customBrush->Width();
+    customBrushHeight = customBrush->Height();
+    customBrushBytes =
+        kernels::PreparedBrush(ReadTextureRgba(*customBrush), customBrushWidth, customBrushHeight);
+    customBrushWidthHalf = customBrushWidth / 2;
+    texWidthMinusCustomBrushWidth = texWidth - customBrushWidth;
+    texHeightMinusCustomBrushHeight = texHeight - customBrushHeight;
+}
+
+void Tiskora::DrawCustomBrush2(int px, int py) {
+    if (customBrushHeight < 1) {
+        return;
+    }
+    const kernels::BitmapBrushSettings settings{
+        brushMode,           paintColor,         clearColor,     useAdditiveColors,
+        useCustomBrushAlpha, brushAlphaStrength, canDrawOnBlack, LockRegion()};
+    kernels::DrawCustomBrush2(Canvas(), settings, customBrushBytes, Pattern(), px, py);
+}
+
+void Tiskora::ReadCurrentCustomPattern(engine::TextureHandle patternTexture) {
+    if (!patternTexture) {
+        return;
+    }
+    if (!patternTexture->readable) {
+        GetLog().Warning("TKR: the pattern image does not allow reading its pixels");
+        return;
+    }
+    pattenTexture = patternTexture;
+    customPatternWidth = patternTexture->Width();
+    customPatternHeight = patternTexture->Height();
+    // Pixel (x, y) of the image at (x × height + y) × 4, whatever its shape.
+    patternBrushBytes = ReadTextureRgbaByColumns(*patternTexture);
+}
+
+void Tiskora::DrawPatternCircle(int x, int y) {
+    const kernels::PatternCircleSettings settings{brushSize, useAdditiveColors, brushAlphaStrength,
+                                                  canDrawOnBlack, LockRegion()};
+    kernels::DrawPatternCircle(Canvas(), settings, Pattern(), x, y);
+}
+
+void Tiskora::DrawPoint(int x, int y) {
+    kernels::DrawPointAt(Canvas(), brushMode, paintColor, Pattern(), x, y);
+}
+
+}  // namespace paint

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "paint/kernels/brush_properties.hpp"
+
+namespace paint {
+
+// What a pointer does on the canvas. Values outside the four are kept as they are and paint
+// nothing (stroke input logs them).
+enum class DrawMode : std::int32_t {
+    Default = 0,      // a filled circle, or a circle of pattern when brushMode is Pattern
+    CustomBrush = 1,  // the bitmap brush
+    FloodFill = 2,    // a tap fills the region under it
+    Pattern = 3,      // a circle of the tiled pattern
+};
+
+// The vector brushes; the circle is the only one.
+enum class VectorBrush : std::int32_t {
+    Circle = 0,
+};
+
+// Names of the enumerators, for scripts and logs; nullopt for an unknown name or value.
+std::optional<DrawMode> DrawModeFromName(std::string_view name);
+std::optional<BrushProperties> BrushPropertiesFromName(std::string_view name);
+std::optional<VectorBrush> VectorBrushFromName(std::string_view name);
+
+}  // namespace paint

@@ -1,0 +1,329 @@
+// Stroke input of the paint engine: pointer and touch frames become dabs, fills, connecting
+// lines and undo steps; the frame ends with one upload.
+#include <cmath>
+#include <string>
+
+#include "engine/core/scene_object.hpp"
+#include "engine/core/world.hpp"
+#include "engine/physics/mesh_collider.hpp"
+#include "paint/kernels/line_walk.hpp"
+#include "paint/paint_undo_manager.hpp"
+#include "paint/tiskora.hpp"
+#include "painting/gameplay.hpp"
+
+namespace paint {
+
+namespace {
+
+// Two positions closer than this (squared distance) count as the same.
+constexpr float kEqualPositionsSqr = 1e-10f;
+
+bool SamePosition(engine::Vec2 a, engine::Vec2 b) {
+    return (a - b).SqrMagnitude() < kEqualPositionsSqr;
+}
+
+float Distance(engine::Vec2 a, engine::Vec2 b) {
+    return std::sqrt((a - b).SqrMagnitude());
+}
+
+bool IsFingerOverButton(std::int32_t fingerId) {
+    return painting::Gameplay::IsFingerOverButton(fingerId);
+}
+
+std::string UnknownModeText(DrawMode mode) {
+    return "TKR: Unknown drawing mode:" + std::to_string(static_cast<std::int32_t>(mode));
+}
+
+}  // namespace
+
+void Tiskora::OnFrame() {
+    if (!drawEnabled) {
+        return;
+    }
+    if (multitouchEnabled) {
+        TouchPaint();
+    } else {
+        MousePaint();
+    }
+    UpdateTexture();
+}
+
+engine::Vec2 Tiskora::PositionFromHit() const {
+    return {hit.textureCoord.x * static_cast<float>(texWidth),
+            hit.textureCoord.y * static_cast<float>(texHeight)};
+}
+
+bool Tiskora::HitIsOwnCollider() const {
+    const engine::MeshCollider* own = Object().GetComponent<engine::MeshCollider>();
+    return own != nullptr && hit.collider.Get() == own;
+}
+
+bool Tiskora::CastPointerRay() {
+    const engine::Camera* camera = engine::Camera::Main(GetWorld());
+    if (camera == nullptr) {
+        hit = engine::RaycastHit{};
+        return false;
+    }
+    engine::Vec2 screenPoint = GetWorld().GetInput().PointerPosition();
+    if (useAlternativeRay) {
+        const engine::SceneObject* source = raySource.Get();
+        if (source == nullptr) {
+            // Nothing to aim through: the ray misses, as it would off the canvas.
+            hit = engine::RaycastHit{};
+            return false;
+        }
+        const engine::Vec3 projected = camera->WorldToScreenPoint(source->Position());
+        screenPoint = {projected.x, projected.y};
+    }
+    return engine::Raycast(GetWorld(), camera->ScreenPointToRay(screenPoint), hit,
+                           engine::kUnlimitedDistance, paintLayerMask);
+}
+
+bool Tiskora::DrawAt(int x, int y) {
+    switch (drawMode) {
+        case DrawMode::Default:
+            if (brushMode == BrushProperties::Pattern) {
+                DrawPatternCircle(x, y);
+            } else if (brushMode == BrushProperties::Default) {
+                DrawCircle(x, y);
+            }
+            break;
+        case DrawMode::CustomBrush:
+            DrawCustomBrush2(x, y);
+            break;
+        case DrawMode::FloodFill:
+            if (useThreshold) {
+                if (useMaskLayerOnly) {
+                    FloodFillMaskOnlyWithThreshold(x, y);
+                } else {
+                    FloodFillWithTreshold(x, y);
+                }
+            } else if (useMaskLayerOnly) {
+                FloodFillMaskOnly(x, y);
+            } else {
+                FloodFill(x, y);
+            }
+            break;
+        case DrawMode::Pattern:
+            DrawPatternCircle(x, y);
+            break;
+        default:
+            return false;
+    }
+    textureNeedsUpdate = true;
+    return true;
+}
+
+void Tiskora::DrawConnectingLine(engine::Vec2 start, engine::Vec2 end) {
+    switch (drawMode) {
+        case DrawMode::Pattern:
+            DrawLineWithPattern(start, end);
+            break;
+        case DrawMode::CustomBrush:
+            DrawLineWithBrush(start, end);
+            break;
+        case DrawMode::Default:
+            DrawLine(start, end);
+            break;
+        default:
+            break;
+    }
+}
+
+void Tiskora::StartUndoStep() {
+    auto step = std::make_unique<UStep>();
+    switch (drawMode) {
+        case DrawMode::CustomBrush:
+            step->type = 0;
+            break;
+        case DrawMode::Default:
+        case DrawMode::Pattern:
+            step->type = 1;
+            break;
+        case DrawMode::FloodFill:
+            step->type = 2;
+            break;
+        default:
+            step->type = 0;
+            break;
+    }
+    step->SetStepPropertiesFromEngine(*this);
+    step->drawCoordinates.clear();
+    drawUndoStep = std::move(step);
+}
+
+void Tiskora::MousePaint() {
+    engine::Input& input = GetWorld().GetInput();
+
+    if (input.TouchCount() == 1 && IsFingerOverButton(input.GetTouch(0).fingerId)) {
+        return;
+    }
+
+    if (input.PointerDown() && input.TouchCount() <= 1 && useLockArea) {
+        if (!CastPointerRay() || !HitIsOwnCollider()) {
+            return;
+        }
+        input.SetMultiTouchEnabled(false);
+        CreateAreaLockMask(
+            kernels::TruncateToPixel(hit.textureCoord.x * static_cast<float>(texWidth)),
+            kernels::TruncateToPixel(hit.textureCoord.y * static_cast<float>(texHeight)));
+        if (undoEnabled) {
+            StartUndoStep();
+        }
+    }
+
+    if (input.PointerHeld() && input.TouchCount() <= 1) {
+        if (!CastPointerRay() || !HitIsOwnCollider()) {
+            wentOutside = true;
+            return;
+        }
+        pixelUVOld = pixelUV;
+        pixelUV = PositionFromHit();
+        if (wentOutside) {
+            // The stroke restarts where the pointer came back; no line joins it to where it left.
+            pixelUVOld = pixelUV;
+            wentOutside = false;
+        }
+        const bool samePosition = SamePosition(pixelUV, pixelUVOld);
+        const int x = kernels::TruncateToPixel(pixelUV.x);
+        const int y = kernels::TruncateToPixel(pixelUV.y);
+        switch (drawMode) {
+            case DrawMode::Default:
+            case DrawMode::CustomBrush:
+            case DrawMode::Pattern:
+                if (useAdditiveColors || !samePosition) {
+                    DrawAt(x, y);
+                }
+                break;
+            case DrawMode::FloodFill:
+                if (!samePosition) {
+                    DrawAt(x, y);
+                }
+                break;
+            default:
+                GetLog().Warning(UnknownModeText(drawMode));
+                break;
+        }
+        if (undoEnabled) {
+            if (!drawUndoStep) {
+                StartUndoStep();
+            }
+            drawUndoStep->drawCoordinates.push_back(pixelUV);
+        }
+    }
+
+    if (input.PointerDown() && input.TouchCount() <= 1) {
+        if (!CastPointerRay() || !HitIsOwnCollider()) {
+            return;
+        }
+        // The first dab of this press is painted; do not join it to the previous stroke.
+        pixelUVOld = pixelUV;
+    }
+
+    if (connectBrushStokes && Distance(pixelUV, pixelUVOld) > static_cast<float>(brushSize) &&
+        input.TouchCount() <= 1) {
+        if (input.TouchCount() == 1 && input.GetTouch(0).phase != engine::TouchPhase::Stationary) {
+            DrawConnectingLine(pixelUVOld, pixelUV);
+        }
+        textureNeedsUpdate = true;
+        pixelUVOld = pixelUV;
+    }
+
+    if (input.PointerUp() && input.TouchCount() <= 1 && drawEnabled && drawUndoStep &&
+        undoEnabled) {
+        if (PaintUndoManager* manager = undoController.Get()) {
+            manager->AddStep(std::move(drawUndoStep));
+        } else {
+            // Nobody would own the step; drop it rather than let the next press extend it.
+            GetLog().Warning("TKR: an undo step was finished but no undo manager receives it");
+        }
+        drawUndoStep.reset();
+    }
+}
+
+void Tiskora::TouchPaint() {
+    engine::Input& input = GetWorld().GetInput();
+    for (int i = 0; i < input.TouchCount(); ++i) {
+        touch = input.GetTouch(i);
+    }
+    for (int i = 0; i < input.TouchCount(); ++i) {
+        touch = input.GetTouch(i);
+        const std::int32_t finger = touch.fingerId;
+        if (IsFingerOverButton(finger)) {
+            continue;
+        }
+        // Only ids 0..19 have position slots; other fingers are ignored.
+        if (finger < 0 || static_cast<std::size_t>(finger) >= pixelUVs.size() ||
+            static_cast<std::size_t>(finger) >= pixelUVOlds.size()) {
+            continue;
+        }
+        const auto slot = static_cast<std::size_t>(finger);
+        if (touch.phase == engine::TouchPhase::Began || touch.phase == engine::TouchPhase::Moved) {
+            const engine::Camera* camera = engine::Camera::Main(GetWorld());
+            const bool struck =
+                camera != nullptr &&
+                engine::Raycast(GetWorld(), camera->ScreenPointToRay(touch.position), hit,
+                                engine::kUnlimitedDistance, paintLayerMask);
+            if (struck) {
+                pixelUVOlds[slot] = pixelUVs[slot];
+                pixelUVs[slot] = PositionFromHit();
+                DrawAt(kernels::TruncateToPixel(pixelUVs[slot].x),
+                       kernels::TruncateToPixel(pixelUVs[slot].y));
+            }
+        }
+        if (touch.phase == engine::TouchPhase::Began) {
+            pixelUVOlds[slot] = pixelUVs[slot];
+        }
+        DrawConnectingLine(pixelUVOlds[slot], pixelUVs[slot]);
+    }
+}
+
+void Tiskora::ImmediateDraw(engine::SceneObject* source) {
+    engine::Log& log = GetLog();
+    if (source == nullptr) {
+        log.Warning("TKR: ImmediateDraw needs a ray source");
+        return;
+    }
+    const engine::Ray ray{source->Position(), {0.0f, 0.0f, 1.0f}};
+    if (!engine::Raycast(GetWorld(), ray, hit, engine::kUnlimitedDistance, paintLayerMask)) {
+        log.Info("WENT OUTSIDE COLLIDER");
+        return;
+    }
+    if (!HitIsOwnCollider()) {
+        log.Info("HIT SOME OTHER COLLIDER");
+        return;
+    }
+    const engine::Vec2 position = PositionFromHit();
+    if (!DrawAt(kernels::TruncateToPixel(position.x), kernels::TruncateToPixel(position.y))) {
+        log.Warning(UnknownModeText(drawMode));
+    }
+    textureNeedsUpdate = true;
+    UpdateTexture();
+}
+
+void Tiskora::DrawLine(engine::Vec2 start, engine::Vec2 end) {
+    if (brushSize < 0) {
+        return;  // a negative radius paints nothing, so the walk would only cost time
+    }
+    kernels::WalkConnectingLine(start, end, brushSize, [this](int x, int y) { DrawCircle(x, y); });
+}
+
+void Tiskora::DrawLineWithBrush(engine::Vec2 start, engine::Vec2 end) {
+    kernels::WalkConnectingLine(start, end, brushSize,
+                                [this](int x, int y) { DrawCustomBrush2(x, y); });
+}
+
+void Tiskora::DrawLineWithPattern(engine::Vec2 start, engine::Vec2 end) {
+    if (brushSize < 0) {
+        return;
+    }
+    kernels::WalkConnectingLine(start, end, brushSize,
+                                [this](int x, int y) { DrawPatternCircle(x, y); });
+}
+
+void Tiskora::ClearPixelUVs() {
+    pixelUVs.assign(kFingerSlots, engine::Vec2{});
+    pixelUVOlds.assign(kFingerSlots, engine::Vec2{});
+}
+
+}  // namespace paint

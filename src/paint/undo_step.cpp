@@ -1,0 +1,25 @@
+#include "paint/undo_step.hpp"
+
+#include "paint/tiskora.hpp"
+
+namespace paint {
+
+void UStep::SetStepPropertiesFromEngine(const Tiskora& paintEngine) {
+    brushMode = paintEngine.brushMode;
+    drawMode = paintEngine.drawMode;
+    brushSize = paintEngine.brushSize;
+    brushTexture = paintEngine.customBrush;
+    patternTexture = paintEngine.pattenTexture;
+    useAdditiveColors = paintEngine.useAdditiveColors;
+    canDrawOnBlack = paintEngine.canDrawOnBlack;
+    paintColor = engine::ToColorF(paintEngine.paintColor);
+    useLockArea = paintEngine.useLockArea;
+    useCustomBrushAlpha = paintEngine.useCustomBrushAlpha;
+    connectBrushStrokes = paintEngine.connectBrushStokes;
+    useMaskLayerOnly = paintEngine.useMaskLayerOnly;
+    useTreshold = paintEngine.useThreshold;
+    useMaskImage = paintEngine.useMaskImage;
+    brushAlphaStrength = paintEngine.brushAlphaStrength;
+}
+
+}  // namespace paint
