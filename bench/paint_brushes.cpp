@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -274,21 +275,29 @@ BENCHMARK(BM_FrameTenFingers_Kernel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameTenFingers_Literal)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemcpyCanvas)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration (nanoseconds) while printing as usual.
+// Keeps each benchmark's time per iteration (nanoseconds) while printing as usual: the median when
+// the run is repeated, else the last run.
 class RecordingReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                times[run.benchmark_name()] =
-                    run.GetAdjustedRealTime() *
-                    benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
-                    benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool single = run.run_type == Run::RT_Iteration && run.iterations > 0;
+            const std::string name = run.run_name.str();
+            if (median || (single && !medians_.count(name))) {
+                times[name] = run.GetAdjustedRealTime() /
+                              benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+            }
+            if (median) {
+                medians_.insert(name);
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
+
+  private:
+    std::set<std::string> medians_;
 };
 
 }  // namespace

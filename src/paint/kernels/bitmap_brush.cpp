@@ -56,18 +56,6 @@ PatternRowCursor PatternCursorFor(const Stamp& stamp, int row, int column) {
                             pattern.LookupLength());
 }
 
-template <WriteMode mode>
-void WritePixel(const Stamp& stamp, std::uint8_t* pixel, const std::uint8_t* target,
-                const std::uint8_t* brushPixel) {
-    if constexpr (mode == WriteMode::Copy) {
-        std::memcpy(pixel, target, 4);
-    } else if constexpr (mode == WriteMode::BlendByBrushAlpha) {
-        LerpPixel(pixel, target, (*stamp.alphaWeights)[brushPixel[3]]);
-    } else {
-        LerpPixel(pixel, target, stamp.constantWeight);
-    }
-}
-
 // Brush columns begin..end-1 of one row, all on the canvas, all with alpha not 0.
 template <TargetSource source, WriteMode mode>
 void StampRun(const Stamp& stamp, int row, std::int64_t rowStart, int begin, int end) {
@@ -78,17 +66,21 @@ void StampRun(const Stamp& stamp, int row, std::int64_t rowStart, int begin, int
          static_cast<std::size_t>(begin)) *
             4;
     const int count = end - begin;
-    const bool everyPixel = !stamp.testBlack && !stamp.lock.enabled;
+    // Copied into locals: every byte written through `pixel` could otherwise alias the stamp.
+    const bool testBlack = stamp.testBlack;
+    const LockRegionView lock = stamp.lock;
+    const float constantWeight = stamp.constantWeight;
+    const float* const alphaWeights = stamp.alphaWeights->data();
+    std::uint8_t constantTarget[4];
+    std::memcpy(constantTarget, stamp.constantTarget, 4);
 
     if constexpr (source != TargetSource::Pattern && mode == WriteMode::Copy) {
-        if (everyPixel) {
+        if (!testBlack && !lock.enabled) {
             if constexpr (source == TargetSource::Brush) {
                 std::memcpy(pixel, brushPixel, static_cast<std::size_t>(count) * 4);
             } else {
-                std::uint8_t colour[4];
-                std::memcpy(colour, stamp.constantTarget, 4);
                 for (int n = 0; n < count; ++n) {
-                    std::memcpy(pixel + static_cast<std::ptrdiff_t>(n) * 4, colour, 4);
+                    std::memcpy(pixel + static_cast<std::ptrdiff_t>(n) * 4, constantTarget, 4);
                 }
             }
             return;
@@ -98,25 +90,32 @@ void StampRun(const Stamp& stamp, int row, std::int64_t rowStart, int begin, int
     [[maybe_unused]] PatternRowCursor cursor = source == TargetSource::Pattern
                                                    ? PatternCursorFor(stamp, row, begin)
                                                    : PatternRowCursor(0, 0, 1, 0, 4);
+    [[maybe_unused]] const std::uint8_t* const patternBytes = stamp.pattern->bytes.data();
     for (int n = 0; n < count; ++n, pixel += 4, brushPixel += 4) {
         if constexpr (source == TargetSource::Pattern) {
             if (n > 0) {
                 cursor.Next();
             }
         }
-        if (stamp.testBlack && IsOutlineBlack(pixel)) {
+        if (testBlack && IsOutlineBlack(pixel)) {
             continue;
         }
-        if (stamp.lock.enabled && !stamp.lock.AllowsBelowLimit(rowStart + begin + n)) {
+        if (lock.enabled && !lock.AllowsBelowLimit(rowStart + begin + n)) {
             continue;
         }
-        const std::uint8_t* target = stamp.constantTarget;
+        const std::uint8_t* target = constantTarget;
         if constexpr (source == TargetSource::Brush) {
             target = brushPixel;
         } else if constexpr (source == TargetSource::Pattern) {
-            target = stamp.pattern->bytes.data() + cursor.Offset();
+            target = patternBytes + cursor.Offset();
         }
-        WritePixel<mode>(stamp, pixel, target, brushPixel);
+        if constexpr (mode == WriteMode::Copy) {
+            std::memcpy(pixel, target, 4);
+        } else if constexpr (mode == WriteMode::BlendByBrushAlpha) {
+            LerpPixel(pixel, target, alphaWeights[brushPixel[3]]);
+        } else {
+            LerpPixel(pixel, target, constantWeight);
+        }
     }
 }
 
