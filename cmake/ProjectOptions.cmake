@@ -1,6 +1,8 @@
 # Shared compile settings: warnings are errors everywhere, sanitizers on request.
 add_library(fp_options INTERFACE)
 target_compile_options(fp_options INTERFACE -Wall -Wextra -Wpedantic -Werror)
+# The painting rules fix every byte of their float blends: no fused multiply-add may change them.
+target_compile_options(fp_options INTERFACE -ffp-contract=off)
 # g++ 12 reports false -Wrestrict overlaps inside libstdc++'s own string concatenation when
 # optimising (GCC bug 105329); the warning stays on for every other compiler.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
