@@ -44,8 +44,8 @@ ImageLoadResult LoadPng(const std::string& path) {
         // Image row y (from the top) becomes texture row h - 1 - y (from the bottom).
         const std::uint8_t* srcRow = src + static_cast<std::size_t>(y) * rgba->pitch;
         std::copy(srcRow, srcRow + rowBytes,
-                  dst.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(h - 1 - y) *
-                                                            rowBytes));
+                  dst.begin() +
+                      static_cast<std::ptrdiff_t>(static_cast<std::size_t>(h - 1 - y) * rowBytes));
     }
     texture->name = std::filesystem::path(path).stem().string();
     return {texture, {}};

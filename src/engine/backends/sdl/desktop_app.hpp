@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/backends/sdl/desktop_options.hpp"
+
+namespace engine {
+
+class AudioSystem;
+class World;
+
+// The desktop program around a World: SDL window (or an off-screen surface when headless), the
+// renderer, input from mouse, touch and keys (or a replay), sound, and the frame loop:
+//   input -> world.GetInput().SetFrame(...) -> world.Step(dt) (which draws) -> present
+// until the window closes, the world asks to quit, --frames are done or a replay runs out.
+class DesktopApp {
+  public:
+    // Null with `error` set when SDL, the window, the renderer or the font cannot be set up.
+    // The world's log receives the warnings of the run. The world must outlive the app.
+    static std::unique_ptr<DesktopApp> Create(World& world, const DesktopOptions& options,
+                                              std::string& error);
+    ~DesktopApp();
+    DesktopApp(const DesktopApp&) = delete;
+    DesktopApp& operator=(const DesktopApp&) = delete;
+
+    // Sources and clips for the scene builders.
+    AudioSystem& Audio();
+
+    // Runs the loop; the process exit code (0, or 1 when a file could not be written or read).
+    int Run();
+
+    // Frames run so far.
+    long FrameCount() const;
+
+    struct Impl;
+    explicit DesktopApp(std::unique_ptr<Impl> impl);
+
+  private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// How the desktop program runs, from its command line.
+struct DesktopOptions {
+    int width = 1280;  // landscape by default
+    int height = 800;
+    bool fullscreen = false;
+    bool headless = false;         // no window: render into memory
+    std::optional<long> frames;    // stop after this many frames
+    std::optional<float> fixedDt;  // seconds per frame instead of the measured time
+    std::string screenshotFile;    // PNG of the frame drawn last, written at the end
+    std::string recordFile;        // input frames written as JSON lines
+    std::string replayFile;        // input frames read from JSON lines instead of the devices
+    bool help = false;
+};
+
+struct DesktopOptionsResult {
+    DesktopOptions options;
+    std::string error;  // empty when the command line was good
+};
+
+// Parses the arguments after the program name. Unknown arguments and bad values are errors.
+DesktopOptionsResult ParseDesktopOptions(const std::vector<std::string>& arguments);
+
+// The option lines for --help.
+const char* DesktopOptionsHelp();
+
+}  // namespace engine

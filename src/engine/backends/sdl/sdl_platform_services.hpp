@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/core/log.hpp"
+#include "engine/core/platform_services.hpp"
+
+namespace engine {
+
+// Links open in the desktop's own handler through SDL_OpenURL (never a shell); keeping the screen
+// awake switches SDL's screen saver off. A headless run only logs the links it was asked to open.
+class SdlPlatformServices final : public PlatformServices {
+  public:
+    SdlPlatformServices(Log& log, bool headless) : log_(log), headless_(headless) {}
+
+    bool OpenUrl(std::string_view url) override;
+    void SetKeepScreenAwake(bool keepAwake) override;
+    bool KeepScreenAwake() const override { return keepAwake_; }
+
+  private:
+    Log& log_;
+    bool headless_;
+    bool keepAwake_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,363 @@
+#include "engine/backends/sdl/sdl_scene_renderer.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/backends/sdl/sdl_text.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/core/world.hpp"
+#include "engine/graphics/camera.hpp"
+#include "engine/graphics/image_file.hpp"
+#include "engine/graphics/mesh_filter.hpp"
+#include "engine/graphics/mesh_renderer.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/raw_image.hpp"
+#include "engine/ui/rect_mask.hpp"
+#include "engine/ui/root_canvas.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/widget_rect.hpp"
+
+namespace engine {
+
+namespace {
+
+SDL_Color ToSdlColor(ColorF color) {
+    const Rgba8 c = ToRgba8(color);
+    return {c.r, c.g, c.b, c.a};
+}
+
+Uint32 SdlFormatOf(TextureFormat format) {
+    // Both are byte orders in memory, as the engine's formats are.
+    return format == TextureFormat::ARGB32 ? SDL_PIXELFORMAT_ARGB32 : SDL_PIXELFORMAT_RGBA32;
+}
+
+Vec2 LocalToWorld(const SceneObject& object, Vec2 local) {
+    const Vec3 position = object.Position();
+    const Vec3 scale = object.LossyScale();
+    return {position.x + local.x * scale.x, position.y + local.y * scale.y};
+}
+
+}  // namespace
+
+SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer, SdlTextRenderer* text)
+    : renderer_(renderer), text_(text) {}
+
+SdlSceneRenderer::~SdlSceneRenderer() {
+    for (auto& [key, cached] : textures_) {
+        SDL_DestroyTexture(cached.device);
+    }
+}
+
+SDL_Texture* SdlSceneRenderer::DeviceTexture(const TextureHandle& texture) {
+    if (!texture || texture->Width() <= 0 || texture->Height() <= 0) {
+        return nullptr;
+    }
+    CachedTexture& cached = textures_[texture.get()];
+    // The address may belong to a texture that died and was replaced by another.
+    const bool sameTexture = cached.source.lock() == texture;
+    const bool sameShape = cached.width == texture->Width() && cached.height == texture->Height() &&
+                           cached.format == texture->Format();
+    if (cached.device == nullptr || !sameTexture || !sameShape) {
+        if (cached.device != nullptr) {
+            SDL_DestroyTexture(cached.device);
+        }
+        cached = CachedTexture{};
+        cached.device =
+            SDL_CreateTexture(renderer_, SdlFormatOf(texture->Format()),
+                              SDL_TEXTUREACCESS_STREAMING, texture->Width(), texture->Height());
+        if (cached.device == nullptr) {
+            textures_.erase(texture.get());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(cached.device, SDL_BLENDMODE_BLEND);
+        cached.source = texture;
+        cached.width = texture->Width();
+        cached.height = texture->Height();
+        cached.format = texture->Format();
+    }
+    cached.seen = true;
+    SDL_SetTextureScaleMode(cached.device, texture->filterMode == FilterMode::Bilinear
+                                               ? SDL_ScaleModeLinear
+                                               : SDL_ScaleModeNearest);
+    if (cached.version != texture->Version()) {
+        // Row 0 (the bottom of the picture) becomes the device texture's first row, so the
+        // texture coordinate t equals v and no rows need flipping.
+        SDL_UpdateTexture(cached.device, nullptr, texture->RawData().data(), texture->Width() * 4);
+        cached.version = texture->Version();
+        ++uploads_;
+    }
+    return cached.device;
+}
+
+void SdlSceneRenderer::DropUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (!it->second.seen && it->second.source.expired()) {
+            SDL_DestroyTexture(it->second.device);
+            it = textures_.erase(it);
+        } else {
+            it->second.seen = false;
+            ++it;
+        }
+    }
+}
+
+Vec2 SdlSceneRenderer::WorldToTarget(Vec2 world) const {
+    return {world.x, static_cast<float>(height_) - world.y};
+}
+
+void SdlSceneRenderer::Draw(World& world, int width, int height) {
+    width_ = width;
+    height_ = height;
+    clipStack_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, background.a);
+    SDL_RenderClear(renderer_);
+    DrawMeshes(world);
+    DrawWidgets(world);
+    DropUnusedTextures();
+    if (text_ != nullptr) {
+        text_->EndFrame();
+    }
+}
+
+void SdlSceneRenderer::DrawTriangles(SDL_Texture* texture, const std::vector<Vertex>& vertices,
+                                     const std::vector<int>& indices, ColorF color) {
+    if (vertices.empty() || indices.size() < 3) {
+        return;
+    }
+    const SDL_Color tint = ToSdlColor(color);
+    std::vector<SDL_Vertex> out;
+    out.reserve(vertices.size());
+    for (const Vertex& v : vertices) {
+        out.push_back(SDL_Vertex{{v.position.x, v.position.y}, tint, {v.uv.x, v.uv.y}});
+    }
+    SDL_RenderGeometry(renderer_, texture, out.data(), static_cast<int>(out.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+void SdlSceneRenderer::DrawQuad(SDL_Texture* texture, Vec2 worldMin, Vec2 worldMax, Vec2 uvMin,
+                                Vec2 uvMax, ColorF color) {
+    const Vec2 a = WorldToTarget(worldMin);
+    const Vec2 b = WorldToTarget(worldMax);
+    std::vector<Vertex> vertices = {
+        {{a.x, a.y}, {uvMin.x, uvMin.y}},
+        {{a.x, b.y}, {uvMin.x, uvMax.y}},
+        {{b.x, b.y}, {uvMax.x, uvMax.y}},
+        {{b.x, a.y}, {uvMax.x, uvMin.y}},
+    };
+    static const std::vector<int> kQuad = {0, 1, 2, 0, 2, 3};
+    DrawTriangles(texture, vertices, kQuad, color);
+}
+
+void SdlSceneRenderer::DrawMeshes(World& world) {
+    const Camera* camera = Camera::Main(world);
+    if (camera == nullptr) {
+        return;
+    }
+    struct Item {
+        float z;
+        const MeshRenderer* renderer;
+        const Mesh* mesh;
+    };
+    std::vector<Item> items;
+    for (SceneObject* object : world.Objects()) {
+        if (object->IsDestroyed() || !object->ActiveInHierarchy()) {
+            continue;
+        }
+        const auto* renderer = object->GetComponent<MeshRenderer>();
+        const auto* filter = object->GetComponent<MeshFilter>();
+        if (renderer == nullptr || !renderer->Enabled() || filter == nullptr || !filter->mesh) {
+            continue;
+        }
+        items.push_back({object->Position().z, renderer, filter->mesh.get()});
+    }
+    // Looking along +z, the farthest mesh is drawn first.
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.z > b.z; });
+
+    const Screen screen = camera->GetScreen();
+    const float scaleX = screen.width > 0 ? static_cast<float>(width_) / screen.width : 1.0f;
+    const float scaleY = screen.height > 0 ? static_cast<float>(height_) / screen.height : 1.0f;
+    for (const Item& item : items) {
+        const SceneObject& object = item.renderer->Object();
+        const Mesh& mesh = *item.mesh;
+        SDL_Texture* texture = nullptr;
+        if (item.renderer->material) {
+            texture = DeviceTexture(item.renderer->material->GetTexture("_MainTex"));
+        }
+        const Vec3 position = object.Position();
+        const Vec3 scale = object.LossyScale();
+        std::vector<Vertex> vertices;
+        vertices.reserve(mesh.vertices.size());
+        for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+            const Vec3 local = mesh.vertices[i];
+            const Vec3 worldPoint{position.x + local.x * scale.x, position.y + local.y * scale.y,
+                                  position.z + local.z * scale.z};
+            const Vec3 s = camera->WorldToScreenPoint(worldPoint);
+            const Vec2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vec2{};
+            vertices.push_back(
+                {{s.x * scaleX, static_cast<float>(height_) - s.y * scaleY}, {uv.x, uv.y}});
+        }
+        std::vector<int> indices;
+        indices.reserve(mesh.triangles.size());
+        const auto count = static_cast<std::int32_t>(vertices.size());
+        for (std::size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+            const std::int32_t a = mesh.triangles[t];
+            const std::int32_t b = mesh.triangles[t + 1];
+            const std::int32_t c = mesh.triangles[t + 2];
+            if (a >= 0 && b >= 0 && c >= 0 && a < count && b < count && c < count) {
+                indices.insert(indices.end(), {a, b, c});
+            }
+        }
+        DrawTriangles(texture, vertices, indices, {1.0f, 1.0f, 1.0f, 1.0f});
+    }
+}
+
+void SdlSceneRenderer::DrawWidgets(World& world) {
+    std::vector<const RootCanvas*> roots;
+    for (SceneObject* root : world.Roots()) {
+        if (root->IsDestroyed() || !root->ActiveSelf()) {
+            continue;
+        }
+        const auto* canvas = root->GetComponent<RootCanvas>();
+        if (canvas != nullptr && canvas->Enabled()) {
+            roots.push_back(canvas);
+        }
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](const RootCanvas* a, const RootCanvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    for (const RootCanvas* root : roots) {
+        DrawWidgetTree(root->Object());
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlSceneRenderer::ApplyClip() {
+    SDL_RenderSetClipRect(renderer_, clipStack_.empty() ? nullptr : clipStack_.back().get());
+}
+
+void SdlSceneRenderer::DrawWidgetTree(const SceneObject& object) {
+    if (object.IsDestroyed() || !object.ActiveSelf()) {
+        return;
+    }
+    const auto* mask = object.GetComponent<RectMask>();
+    const auto* rect = object.GetComponent<WidgetRect>();
+    bool clipped = false;
+    if (mask != nullptr && mask->Enabled() && rect != nullptr) {
+        const auto corners = rect->GetWorldCorners();  // bottom-left, top-left, top-right, ...
+        const Vec2 topLeft = WorldToTarget({corners[1].x, corners[1].y});
+        const Vec2 bottomRight = WorldToTarget({corners[3].x, corners[3].y});
+        auto clip = std::make_unique<SDL_Rect>();
+        clip->x = static_cast<int>(std::floor(topLeft.x));
+        clip->y = static_cast<int>(std::floor(topLeft.y));
+        clip->w = std::max(0, static_cast<int>(std::ceil(bottomRight.x)) - clip->x);
+        clip->h = std::max(0, static_cast<int>(std::ceil(bottomRight.y)) - clip->y);
+        if (!clipStack_.empty()) {
+            SDL_Rect both{};
+            if (SDL_IntersectRect(clipStack_.back().get(), clip.get(), &both) == SDL_TRUE) {
+                *clip = both;
+            } else {
+                *clip = SDL_Rect{0, 0, 0, 0};
+            }
+        }
+        clipStack_.push_back(std::move(clip));
+        ApplyClip();
+        clipped = true;
+    }
+    const bool nothingVisible = clipped && (clipStack_.back()->w == 0 || clipStack_.back()->h == 0);
+    if (!nothingVisible) {
+        DrawGraphics(object);
+        for (const SceneObject* child : object.Children()) {
+            DrawWidgetTree(*child);
+        }
+    }
+    if (clipped) {
+        clipStack_.pop_back();
+        ApplyClip();
+    }
+}
+
+void SdlSceneRenderer::DrawGraphics(const SceneObject& object) {
+    for (const auto& component : object.Components()) {
+        if (component->IsDestroyed() || !component->Enabled()) {
+            continue;
+        }
+        if (const auto* image = dynamic_cast<const Image*>(component.get())) {
+            const ColorF color = image->DrawColor();
+            const auto quad = image->Quad();
+            if (!quad || color.a <= 0.0f) {
+                continue;
+            }
+            DrawQuad(DeviceTexture(image->sprite), LocalToWorld(object, quad->rect.min),
+                     LocalToWorld(object, quad->rect.max), quad->uv.min, quad->uv.max, color);
+        } else if (const auto* raw = dynamic_cast<const RawImage*>(component.get())) {
+            const auto* rect = object.GetComponent<WidgetRect>();
+            const ColorF color = raw->DrawColor();
+            if (rect == nullptr || color.a <= 0.0f) {
+                continue;
+            }
+            const LocalRect local = rect->Rect();
+            DrawQuad(DeviceTexture(raw->texture), LocalToWorld(object, local.min),
+                     LocalToWorld(object, local.max), {0.0f, 0.0f}, {1.0f, 1.0f}, color);
+        } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
+            const ColorF color = text->DrawColor();
+            if (text_ == nullptr || text->text.empty() || color.a <= 0.0f) {
+                continue;
+            }
+            // Canvas units to pixels: the text is laid out in its own units, drawn in pixels.
+            const float scale = std::abs(object.LossyScale().y);
+            if (scale <= 0.0f) {
+                continue;
+            }
+            const int pixelSize =
+                std::max(1, static_cast<int>(std::lround(text->fontSize * scale)));
+            const TextLayout layout = text->Layout([&](std::string_view line, float) {
+                return static_cast<float>(text_->Measure(line, pixelSize)) / scale;
+            });
+            for (const TextLine& line : layout.lines) {
+                const SdlTextRenderer::Line rendered = text_->Render(line.text, pixelSize);
+                if (rendered.texture == nullptr) {
+                    continue;
+                }
+                const Vec2 origin = LocalToWorld(object, line.origin);
+                const float boxHeight = layout.lineHeight * scale;
+                const float bottom =
+                    std::round(origin.y + (boxHeight - static_cast<float>(rendered.height)) * 0.5f);
+                const float left = std::round(origin.x);
+                DrawQuad(rendered.texture, {left, bottom},
+                         {left + static_cast<float>(rendered.width),
+                          bottom + static_cast<float>(rendered.height)},
+                         // Glyph surfaces are stored top row first.
+                         {0.0f, 1.0f}, {1.0f, 0.0f}, color);
+            }
+        }
+    }
+}
+
+bool SaveRendererScreenshot(SDL_Renderer* renderer, int width, int height, const std::string& path,
+                            std::string& error) {
+    if (width <= 0 || height <= 0) {
+        error = "nothing drawn to save";
+        return false;
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> topFirst(rowBytes * static_cast<std::size_t>(height));
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, topFirst.data(),
+                             static_cast<int>(rowBytes)) != 0) {
+        error = std::string("cannot read the frame back: ") + SDL_GetError();
+        return false;
+    }
+    std::vector<std::uint8_t> bottomFirst(topFirst.size());
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(topFirst.begin() + static_cast<std::ptrdiff_t>(rowBytes * y), rowBytes,
+                    bottomFirst.begin() + static_cast<std::ptrdiff_t>(rowBytes * (height - 1 - y)));
+    }
+    return SaveRgbaPng(bottomFirst.data(), width, height, path, &error);
+}
+
+}  // namespace engine
