@@ -77,12 +77,19 @@ void Tiskora::InitializeEverything() {
     }
 
     engine::Material* material = CanvasMaterial();
-    if (!useMaskImage) {
+    // Without a usable mask image the size comes from `tex`. (A mask switched off here keeps
+    // the size `tex` has, which on a rebuild is the size it had; on the first start-up it is
+    // the scene's texture rather than no size at all.)
+    const auto sizeFromTexture = [this] {
         texWidth = tex ? tex->Width() : 0;
         texHeight = tex ? tex->Height() : 0;
+    };
+    if (!useMaskImage) {
+        sizeFromTexture();
     } else if (!maskTex) {
         log.Warning("maskImage is not assigned. Setting 'useMaskImage' to false");
         useMaskImage = false;
+        sizeFromTexture();
     } else if (material != nullptr && (material->Name().starts_with("CanvasWithAlpha") ||
                                        material->Name().starts_with("CanvasDefault"))) {
         log.Warning(
@@ -94,6 +101,7 @@ void Tiskora::InitializeEverything() {
         useMaskLayerOnly = false;
         useMaskImage = false;
         maskTex.reset();
+        sizeFromTexture();
     } else {
         texWidth = maskTex->Width();
         texHeight = maskTex->Height();
