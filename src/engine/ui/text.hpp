@@ -47,6 +47,9 @@ class Text : public Graphic {
     float fontSize = 14.0f;
     float lineSpacing = 1.0f;  // line height = fontSize × lineSpacing
     TextAlignment alignment = TextAlignment::UpperLeft;
+    // Whether the backend reads <color=…>, <size=…>, <b> and <i> markup in `text` (layout here
+    // counts the markup as text).
+    bool richText = true;
 
     // Splits at '\n' and places each line in the WidgetRect by the alignment (lines are not
     // wrapped and may overflow the rectangle). Without a measure every character (byte) is taken

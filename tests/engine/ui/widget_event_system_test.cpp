@@ -6,6 +6,7 @@
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/rect_mask.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/widget_draw_list.hpp"
 #include "ui_fixture.hpp"
 
 namespace {
@@ -160,6 +161,28 @@ TEST_F(PointerDispatch, EventsBubbleToTheNearestHandlerAndStopAtABlocker) {
     ImageWidget("BlockAll", 0, 0, 1280, 800).AddComponent<engine::CanvasGroup>();
     Tap({50, 50}, {50, 50});
     EXPECT_THAT(journal, IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HitTest, DrawListIsTheHitOrderBackToFrontWithMaskClips) {
+    engine::SceneObject& panel = ImageWidget("Panel", 0, 0, 400, 400);
+    engine::SceneObject& viewport = Widget("Viewport", 10, 10, 100, 100, &panel);
+    viewport.AddComponent<engine::RectMask>();
+    ImageWidget("Item", 0, 0, 300, 50, &viewport);
+    ImageWidget("Hidden", 0, 0, 10, 10, &panel).SetActive(false);
+    ImageWidget("Last", 0, 0, 10, 10);
+    const auto list = engine::CollectWidgetDrawList(world);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].graphic->Object().Name(), "Panel");
+    EXPECT_FALSE(list[0].clip.has_value());
+    EXPECT_EQ(list[1].graphic->Object().Name(), "Item");
+    ASSERT_TRUE(list[1].clip.has_value());
+    EXPECT_EQ(list[1].clip->min, (Vec2{10, 10}));
+    EXPECT_EQ(list[1].clip->max, (Vec2{110, 110}));
+    EXPECT_EQ(list[2].graphic->Object().Name(), "Last");
 }
 
 }  // namespace
