@@ -1,0 +1,62 @@
+// tiskora-run: replays a script of JSON lines on a headless paint engine (see --help).
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "script_error.hpp"
+#include "script_session.hpp"
+
+namespace {
+
+constexpr int kScriptFailed = 2;
+
+int RunScript(std::istream& input) {
+    tiskora_run::ScriptSession session(std::cout);
+    std::string text;
+    int lineNumber = 0;
+    while (std::getline(input, text)) {
+        ++lineNumber;
+        const auto first = text.find_first_not_of(" \t\r");
+        if (first == std::string::npos || text[first] == '#') {
+            continue;
+        }
+        try {
+            session.Run(nlohmann::json::parse(text));
+        } catch (const nlohmann::json::parse_error& error) {
+            std::cerr << "line " << lineNumber << ": malformed JSON: " << error.what() << '\n';
+            return kScriptFailed;
+        } catch (const tiskora_run::ScriptError& error) {
+            std::cerr << "line " << lineNumber << ": " << error.what() << '\n';
+            return kScriptFailed;
+        } catch (const nlohmann::json::exception& error) {
+            std::cerr << "line " << lineNumber << ": " << error.what() << '\n';
+            return kScriptFailed;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::cout << tiskora_run::ScriptFormatHelp();
+        return 0;
+    }
+    if (argc != 2) {
+        std::cerr << tiskora_run::ScriptFormatHelp();
+        return kScriptFailed;
+    }
+    const std::string path = argv[1];
+    if (path == "-") {
+        return RunScript(std::cin);
+    }
+    std::ifstream file(path);
+    if (!file) {
+        std::cerr << "cannot open " << path << '\n';
+        return kScriptFailed;
+    }
+    return RunScript(file);
+}

@@ -1,0 +1,274 @@
+#include "script_tables.hpp"
+
+#include "engine/core/world.hpp"
+#include "paint/paint_undo_manager.hpp"
+#include "paint/tiskora.hpp"
+#include "script_error.hpp"
+#include "script_values.hpp"
+
+namespace tiskora_run {
+
+namespace {
+
+// The argument list of `name`, which must hold exactly `count` values.
+const Json& Args(const Json& args, std::size_t count, const std::string& name) {
+    if (args.size() != count) {
+        throw ScriptError(name + ": expected " + std::to_string(count) + " argument" +
+                          (count == 1 ? "" : "s") + ", got " + std::to_string(args.size()));
+    }
+    return args;
+}
+
+std::string Arg(const std::string& name, std::size_t index) {
+    return name + " argument " + std::to_string(index + 1);
+}
+
+// An operation on two pixel coordinates (x, y).
+OperationRunner OnPixel(void (paint::Tiskora::*method)(int, int), std::string name) {
+    return [method, name](ScriptContext& c, const Json& args) {
+        Args(args, 2, name);
+        (c.tiskora.*method)(ToInt(args[0], Arg(name, 0)), ToInt(args[1], Arg(name, 1)));
+    };
+}
+
+OperationRunner WithoutArguments(void (paint::Tiskora::*method)(), std::string name) {
+    return [method, name](ScriptContext& c, const Json& args) {
+        Args(args, 0, name);
+        (c.tiskora.*method)();
+    };
+}
+
+// Prints what an operation answered, one line: "Name: value".
+template <class T>
+void Answer(ScriptContext& c, const std::string& name, const T& value) {
+    c.out << name << ": " << Json(value).dump() << '\n';
+}
+
+std::map<std::string, OperationRunner> BuildTiskoraOperations() {
+    using T = paint::Tiskora;
+    std::map<std::string, OperationRunner> table;
+    for (auto [name, method] : std::initializer_list<std::pair<const char*, void (T::*)()>>{
+             {"InitializeEverything", &T::InitializeEverything},
+             {"ReadClearingImage", &T::ReadClearingImage},
+             {"ClearImage", &T::ClearImage},
+             {"ClearImageWithImage", &T::ClearImageWithImage},
+             {"ClearPixelUVs", &T::ClearPixelUVs},
+             {"ReadCurrentCustomBrush", &T::ReadCurrentCustomBrush},
+             {"ReadMaskImage", &T::ReadMaskImage},
+             {"SetMaskTextureMode", &T::SetMaskTextureMode},
+         }) {
+        table[name] = WithoutArguments(method, name);
+    }
+    for (auto [name, method] : std::initializer_list<std::pair<const char*, void (T::*)(int, int)>>{
+             {"DrawCircle", &T::DrawCircle},
+             {"DrawCustomBrush2", &T::DrawCustomBrush2},
+             {"DrawPatternCircle", &T::DrawPatternCircle},
+             {"FloodFill", &T::FloodFill},
+             {"FloodFillWithTreshold", &T::FloodFillWithTreshold},
+             {"FloodFillMaskOnly", &T::FloodFillMaskOnly},
+             {"FloodFillMaskOnlyWithThreshold", &T::FloodFillMaskOnlyWithThreshold},
+             {"CreateAreaLockMask", &T::CreateAreaLockMask},
+             {"LockAreaFill", &T::LockAreaFill},
+             {"LockAreaFillMaskOnly", &T::LockAreaFillMaskOnly},
+             {"LockMaskFillWithThreshold", &T::LockMaskFillWithThreshold},
+             {"LockAreaFillWithThresholdMaskOnly", &T::LockAreaFillWithThresholdMaskOnly},
+         }) {
+        table[name] = OnPixel(method, name);
+    }
+    // DrawPoint on a byte index [pixel], or on a position [x, y].
+    table["DrawPoint"] = [](ScriptContext& c, const Json& args) {
+        if (args.size() == 1) {
+            c.tiskora.DrawPoint(ToInt(args[0], Arg("DrawPoint", 0)));
+            return;
+        }
+        Args(args, 2, "DrawPoint");
+        c.tiskora.DrawPoint(ToInt(args[0], Arg("DrawPoint", 0)),
+                            ToInt(args[1], Arg("DrawPoint", 1)));
+    };
+    table["DrawLine"] = [](ScriptContext& c, const Json& args) {
+        Args(args, 2, "DrawLine");
+        c.tiskora.DrawLine(ToVec2(args[0], Arg("DrawLine", 0)),
+                           ToVec2(args[1], Arg("DrawLine", 1)));
+    };
+    table["ImmediateDraw"] = [](ScriptContext& c, const Json& args) {
+        Args(args, 1, "ImmediateDraw");
+        c.tiskora.ImmediateDraw(ToSceneObject(args[0], Arg("ImmediateDraw", 0), c.world));
+    };
+    table["ReadCurrentCustomPattern"] = [](ScriptContext& c, const Json& args) {
+        Args(args, 1, "ReadCurrentCustomPattern");
+        c.tiskora.ReadCurrentCustomPattern(ToTexture(args[0], Arg("ReadCurrentCustomPattern", 0)));
+    };
+    table["SetBitmapBrush"] = [](ScriptContext& c, const Json& args) {
+        const std::string n = "SetBitmapBrush";
+        Args(args, 8, n);
+        Answer(c, n,
+               c.tiskora.SetBitmapBrush(ToTexture(args[0], Arg(n, 0)),
+                                        ToBrushProperties(args[1], Arg(n, 1)),
+                                        ToBool(args[2], Arg(n, 2)), ToBool(args[3], Arg(n, 3)),
+                                        ToColorF(args[4], Arg(n, 4)), ToBool(args[5], Arg(n, 5)),
+                                        ToBool(args[6], Arg(n, 6)), ToTexture(args[7], Arg(n, 7))));
+    };
+    table["SetVectorBrush"] = [](ScriptContext& c, const Json& args) {
+        const std::string n = "SetVectorBrush";
+        Args(args, 8, n);
+        Answer(
+            c, n,
+            c.tiskora.SetVectorBrush(ToVectorBrush(args[0], Arg(n, 0)), ToInt(args[1], Arg(n, 1)),
+                                     ToColorF(args[2], Arg(n, 2)), ToTexture(args[3], Arg(n, 3)),
+                                     ToBool(args[4], Arg(n, 4)), ToBool(args[5], Arg(n, 5)),
+                                     ToBool(args[6], Arg(n, 6)), ToBool(args[7], Arg(n, 7))));
+    };
+    table["SetFloodFIllBrush"] = [](ScriptContext& c, const Json& args) {
+        const std::string n = "SetFloodFIllBrush";
+        Args(args, 2, n);
+        Answer(
+            c, n,
+            c.tiskora.SetFloodFIllBrush(ToColorF(args[0], Arg(n, 0)), ToBool(args[1], Arg(n, 1))));
+    };
+    for (auto [name, method] :
+         std::initializer_list<std::pair<const char*, bool (T::*)(engine::TextureHandle)>>{
+             {"SetDrawingTexture", &T::SetDrawingTexture},
+             {"SetDrawingTexture1", &T::SetDrawingTexture1},
+             {"SetDrawingMask", &T::SetDrawingMask},
+         }) {
+        const std::string n = name;
+        table[n] = [method, n](ScriptContext& c, const Json& args) {
+            Args(args, 1, n);
+            Answer(c, n, (c.tiskora.*method)(ToTexture(args[0], Arg(n, 0))));
+        };
+    }
+    table["SetNewDrawingTexture"] = [](ScriptContext& c, const Json& args) {
+        const std::string n = "SetNewDrawingTexture";
+        Args(args, 2, n);
+        Answer(
+            c, n,
+            c.tiskora.SetNewDrawingTexture(ToInt(args[0], Arg(n, 0)), ToInt(args[1], Arg(n, 1))));
+    };
+    table["GenerateDrawingMaskBasedOnTexture"] = [](ScriptContext& c, const Json& args) {
+        const std::string n = "GenerateDrawingMaskBasedOnTexture";
+        Args(args, 1, n);
+        const engine::TextureHandle mask =
+            c.tiskora.GenerateDrawingMaskBasedOnTexture(ToTexture(args[0], Arg(n, 0)));
+        Answer(c, n, Json::array({mask ? mask->Width() : 0, mask ? mask->Height() : 0}));
+    };
+    table["IsRaycastInsideMask"] = [](ScriptContext& c, const Json& args) {
+        const std::string n = "IsRaycastInsideMask";
+        Args(args, 1, n);
+        Answer(c, n, c.tiskora.IsRaycastInsideMask(ToVec3(args[0], Arg(n, 0))));
+    };
+    return table;
+}
+
+std::map<std::string, FieldSetter> BuildTiskoraFields() {
+    std::map<std::string, FieldSetter> table;
+    auto field = [&table](const std::string& name, auto assign) {
+        table[name] = [name, assign](ScriptContext& c, const Json& value) {
+            assign(c, value, name);
+        };
+    };
+    using C = ScriptContext;
+    using J = Json;
+    using S = std::string;
+    field("drawEnabled",
+          [](C& c, const J& v, const S& n) { c.tiskora.drawEnabled = ToBool(v, n); });
+    field("brushMode",
+          [](C& c, const J& v, const S& n) { c.tiskora.brushMode = ToBrushProperties(v, n); });
+    field("paintLayerMask",
+          [](C& c, const J& v, const S& n) { c.tiskora.paintLayerMask = ToLayerMask(v, n); });
+    field("createCanvasMesh",
+          [](C& c, const J& v, const S& n) { c.tiskora.createCanvasMesh = ToBool(v, n); });
+    field("connectBrushStokes",
+          [](C& c, const J& v, const S& n) { c.tiskora.connectBrushStokes = ToBool(v, n); });
+    field("paintColor", [](C& c, const J& v, const S& n) { c.tiskora.paintColor = ToRgba8(v, n); });
+    field("brushSize", [](C& c, const J& v, const S& n) { c.tiskora.brushSize = ToInt(v, n); });
+    field("useAdditiveColors",
+          [](C& c, const J& v, const S& n) { c.tiskora.useAdditiveColors = ToBool(v, n); });
+    field("brushAlphaStrength",
+          [](C& c, const J& v, const S& n) { c.tiskora.brushAlphaStrength = ToFloat(v, n); });
+    field("drawMode", [](C& c, const J& v, const S& n) { c.tiskora.drawMode = ToDrawMode(v, n); });
+    field("useLockArea",
+          [](C& c, const J& v, const S& n) { c.tiskora.useLockArea = ToBool(v, n); });
+    field("useMaskLayerOnly",
+          [](C& c, const J& v, const S& n) { c.tiskora.useMaskLayerOnly = ToBool(v, n); });
+    field("useThreshold",
+          [](C& c, const J& v, const S& n) { c.tiskora.useThreshold = ToBool(v, n); });
+    field("paintThreshold",
+          [](C& c, const J& v, const S& n) { c.tiskora.paintThreshold = ToByte(v, n); });
+    field("canDrawOnBlack",
+          [](C& c, const J& v, const S& n) { c.tiskora.canDrawOnBlack = ToBool(v, n); });
+    field("targetTexture",
+          [](C& c, const J& v, const S& n) { c.tiskora.targetTexture = ToText(v, n); });
+    field("filterMode",
+          [](C& c, const J& v, const S& n) { c.tiskora.filterMode = ToFilterMode(v, n); });
+    field("clearColor", [](C& c, const J& v, const S& n) { c.tiskora.clearColor = ToRgba8(v, n); });
+    field("useMaskImage",
+          [](C& c, const J& v, const S& n) { c.tiskora.useMaskImage = ToBool(v, n); });
+    field("maskTex", [](C& c, const J& v, const S& n) { c.tiskora.maskTex = ToTexture(v, n); });
+    field("customBrush",
+          [](C& c, const J& v, const S& n) { c.tiskora.customBrush = ToTexture(v, n); });
+    field("useCustomBrushAlpha",
+          [](C& c, const J& v, const S& n) { c.tiskora.useCustomBrushAlpha = ToBool(v, n); });
+    field("customPattern",
+          [](C& c, const J& v, const S& n) { c.tiskora.customPattern = ToTexture(v, n); });
+    field("undoEnabled",
+          [](C& c, const J& v, const S& n) { c.tiskora.undoEnabled = ToBool(v, n); });
+    field("tex", [](C& c, const J& v, const S& n) { c.tiskora.tex = ToTexture(v, n); });
+    field("textureNeedsUpdate",
+          [](C& c, const J& v, const S& n) { c.tiskora.textureNeedsUpdate = ToBool(v, n); });
+    field("pattenTexture",
+          [](C& c, const J& v, const S& n) { c.tiskora.pattenTexture = ToTexture(v, n); });
+    field("raySource",
+          [](C& c, const J& v, const S& n) { c.tiskora.raySource = ToSceneObject(v, n, c.world); });
+    field("useAlternativeRay",
+          [](C& c, const J& v, const S& n) { c.tiskora.useAlternativeRay = ToBool(v, n); });
+    field("multitouchEnabled",
+          [](C& c, const J& v, const S& n) { c.tiskora.multitouchEnabled = ToBool(v, n); });
+    return table;
+}
+
+std::map<std::string, FieldSetter> BuildUndoManagerFields() {
+    std::map<std::string, FieldSetter> table;
+    table["doingWork"] = [](ScriptContext& c, const Json& v) {
+        c.undoManager->doingWork = ToBool(v, "doingWork");
+    };
+    table["stackDepth"] = [](ScriptContext& c, const Json& v) {
+        c.undoManager->stackDepth = ToInt(v, "stackDepth");
+    };
+    table["stackFull"] = [](ScriptContext& c, const Json& v) {
+        c.undoManager->stackFull = ToBool(v, "stackFull");
+    };
+    return table;
+}
+
+std::map<std::string, OperationRunner> BuildUndoManagerOperations() {
+    std::map<std::string, OperationRunner> table;
+    table["ClearSteps"] = [](ScriptContext& c, const Json& args) {
+        Args(args, 0, "ClearSteps");
+        c.undoManager->ClearSteps();
+    };
+    return table;
+}
+
+}  // namespace
+
+const std::map<std::string, FieldSetter>& TiskoraFields() {
+    static const auto table = BuildTiskoraFields();
+    return table;
+}
+
+const std::map<std::string, OperationRunner>& TiskoraOperations() {
+    static const auto table = BuildTiskoraOperations();
+    return table;
+}
+
+const std::map<std::string, FieldSetter>& UndoManagerFields() {
+    static const auto table = BuildUndoManagerFields();
+    return table;
+}
+
+const std::map<std::string, OperationRunner>& UndoManagerOperations() {
+    static const auto table = BuildUndoManagerOperations();
+    return table;
+}
+
+}  // namespace tiskora_run
