@@ -1,0 +1,190 @@
+// The script driver run as a separate program, as bug reports and benchmarks use it.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/backends/headless/headless_runner.hpp"
+#include "engine/core/world.hpp"
+#include "engine/graphics/image_file.hpp"
+#include "paint/canvas_scene.hpp"
+#include "paint/tiskora.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+class TiskoraRunTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(tool_)) << "build the tiskora-run target first: " << tool_;
+        dir_ = fs::temp_directory_path() /
+               ("tiskora_run_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    RunResult Run(const std::string& script, const std::string& argument = "script.jsonl") {
+        std::ofstream(dir_ / "script.jsonl") << script;
+        const std::string command = "cd '" + dir_.string() + "' && '" + tool_.string() + "' " +
+                                    argument + " > out.txt 2> err.txt";
+        const int status = std::system(command.c_str());
+        RunResult result;
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = ReadFile(dir_ / "out.txt");
+        result.err = ReadFile(dir_ / "err.txt");
+        return result;
+    }
+
+    const fs::path tool_ = fs::path(FP_BINARY_DIR) / "tools" / "tiskora-run";
+    fs::path dir_;
+};
+
+constexpr const char* kStroke =
+    R"({"op":"canvas","width":32,"height":24,"scene":{"drawMode":"Default","brushSize":3,"useAdditiveColors":false}}
+{"op":"set","field":"drawEnabled","value":true}
+{"op":"frame","pointer":{"down":true,"held":true,"x":5.5,"y":5.5},"touches":[{"id":0,"phase":"began","x":5.5,"y":5.5}]}
+{"op":"frame","pointer":{"held":true,"x":25.5,"y":15.5},"touches":[{"id":0,"phase":"moved","x":25.5,"y":15.5}]}
+{"op":"frame","pointer":{"up":true,"x":25.5,"y":15.5}}
+{"op":"dump","buffer":"pixels","file":"pixels.raw"}
+{"op":"save","buffer":"pixels","file":"pixels.png"}
+{"op":"dump","buffer":"lockMaskPixels","file":"lock.raw"}
+)";
+
+TEST_F(TiskoraRunTest, AStrokePaintsWhatTheEnginePaintsForTheSameFrames) {
+    const RunResult result = Run(kStroke);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+
+    // The same frames in this process.
+    engine::World world;
+    world.SetLogToStderr(false);
+    engine::HeadlessRunner runner(world);
+    paint::CanvasSceneOptions options;
+    options.width = 32;
+    options.height = 24;
+    paint::CanvasScene scene = paint::BuildCanvasScene(world, options);
+    paint::Tiskora& t = *scene.tiskora;
+    t.drawMode = paint::DrawMode::Default;
+    t.brushSize = 3;
+    t.useAdditiveColors = false;
+    while (!t.IsInitialized()) {
+        runner.Step();
+    }
+    t.drawEnabled = true;
+    auto frame = [](bool down, bool held, bool up, engine::Vec2 at,
+                    std::vector<engine::Touch> touches) {
+        engine::InputFrame f;
+        f.pointer = {down, held, up, at};
+        f.touches = std::move(touches);
+        return f;
+    };
+    runner.Step(
+        frame(true, true, false, {5.5f, 5.5f}, {{0, engine::TouchPhase::Began, {5.5f, 5.5f}}}));
+    runner.Step(frame(false, true, false, {25.5f, 15.5f},
+                      {{0, engine::TouchPhase::Moved, {25.5f, 15.5f}}}));
+    runner.Step(frame(false, false, true, {25.5f, 15.5f}, {}));
+
+    const std::string dumped = ReadFile(dir_ / "pixels.raw");
+    ASSERT_EQ(dumped.size(), t.pixels.size());
+    EXPECT_TRUE(std::equal(t.pixels.begin(), t.pixels.end(),
+                           reinterpret_cast<const std::uint8_t*>(dumped.data())));
+    EXPECT_TRUE(fs::exists(dir_ / "lock.raw"));
+    EXPECT_EQ(fs::file_size(dir_ / "lock.raw"), 0u) << "an absent buffer gives an empty file";
+
+    // The PNG looks like the canvas: loaded back, row 0 is again the bottom row.
+    const engine::ImageLoadResult png = engine::LoadPng((dir_ / "pixels.png").string());
+    ASSERT_TRUE(png.texture) << png.error;
+    const auto raw = png.texture->RawData();
+    ASSERT_EQ(raw.size(), t.pixels.size());
+    EXPECT_TRUE(std::equal(t.pixels.begin(), t.pixels.end(), raw.begin()));
+}
+
+TEST_F(TiskoraRunTest, AMalformedLineStopsWithItsNumberAndKeepsEarlierFiles) {
+    const RunResult result =
+        Run("{\"op\":\"canvas\",\"width\":8,\"height\":4}\n"
+            "\n"
+            "{\"op\":\"dump\",\"buffer\":\"pixels\",\"file\":\"first.raw\"}\n"
+            "{\"op\":\"dump\",\"buffer\":\n"
+            "{\"op\":\"dump\",\"buffer\":\"pixels\",\"file\":\"second.raw\"}\n");
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("line 4: malformed JSON"), std::string::npos) << result.err;
+    EXPECT_EQ(fs::file_size(dir_ / "first.raw"), 8u * 4u * 4u);
+    EXPECT_FALSE(fs::exists(dir_ / "second.raw"));
+}
+
+TEST_F(TiskoraRunTest, BadLinesAreNamed) {
+    const std::string canvas = "{\"op\":\"canvas\",\"width\":8,\"height\":4}\n";
+    struct Case {
+        std::string script;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {"{\"op\":\"frame\"}\n", "line 1: op \"frame\" before any canvas"},
+        {canvas + "{\"op\":\"paint\"}\n", "line 2: unknown op \"paint\""},
+        {canvas + "{\"op\":\"set\",\"field\":\"brushSise\",\"value\":3}\n",
+         "line 2: unknown Tiskora field \"brushSise\""},
+        {canvas + "{\"op\":\"set\",\"field\":\"brushSize\",\"value\":\"big\"}\n",
+         "line 2: brushSize: expected a 32-bit integer"},
+        {canvas + "{\"op\":\"call\",\"name\":\"DrawCircle\",\"args\":[1]}\n",
+         "line 2: DrawCircle: expected 2 arguments, got 1"},
+        {canvas + "{\"op\":\"call\",\"name\":\"Paint\"}\n",
+         "line 2: unknown Tiskora operation \"Paint\""},
+        {canvas + "{\"op\":\"set\",\"component\":\"PaintUndoManager\",\"field\":\"stackDepth\","
+                  "\"value\":1}\n",
+         "line 2: the canvas has no PaintUndoManager"},
+        {canvas +
+             "{\"op\":\"frame\",\"touches\":[{\"id\":0,\"phase\":\"lifted\",\"x\":1,\"y\":1}]}\n",
+         "line 2: phase: expected began"},
+        {"{\"op\":\"canvas\",\"width\":0,\"height\":4}\n", "line 1: width and height must be"},
+        {canvas + "{\"op\":\"dump\",\"buffer\":\"pixels\",\"fiel\":\"x\"}\n",
+         "line 2: unknown key \"fiel\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const RunResult result = Run(c.script);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
+}
+
+TEST_F(TiskoraRunTest, TheLogGoesToStandardErrorAndAnswersToStandardOutput) {
+    const RunResult result = Run(
+        "{\"op\":\"canvas\",\"width\":8,\"height\":4,\"undoManager\":true}\n"
+        "{\"op\":\"call\",\"name\":\"ClearImageWithImage\"}\n"
+        "{\"op\":\"call\",\"name\":\"SetNewDrawingTexture\",\"args\":[6,5]}\n"
+        "{\"op\":\"set\",\"component\":\"PaintUndoManager\",\"field\":\"stackDepth\",\"value\":0}\n"
+        "{\"op\":\"dump\",\"buffer\":\"undoPixels\",\"file\":\"undo.raw\"}\n");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.err.find("warning: TKR: ClearImageWithImage"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.out, "SetNewDrawingTexture: true\n");
+    EXPECT_EQ(ReadFile(dir_ / "undo.raw"), std::string(6 * 5 * 4, '\xff'));
+}
+
+TEST_F(TiskoraRunTest, HelpExplainsTheFormat) {
+    const RunResult result = Run("", "--help");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.out.find("{\"op\":\"canvas\""), std::string::npos);
+    EXPECT_NE(Run("", "missing.jsonl").exitCode, 0);
+}
+
+}  // namespace
