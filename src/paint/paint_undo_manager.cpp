@@ -1,7 +1,10 @@
 #include "paint/paint_undo_manager.hpp"
 
+#include <string>
+
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
+#include "paint/kernels/line_walk.hpp"
 #include "paint/tiskora.hpp"
 
 namespace paint {
@@ -25,6 +28,9 @@ void PaintUndoManager::OnCreate() {
 
 const engine::OperationTable& PaintUndoManager::Operations() const {
     static const auto table = engine::Operations<PaintUndoManager>()
+                                  .Add("UndoLastStep", &PaintUndoManager::UndoLastStep)
+                                  .Add("RedoLastStep", &PaintUndoManager::RedoLastStep)
+                                  .Add("UndoRedrawSteps", &PaintUndoManager::UndoRedrawSteps)
                                   .Add("ClearSteps", &PaintUndoManager::ClearSteps)
                                   .Build();
     return table;
@@ -43,10 +49,139 @@ void PaintUndoManager::AddStep(std::unique_ptr<UStep> step) {
     steps.push_back(std::move(step));
 }
 
+Tiskora* PaintUndoManager::EngineFor(const char* operation) {
+    Tiskora* engine = paintEngine.Get();
+    if (engine == nullptr) {
+        GetWorld().GetLog().Warning(std::string("TKR: ") + operation +
+                                    ": no paint engine; nothing was changed");
+    }
+    return engine;
+}
+
+void PaintUndoManager::UndoLastStep() {
+    if (doingWork || steps.empty()) {
+        return;
+    }
+    Tiskora* engine = EngineFor("UndoLastStep");
+    if (engine == nullptr) {
+        return;
+    }
+    // Without a snapshot of the current canvas the picture cannot be rebuilt; keep the step.
+    if (engine->undoPixels.empty() || engine->undoPixels.size() != engine->pixels.size()) {
+        GetWorld().GetLog().Warning(
+            "TKR: UndoLastStep: there is no undo snapshot of the current canvas (undo was not "
+            "enabled when it was built); nothing was undone");
+        return;
+    }
+    doingWork = true;
+    std::unique_ptr<UStep> undone = std::move(steps.back());
+    steps.pop_back();
+    engine->CopyUndoPixels(engine->pixels);
+    UndoRedrawSteps();
+    doingWork = false;
+    redoSteps.push_back(std::move(undone));
+}
+
+void PaintUndoManager::UndoRedrawSteps() {
+    Tiskora* engine = EngineFor("UndoRedrawSteps");
+    if (engine == nullptr) {
+        return;
+    }
+    UStep saved;
+    saved.SetStepPropertiesFromEngine(*engine);
+    engine::Log& log = GetWorld().GetLog();
+    // Oldest first; the stack itself stays as it was.
+    for (const std::unique_ptr<UStep>& step : steps) {
+        log.Info("UNDO STEP EXEC");
+        step->SetPropertiesFromStep(*engine);
+        ReplayStep(*engine, *step, Replay::Undo);
+    }
+    engine->UploadToTexture(engine->pixels);
+    RestoreEngine(*engine, saved);
+}
+
+void PaintUndoManager::RedoLastStep() {
+    if (doingWork || redoSteps.empty()) {
+        return;
+    }
+    Tiskora* engine = EngineFor("RedoLastStep");
+    if (engine == nullptr) {
+        return;
+    }
+    doingWork = true;
+    std::unique_ptr<UStep> redone = std::move(redoSteps.back());
+    redoSteps.pop_back();
+    UStep saved;
+    saved.SetStepPropertiesFromEngine(*engine);
+    GetWorld().GetLog().Info("Redo STEP EXEC");
+    redone->SetPropertiesFromStep(*engine);
+    ReplayStep(*engine, *redone, Replay::Redo);
+    engine->UploadToTexture(engine->pixels);
+    // Redo is not bound by stackDepth.
+    steps.push_back(std::move(redone));
+    RestoreEngine(*engine, saved);
+    doingWork = false;
+}
+
 void PaintUndoManager::ClearSteps() {
     steps.clear();
     redoSteps.clear();
     stackFull = false;
+}
+
+void PaintUndoManager::ReplayStep(Tiskora& engine, const UStep& step, Replay replay) {
+    // The engine already holds the step's settings, so every dab and fill below paints with the
+    // size, colour, blending and lock flag of the recorded press, and a fill with the threshold
+    // of now. Lock masks are not rebuilt; connecting segments were never recorded.
+    const auto forEachPosition = [&step](auto&& paintAt) {
+        for (const engine::Vec2 position : step.drawCoordinates) {
+            paintAt(kernels::TruncateToPixel(position.x), kernels::TruncateToPixel(position.y));
+        }
+    };
+    switch (step.type) {
+        case 2:
+            forEachPosition([&engine, &step](int x, int y) {
+                if (step.useTreshold) {
+                    if (step.useMaskLayerOnly) {
+                        engine.FloodFillMaskOnlyWithThreshold(x, y);
+                    } else {
+                        engine.FloodFillWithTreshold(x, y);
+                    }
+                } else if (step.useMaskLayerOnly) {
+                    engine.FloodFillMaskOnly(x, y);
+                } else {
+                    engine.FloodFill(x, y);
+                }
+            });
+            break;
+        case 1:
+            if (step.brushMode == BrushProperties::Pattern) {
+                engine.ReadCurrentCustomPattern(step.patternTexture);
+                forEachPosition([&engine](int x, int y) { engine.DrawPatternCircle(x, y); });
+            } else if (step.brushMode == BrushProperties::Default) {
+                forEachPosition([&engine](int x, int y) { engine.DrawCircle(x, y); });
+            }
+            break;
+        case 0:
+            if (step.brushMode == BrushProperties::Pattern) {
+                engine.ReadCurrentCustomBrush();
+                engine.ReadCurrentCustomPattern(step.patternTexture);
+                forEachPosition([&engine](int x, int y) { engine.DrawCustomBrush2(x, y); });
+            } else if (step.brushMode == BrushProperties::Default) {
+                GetWorld().GetLog().Info(replay == Replay::Undo ? "DEF MODE" : "DEF-R MODE");
+                engine.ReadCurrentCustomBrush();
+                forEachPosition([&engine](int x, int y) { engine.DrawCustomBrush2(x, y); });
+            }
+            break;
+        default:
+            break;  // not a kind of step that stroke input records
+    }
+}
+
+void PaintUndoManager::RestoreEngine(Tiskora& engine, const UStep& saved) {
+    saved.SetPropertiesFromStep(engine);
+    engine.ReadCurrentCustomBrush();
+    engine.ReadCurrentCustomPattern(engine.pattenTexture);
 }
 
 }  // namespace paint

@@ -14,7 +14,9 @@ namespace paint {
 class Tiskora;
 
 // Records the finished presses of the paint engine on the same object, so that they can be
-// undone (snapshot and replay) and redone. Owns every step handed to it.
+// undone and redone. Undo copies the engine's snapshot back into the picture and paints every
+// remaining step again, oldest first; redo paints the undone step once more on top. Steps hold
+// settings and positions only, never pixels. Owns every step handed to it.
 class PaintUndoManager : public engine::Component {
   public:
     engine::Ref<Tiskora> paintEngine;
@@ -31,18 +33,36 @@ class PaintUndoManager : public engine::Component {
     bool stackFull = false;
 
     // Creates the stacks and, without an engine set in the scene, finds the engine on its own
-    // object and switches its undo recording on.
+    // object and switches its undo recording on. Runs before the engine's start-up, so the
+    // engine takes its first snapshot.
     void OnCreate() override;
     const engine::OperationTable& Operations() const override;
 
-    // Takes ownership of a finished step.
+    // Takes ownership of a finished step; refused (and dropped) while `steps` holds stackDepth.
     void AddStep(std::unique_ptr<UStep> step);
+    void UndoLastStep();
+    void RedoLastStep();
+    // Repaints every recorded step, oldest first, over the picture (which UndoLastStep has just
+    // reset to the snapshot), uploads once and gives the engine back its settings.
+    void UndoRedrawSteps();
     void ClearSteps();
 
     int StepCount() const { return static_cast<int>(steps.size()); }
     int RedoStepCount() const { return static_cast<int>(redoSteps.size()); }
     // Steps from the oldest to the newest.
     const std::vector<std::unique_ptr<UStep>>& Steps() const { return steps; }
+    // Undone steps, the most recently undone last.
+    const std::vector<std::unique_ptr<UStep>>& RedoSteps() const { return redoSteps; }
+
+  private:
+    enum class Replay { Undo, Redo };  // only the log text of the default bitmap brush differs
+
+    // The engine to repaint, or null after a warning naming `operation`.
+    Tiskora* EngineFor(const char* operation);
+    void ReplayStep(Tiskora& engine, const UStep& step, Replay replay);
+    // Gives the engine back the settings of `saved` and the brush and pattern bytes of its
+    // textures, so painting after an undo or redo uses the brush it used before.
+    static void RestoreEngine(Tiskora& engine, const UStep& saved);
 };
 
 }  // namespace paint

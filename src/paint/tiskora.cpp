@@ -285,8 +285,13 @@ bool Tiskora::UploadToTexture(std::span<const std::uint8_t> bytes) {
 }
 
 void Tiskora::CopyUndoPixels(std::span<std::uint8_t> destiniation) const {
-    const std::size_t count = std::min(undoPixels.size(), destiniation.size());
-    std::copy_n(undoPixels.begin(), count, destiniation.begin());
+    if (destiniation.size() < undoPixels.size()) {
+        GetLog().Warning("TKR: CopyUndoPixels: the snapshot holds " +
+                         std::to_string(undoPixels.size()) + " bytes, the destination " +
+                         std::to_string(destiniation.size()) + "; nothing was copied");
+        return;
+    }
+    std::copy(undoPixels.begin(), undoPixels.end(), destiniation.begin());
 }
 
 void Tiskora::ReplaceLockMask(std::vector<std::uint8_t> mask) {

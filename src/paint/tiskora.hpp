@@ -194,7 +194,8 @@ class Tiskora : public engine::Component {
     engine::TextureHandle GenerateDrawingMaskBasedOnTexture(engine::TextureHandle source);
     bool IsRaycastInsideMask(engine::Vec3 screenPosition);
 
-    // Undo snapshot.
+    // Undo snapshot: copies all of undoPixels to the start of `destiniation`; a destination
+    // too short for it gets a warning and nothing.
     void CopyUndoPixels(std::span<std::uint8_t> destiniation) const;
 
     // Read-only views of the private state, for the undo manager, tools and tests.
@@ -223,6 +224,9 @@ class Tiskora : public engine::Component {
     bool IsInitialized() const { return initialized_; }
 
   private:
+    // Undo and redo repaint the picture and upload it once at the end, outside a frame.
+    friend class PaintUndoManager;
+
     engine::Routine StartUp();
     void CreateCanvasQuad();
     void UpdateTexture();

@@ -22,4 +22,22 @@ void UStep::SetStepPropertiesFromEngine(const Tiskora& paintEngine) {
     brushAlphaStrength = paintEngine.brushAlphaStrength;
 }
 
+void UStep::SetPropertiesFromStep(Tiskora& paintEngine) const {
+    paintEngine.brushMode = brushMode;
+    paintEngine.drawMode = drawMode;
+    paintEngine.brushSize = brushSize;
+    paintEngine.customBrush = brushTexture;
+    paintEngine.pattenTexture = patternTexture;
+    paintEngine.useAdditiveColors = useAdditiveColors;
+    paintEngine.canDrawOnBlack = canDrawOnBlack;
+    paintEngine.paintColor = engine::ToRgba8(paintColor);
+    paintEngine.useLockArea = useLockArea;
+    paintEngine.useCustomBrushAlpha = useCustomBrushAlpha;
+    paintEngine.connectBrushStokes = connectBrushStrokes;
+    paintEngine.useMaskLayerOnly = useMaskLayerOnly;
+    paintEngine.useThreshold = useTreshold;
+    paintEngine.useMaskImage = useMaskImage;
+    paintEngine.brushAlphaStrength = brushAlphaStrength;
+}
+
 }  // namespace paint

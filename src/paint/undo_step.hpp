@@ -38,6 +38,9 @@ struct UStep {
     // Copies the engine's brush settings into the step (paintColor as a ColorF); type and
     // drawCoordinates stay as they are.
     void SetStepPropertiesFromEngine(const Tiskora& paintEngine);
+    // The reverse: gives the engine the step's brush settings (paintColor back as bytes; every
+    // byte value survives the round trip). The brush and pattern bytes are not read again here.
+    void SetPropertiesFromStep(Tiskora& paintEngine) const;
 };
 
 }  // namespace paint
