@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -16,93 +17,131 @@
 // neighbours would accept.
 namespace paint::kernels::detail {
 
-// Pixels tested at once in the unrolled part of a run scan.
+// Pixels tested at once in the unrolled part of a run scan: two 16-byte vectors.
 inline constexpr int kBlockPixels = 8;
-inline constexpr int kBlockBytes = kBlockPixels * 4;
+
+// Sixteen bytes processed in parallel; a vector extension both GCC and Clang offer on every
+// target, so no instruction set is assumed.
+using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+
+inline Bytes16 LoadBytes16(const std::uint8_t* bytes) {
+    Bytes16 v;
+    std::memcpy(&v, bytes, sizeof v);
+    return v;
+}
+
+inline Bytes16 RepeatPixel(std::uint32_t pixel) {
+    Bytes16 v;
+    for (int i = 0; i < 4; ++i) {
+        std::memcpy(reinterpret_cast<std::uint8_t*>(&v) + i * 4, &pixel, sizeof pixel);
+    }
+    return v;
+}
+
+inline bool IsZero(Bytes16 v) {
+    std::uint64_t halves[2];
+    std::memcpy(halves, &v, sizeof halves);
+    return (halves[0] | halves[1]) == 0;
+}
+
+// Bit i set for each pixel i of the four in `v` that has a non-zero byte.
+inline unsigned PixelBits(Bytes16 v) {
+    std::uint64_t halves[2];
+    std::memcpy(halves, &v, sizeof halves);
+    return static_cast<unsigned>((halves[0] & 0xFFFFFFFFu) != 0) |
+           static_cast<unsigned>((halves[0] >> 32) != 0) << 1 |
+           static_cast<unsigned>((halves[1] & 0xFFFFFFFFu) != 0) << 2 |
+           static_cast<unsigned>((halves[1] >> 32) != 0) << 3;
+}
+
+// Bit i set for each failing pixel i of a block of kBlockPixels, from the failing bytes of its
+// two halves.
+inline unsigned BlockBits(Bytes16 low, Bytes16 high) {
+    if (IsZero(low | high)) {
+        return 0;
+    }
+    return PixelBits(low) | PixelBits(high) << 4;
+}
 
 // A pixel passes when it equals one colour in all four channels.
 class ExactColourTest {
   public:
-    explicit ExactColourTest(engine::Rgba8 colour) : colour_(PackPixel(colour)) {}
+    explicit ExactColourTest(engine::Rgba8 colour)
+        : colour_(PackPixel(colour)), colours_(RepeatPixel(colour_)) {}
 
     bool Passes(const std::uint8_t* pixel) const { return LoadPixel(pixel) == colour_; }
 
-    bool BlockPasses(const std::uint8_t* block) const {
-        std::uint32_t differs = 0;
-        for (int i = 0; i < kBlockPixels; ++i) {
-            differs |= LoadPixel(block + i * 4) ^ colour_;
-        }
-        return differs == 0;
+    // Bit i set when pixel i of the block fails.
+    unsigned FailBits(const std::uint8_t* block) const {
+        return BlockBits(LoadBytes16(block) ^ colours_, LoadBytes16(block + 16) ^ colours_);
     }
 
   private:
     std::uint32_t colour_;
+    Bytes16 colours_;
 };
 
-// A pixel passes when each channel on its own lies in one of two ranges of byte values,
+// A pixel passes when each channel on its own lies in one of kRanges ranges of byte values,
 // [low, low + width]: within a threshold of one colour, or of either of two colours.
+template <int kRanges>
 class ChannelRangeTest {
   public:
-    // |c - centre.c| <= threshold in every channel c.
-    static ChannelRangeTest Within(engine::Rgba8 centre, std::uint8_t threshold) {
-        return ChannelRangeTest(centre, centre, threshold);
-    }
-    // In every channel c, |c - first.c| <= threshold or |c - second.c| <= threshold.
-    static ChannelRangeTest WithinEither(engine::Rgba8 first, engine::Rgba8 second,
-                                         std::uint8_t threshold) {
-        return ChannelRangeTest(first, second, threshold);
-    }
-
-    bool Passes(const std::uint8_t* pixel) const {
-        bool passes = true;
-        for (int c = 0; c < 4; ++c) {
-            passes &= InRanges(pixel[c], c);
+    // In every channel c, |c - centres[k].c| <= threshold for some k.
+    ChannelRangeTest(const std::array<engine::Rgba8, kRanges>& centres, std::uint8_t threshold) {
+        for (int k = 0; k < kRanges; ++k) {
+            const engine::Rgba8 c = centres[k];
+            const std::array<std::uint8_t, 4> channels{c.r, c.g, c.b, c.a};
+            for (int j = 0; j < 4; ++j) {
+                const int lowest = std::max(0, channels[j] - threshold);
+                const int highest = std::min(255, channels[j] + threshold);
+                low_[k][j] = static_cast<std::uint8_t>(lowest);
+                width_[k][j] = static_cast<std::uint8_t>(highest - lowest);
+            }
+            lows_[k] = RepeatPixel(LoadPixel(low_[k].data()));
+            widths_[k] = RepeatPixel(LoadPixel(width_[k].data()));
         }
-        return passes;
-    }
-
-    bool BlockPasses(const std::uint8_t* block) const {
-        std::uint8_t fails = 0;
-        for (int j = 0; j < kBlockBytes; ++j) {
-            fails |= static_cast<std::uint8_t>(!InRanges(block[j], j));
-        }
-        return fails == 0;
-    }
-
-  private:
-    ChannelRangeTest(engine::Rgba8 first, engine::Rgba8 second, std::uint8_t threshold) {
-        const std::array<std::uint8_t, 4> a{first.r, first.g, first.b, first.a};
-        const std::array<std::uint8_t, 4> b{second.r, second.g, second.b, second.a};
-        for (int j = 0; j < kBlockBytes; ++j) {
-            SetRange(a[j % 4], threshold, low1_[j], width1_[j]);
-            SetRange(b[j % 4], threshold, low2_[j], width2_[j]);
-        }
-    }
-
-    static void SetRange(int centre, int threshold, std::uint8_t& low, std::uint8_t& width) {
-        const int lowest = centre - threshold < 0 ? 0 : centre - threshold;
-        const int highest = centre + threshold > 255 ? 255 : centre + threshold;
-        low = static_cast<std::uint8_t>(lowest);
-        width = static_cast<std::uint8_t>(highest - lowest);
     }
 
     // A byte below `low` wraps around to more than `width`, so one unsigned compare per range
     // tests both of its ends.
-    bool InRanges(std::uint8_t value, int j) const {
-        const auto d1 = static_cast<std::uint8_t>(value - low1_[j]);
-        const auto d2 = static_cast<std::uint8_t>(value - low2_[j]);
-        return (d1 <= width1_[j]) | (d2 <= width2_[j]);
+    bool Passes(const std::uint8_t* pixel) const {
+        bool passes = true;
+        for (int j = 0; j < 4; ++j) {
+            bool in = false;
+            for (int k = 0; k < kRanges; ++k) {
+                in |= static_cast<std::uint8_t>(pixel[j] - low_[k][j]) <= width_[k][j];
+            }
+            passes &= in;
+        }
+        return passes;
     }
 
-    alignas(kBlockBytes) std::array<std::uint8_t, kBlockBytes> low1_{};
-    std::array<std::uint8_t, kBlockBytes> width1_{};
-    std::array<std::uint8_t, kBlockBytes> low2_{};
-    std::array<std::uint8_t, kBlockBytes> width2_{};
+    // Bit i set when pixel i of the block fails.
+    unsigned FailBits(const std::uint8_t* block) const {
+        return BlockBits(Fails(LoadBytes16(block)), Fails(LoadBytes16(block + 16)));
+    }
+
+  private:
+    // 0xFF in every byte outside all ranges.
+    Bytes16 Fails(Bytes16 bytes) const {
+        Bytes16 fails = (Bytes16)((Bytes16)(bytes - lows_[0]) > widths_[0]);
+        for (int k = 1; k < kRanges; ++k) {
+            fails &= (Bytes16)((Bytes16)(bytes - lows_[k]) > widths_[k]);
+        }
+        return fails;
+    }
+
+    std::array<Bytes16, kRanges> lows_{};
+    std::array<Bytes16, kRanges> widths_{};
+    std::array<std::array<std::uint8_t, 4>, kRanges> low_{};
+    std::array<std::array<std::uint8_t, 4>, kRanges> width_{};
 };
 
+using ThresholdTest = ChannelRangeTest<1>;
+using EitherColourTest = ChannelRangeTest<2>;
+
 // The region of the picture's own colours when painting a pixel makes it fail the test (the
-// paint colour does not pass): the picture itself then records what has been taken, and a
-// taken run is painted at once.
+// paint colour does not pass): the picture itself then records what has been taken.
 template <class Test>
 class PaintedRegion {
   public:
@@ -110,8 +149,12 @@ class PaintedRegion {
         : pixels_(pixels), test_(test), paint_(paint) {}
 
     bool Inside(std::size_t pixel) const { return test_.Passes(pixels_ + pixel * 4u); }
-    bool BlockInside(std::size_t first) const { return test_.BlockPasses(pixels_ + first * 4u); }
-    void Take(std::size_t first, int count) { WritePixels(pixels_ + first * 4u, count, paint_); }
+    // Bit i set when pixel first + i is not inside.
+    unsigned BlockOutside(std::size_t first) const { return test_.FailBits(pixels_ + first * 4u); }
+    void Take(std::size_t first, int count) const {
+        WritePixels(pixels_ + first * 4u, count, paint_);
+    }
+    void Prefetch(std::size_t pixel) const { __builtin_prefetch(pixels_ + pixel * 4u, 1); }
 
   private:
     std::uint8_t* pixels_;
@@ -130,14 +173,26 @@ class VisitedRegion {
     bool Inside(std::size_t pixel) const {
         return visited_[pixel] == 0 && test_.Passes(source_ + pixel * 4u);
     }
-    bool BlockInside(std::size_t first) const {
-        std::uint64_t marks;
-        static_assert(sizeof marks == kBlockPixels);
-        std::memcpy(&marks, visited_ + first, sizeof marks);
-        return marks == 0 && test_.BlockPasses(source_ + first * 4u);
+    unsigned BlockOutside(std::size_t first) const {
+        std::uint64_t taken;
+        static_assert(sizeof taken == kBlockPixels);
+        std::memcpy(&taken, visited_ + first, sizeof taken);
+        const unsigned fails = test_.FailBits(source_ + first * 4u);
+        if (taken == 0) {
+            return fails;
+        }
+        unsigned takenBits = 0;
+        for (int i = 0; i < kBlockPixels; ++i) {
+            takenBits |= static_cast<unsigned>(visited_[first + i] != 0) << i;
+        }
+        return fails | takenBits;
     }
-    void Take(std::size_t first, int count) {
+    void Take(std::size_t first, int count) const {
         std::memset(visited_ + first, 1, static_cast<std::size_t>(count));
+    }
+    void Prefetch(std::size_t pixel) const {
+        __builtin_prefetch(source_ + pixel * 4u);
+        __builtin_prefetch(visited_ + pixel, 1);
     }
 
   private:
@@ -146,63 +201,101 @@ class VisitedRegion {
     Test test_;
 };
 
-// First column from x on (up to width) that is not inside.
+inline constexpr int kRowsAhead = 4;
+
+inline constexpr unsigned kWholeBlock = (1u << kBlockPixels) - 1;
+
+// The scans below work on a local copy of the region: the pixel stores cannot change it, so
+// its pointers and colours stay in registers.
+
+// Takes the inside pixels from column x rightwards; returns the first column not taken.
 template <class Region>
-int EndOfRun(const Region& region, std::size_t row, int x, int width) {
-    while (x + kBlockPixels <= width && region.BlockInside(row + x)) {
+[[gnu::always_inline]] inline int TakeRight(const Region& shared, std::size_t row, int x,
+                                            int width) {
+    const Region region = shared;
+    while (x + kBlockPixels <= width) {
+        const unsigned outside = region.BlockOutside(row + x);
+        if (outside != 0) {
+            const int inside = std::countr_zero(outside);
+            region.Take(row + x, inside);
+            return x + inside;
+        }
+        region.Take(row + x, kBlockPixels);
         x += kBlockPixels;
     }
+    const int from = x;
     while (x < width && region.Inside(row + x)) {
         ++x;
     }
+    region.Take(row + from, x - from);
     return x;
 }
 
-// Leftmost column of the inside run that ends at x.
+// Takes the inside pixels left of column x; returns the leftmost column taken, or x.
 template <class Region>
-int StartOfRun(const Region& region, std::size_t row, int x) {
-    while (x >= kBlockPixels && region.BlockInside(row + x - kBlockPixels)) {
+[[gnu::always_inline]] inline int TakeLeft(const Region& shared, std::size_t row, int x) {
+    const Region region = shared;
+    const int to = x;
+    for (;;) {
+        if (x < kBlockPixels) {
+            while (x > 0 && region.Inside(row + x - 1)) {
+                --x;
+            }
+            break;
+        }
+        const unsigned outside = region.BlockOutside(row + x - kBlockPixels);
+        if (outside != 0) {
+            x -= std::countl_zero(static_cast<std::uint8_t>(outside));
+            break;
+        }
         x -= kBlockPixels;
     }
-    while (x > 0 && region.Inside(row + x - 1)) {
-        --x;
-    }
+    region.Take(row + x, to - x);
     return x;
 }
 
 // First inside column from x to last, or last + 1 when there is none.
 template <class Region>
-int NextInside(const Region& region, std::size_t row, int x, int last) {
-    while (x <= last && !region.Inside(row + x)) {
-        ++x;
+[[gnu::always_inline]] inline int NextInside(const Region& shared, std::size_t row, int x, int last,
+                                             int width) {
+    const Region region = shared;
+    while (x <= last) {
+        if (x + kBlockPixels <= width) {
+            const unsigned outside = region.BlockOutside(row + x);
+            if (outside != kWholeBlock) {
+                x += std::countr_one(outside);
+                break;
+            }
+            x += kBlockPixels;
+        } else if (region.Inside(row + x)) {
+            break;
+        } else {
+            ++x;
+        }
     }
-    return x;
+    return std::min(x, last + 1);
 }
 
 template <class Region>
-bool HasInsideNeighbour(const Region& region, int width, int height, int x, int y) {
+bool HasInsideNeighbour(const Region& shared, int width, int height, int x, int y) {
+    const Region region = shared;
     const std::size_t pixel = static_cast<std::size_t>(y) * width + x;
     return (y > 0 && region.Inside(pixel - width)) || (x + 1 < width && region.Inside(pixel + 1)) ||
            (x > 0 && region.Inside(pixel - 1)) || (y + 1 < height && region.Inside(pixel + width));
 }
 
 // Takes the connected region around (x, y): every pixel reachable from it through side
-// neighbours that are inside, the start pixel included, and records the taken runs in
-// workspace.Spans(). A start pixel with no inside neighbour is a region of one pixel, which the
-// fills leave alone: nothing is taken. The start pixel itself must be inside.
-template <class Region>
-void TakeRegion(Region& region, int width, int height, int x, int y, FillWorkspace& workspace) {
-    std::vector<FillSegment>& segments = workspace.Segments();
-    std::vector<FillSpan>& spans = workspace.Spans();
+// neighbours that are inside, the start pixel included, handing each taken run to
+// onSpan(row, left, right). A start pixel with no inside neighbour is a region of one pixel,
+// which the fills leave alone: nothing is taken. The start pixel itself must be inside.
+template <class Region, class OnSpan>
+void TakeRegion(const Region& shared, int width, int height, int x, int y,
+                std::vector<FillSegment>& segments, OnSpan&& onSpan) {
+    const Region region = shared;
     segments.clear();
-    spans.clear();
     if (!HasInsideNeighbour(region, width, height, x, y)) {
         return;
     }
-    auto take = [&](int row, std::size_t rowStart, int left, int right) {
-        region.Take(rowStart + left, right - left + 1);
-        spans.push_back({row, left, right});
-    };
     auto explore = [&](int row, int left, int right, int dy) {
         const int next = row + dy;
         if (next >= 0 && next < height) {
@@ -211,9 +304,9 @@ void TakeRegion(Region& region, int width, int height, int x, int y, FillWorkspa
     };
 
     const std::size_t startRow = static_cast<std::size_t>(y) * width;
-    const int startLeft = StartOfRun(region, startRow, x);
-    const int startRight = EndOfRun(region, startRow, x + 1, width) - 1;
-    take(y, startRow, startLeft, startRight);
+    const int startLeft = TakeLeft(region, startRow, x);
+    const int startRight = TakeRight(region, startRow, x, width) - 1;
+    onSpan(y, startLeft, startRight);
     explore(y, startLeft, startRight, 1);
     explore(y, startLeft, startRight, -1);
 
@@ -222,16 +315,22 @@ void TakeRegion(Region& region, int width, int height, int x, int y, FillWorkspa
         segments.pop_back();
         const int row = parent.y + parent.dy;
         const std::size_t rowStart = static_cast<std::size_t>(row) * width;
-        int left = parent.left;
-        if (region.Inside(rowStart + left)) {
-            left = StartOfRun(region, rowStart, left);
-        } else {
-            left = NextInside(region, rowStart, left + 1, parent.right);
+        // Runs mostly continue straight on: fetch the rows ahead before they are needed, so that
+        // a narrow region does not wait on memory at every row.
+        const int ahead = row + kRowsAhead * parent.dy;
+        if (ahead >= 0 && ahead < height) {
+            region.Prefetch(static_cast<std::size_t>(ahead) * width + parent.left);
         }
-        while (left <= parent.right) {
-            const int right =
-                EndOfRun(region, rowStart, std::max(left, parent.left) + 1, width) - 1;
-            take(row, rowStart, left, right);
+        int at = parent.left;
+        if (!region.Inside(rowStart + at)) {
+            at = NextInside(region, rowStart, at + 1, parent.right, width);
+        }
+        while (at <= parent.right) {
+            // Only the first run can reach left of the parent: every later one starts right
+            // after a pixel that is not inside.
+            const int left = at == parent.left ? TakeLeft(region, rowStart, at) : at;
+            const int right = TakeRight(region, rowStart, at, width) - 1;
+            onSpan(row, left, right);
             explore(row, left, right, parent.dy);
             // Parts of the run that stick out past the parent have unexamined neighbours back in
             // the parent's row.
@@ -241,7 +340,7 @@ void TakeRegion(Region& region, int width, int height, int x, int y, FillWorkspa
             if (right > parent.right) {
                 explore(row, parent.right + 1, right, -parent.dy);
             }
-            left = NextInside(region, rowStart, right + 2, parent.right);
+            at = NextInside(region, rowStart, right + 2, parent.right, width);
         }
     }
 }

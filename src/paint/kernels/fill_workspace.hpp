@@ -27,8 +27,8 @@ struct FillSegment {
 // the region it fills rather than to the canvas:
 // - the segment stack and the list of taken runs;
 // - a visited map of one byte per pixel, all 0 between fills (only the taken runs are reset);
-// - what it last wrote into a lock mask, so that the next fill clears only those runs instead
-//   of the whole buffer.
+// - the runs it last marked in a lock mask, so that the next fill writes only what changes
+//   instead of clearing and rewriting the whole buffer.
 // Use one workspace per lock mask buffer. Whenever the lock mask is written by anything other
 // than the fills of this workspace, call ForgetLockMask(); the next fill then clears it whole.
 class FillWorkspace {
@@ -37,20 +37,27 @@ class FillWorkspace {
 
     // The working state of the fill kernels.
     std::vector<FillSegment>& Segments() { return segments_; }
+    // The runs taken by the current fill, when it records them (MarkLockSpan() does).
     std::vector<FillSpan>& Spans() { return spans_; }
-    const std::vector<FillSpan>& Spans() const { return spans_; }
 
     // A map of width x height bytes, all 0. Pair every call with ClearVisited().
     std::span<std::uint8_t> VisitedMap(int width, int height);
     // Resets the visited bytes of the runs in Spans() to 0.
     void ClearVisited(int width);
 
-    // Makes `lockMask` (width x height x 4 bytes) mark exactly the pixels of Spans(): the first
-    // byte of each taken pixel is 1, every other byte 0.
-    void StoreLockMask(std::span<std::uint8_t> lockMask, int width, int height);
+    // Building a lock mask of width x height x 4 bytes in which exactly the runs given to
+    // MarkLockSpan() are marked (bytes 1, 0, 0, 0 per pixel, every other byte 0):
+    // BeginLockMask() clears the buffer whole when this workspace did not write it last and
+    // clears Spans(); MarkLockSpan() records a run and marks what the previous mask did not
+    // already mark; FinishLockMask() clears what the previous mask marked outside the new one.
+    void BeginLockMask(std::span<std::uint8_t> lockMask, int width, int height);
+    void MarkLockSpan(int y, int left, int right);
+    void FinishLockMask();
 
   private:
     void SortSpansByRow(int height);
+    void WriteMarks(int y, int left, int right);
+    void ClearMarks(int y, int left, int right);
 
     std::vector<FillSegment> segments_;
     std::vector<FillSpan> spans_;
@@ -58,14 +65,19 @@ class FillWorkspace {
     std::vector<std::uint8_t> visited_;
     bool visitedClean_ = true;
 
-    // The lock mask last stored and its runs, sorted by row and then by column.
+    // The lock mask being built, or last finished (then lockMaskData_ is set).
+    std::uint8_t* lockMask_ = nullptr;
+    int lockMaskWidth_ = 0;
+    int lockMaskHeight_ = 0;
     const std::uint8_t* lockMaskData_ = nullptr;
     std::size_t lockMaskSize_ = 0;
-    int lockMaskWidth_ = 0;
-    std::vector<FillSpan> lockMaskSpans_;
+    // Its runs sorted by row and column, and where each row's runs begin (height + 1 entries).
+    std::vector<FillSpan> markedSpans_;
+    std::vector<int> markedRows_;
 
     std::vector<FillSpan> sortedSpans_;
-    std::vector<int> rowStarts_;
+    std::vector<int> sortedRows_;
+    std::vector<int> rowCursor_;
 };
 
 }  // namespace paint::kernels

@@ -19,21 +19,30 @@ void FillThroughVisitedMap(const FillBuffers& buffers, const std::uint8_t* sourc
                            const Test& test, engine::Rgba8 paintColor, FillWorkspace& workspace) {
     const int width = buffers.canvas.width;
     const int height = buffers.canvas.height;
-    detail::VisitedRegion region(source, workspace.VisitedMap(width, height).data(), test);
-    detail::TakeRegion(region, width, height, x, y, workspace);
+    workspace.BeginLockMask(buffers.lockMaskPixels, width, height);
+    const detail::VisitedRegion region(source, workspace.VisitedMap(width, height).data(), test);
+    detail::TakeRegion(
+        region, width, height, x, y, workspace.Segments(),
+        [&](int row, int left, int right) { workspace.MarkLockSpan(row, left, right); });
     workspace.ClearVisited(width);
     detail::PaintSpans(buffers.canvas.pixels.data(), width, workspace.Spans(),
                        PackPixel(paintColor));
-    workspace.StoreLockMask(buffers.lockMaskPixels, width, height);
+    workspace.FinishLockMask();
 }
 
 // Takes the region of `test` in the picture, which `paintColor` does not pass, painting as it
-// goes.
+// goes, and leaves it as the lock mask.
 template <class Test>
 void FillPaintingAsItGoes(const FillBuffers& buffers, int x, int y, const Test& test,
                           engine::Rgba8 paintColor, FillWorkspace& workspace) {
-    detail::PaintedRegion region(buffers.canvas.pixels.data(), test, PackPixel(paintColor));
-    detail::TakeRegion(region, buffers.canvas.width, buffers.canvas.height, x, y, workspace);
+    const int width = buffers.canvas.width;
+    const int height = buffers.canvas.height;
+    workspace.BeginLockMask(buffers.lockMaskPixels, width, height);
+    const detail::PaintedRegion region(buffers.canvas.pixels.data(), test, PackPixel(paintColor));
+    detail::TakeRegion(
+        region, width, height, x, y, workspace.Segments(),
+        [&](int row, int left, int right) { workspace.MarkLockSpan(row, left, right); });
+    workspace.FinishLockMask();
 }
 
 }  // namespace
@@ -52,8 +61,10 @@ void FloodFill(const FillBuffers& buffers, int x, int y, const FillSettings& set
         return;
     }
     // Painted pixels no longer have the start colour, so they leave the region by themselves.
-    FillPaintingAsItGoes(buffers, x, y, detail::ExactColourTest(start), settings.paintColor,
-                         workspace);
+    const detail::PaintedRegion region(buffers.canvas.pixels.data(), detail::ExactColourTest(start),
+                                       PackPixel(settings.paintColor));
+    detail::TakeRegion(region, buffers.canvas.width, buffers.canvas.height, x, y,
+                       workspace.Segments(), [](int, int, int) {});
 }
 
 void FloodFillWithTreshold(const FillBuffers& buffers, int x, int y, const FillSettings& settings,
@@ -69,26 +80,20 @@ void FloodFillWithTreshold(const FillBuffers& buffers, int x, int y, const FillS
     if (start == settings.paintColor) {
         return;
     }
-    const int width = buffers.canvas.width;
-    const int height = buffers.canvas.height;
-    if (settings.paintThreshold == 0) {
-        FillPaintingAsItGoes(buffers, x, y, detail::ExactColourTest(start), settings.paintColor,
-                             workspace);
-        workspace.StoreLockMask(buffers.lockMaskPixels, width, height);
-        return;
-    }
-    const auto test = detail::ChannelRangeTest::Within(start, settings.paintThreshold);
+    const detail::ThresholdTest test({start}, settings.paintThreshold);
     const engine::Rgba8 paint = settings.paintColor;
     const std::array<std::uint8_t, 4> paintBytes{paint.r, paint.g, paint.b, paint.a};
-    if (!test.Passes(paintBytes.data())) {
-        FillPaintingAsItGoes(buffers, x, y, test, settings.paintColor, workspace);
-        workspace.StoreLockMask(buffers.lockMaskPixels, width, height);
+    if (test.Passes(paintBytes.data())) {
+        // The paint colour is itself within the threshold: painted pixels stay in the region,
+        // so the region is taken on the unpainted picture and painted afterwards.
+        FillThroughVisitedMap(buffers, buffers.canvas.pixels.data(), x, y, test, paint, workspace);
         return;
     }
-    // The paint colour is itself within the threshold: painted pixels stay in the region, so
-    // the region is taken on the unpainted picture and painted afterwards.
-    FillThroughVisitedMap(buffers, buffers.canvas.pixels.data(), x, y, test, settings.paintColor,
-                          workspace);
+    if (settings.paintThreshold == 0) {
+        FillPaintingAsItGoes(buffers, x, y, detail::ExactColourTest(start), paint, workspace);
+    } else {
+        FillPaintingAsItGoes(buffers, x, y, test, paint, workspace);
+    }
 }
 
 void FloodFillMaskOnly(const FillBuffers& buffers, int x, int y, const FillSettings& settings,
@@ -123,7 +128,7 @@ void FloodFillMaskOnlyWithThreshold(const FillBuffers& buffers, int x, int y,
         return;
     }
     FillThroughVisitedMap(buffers, buffers.maskPixels.data(), x, y,
-                          detail::ChannelRangeTest::Within(start, settings.paintThreshold),
+                          detail::ThresholdTest({start}, settings.paintThreshold),
                           settings.paintColor, workspace);
 }
 

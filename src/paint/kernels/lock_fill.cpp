@@ -26,11 +26,14 @@ void BuildLockMask(const FillBuffers& buffers, int x, int y, const FillSettings&
     if (!settings.canDrawOnBlack && IsOpaqueBlack(start)) {
         return;
     }
-    detail::VisitedRegion region(searched, workspace.VisitedMap(width, height).data(),
-                                 makeTest(start));
-    detail::TakeRegion(region, width, height, x, y, workspace);
+    workspace.BeginLockMask(buffers.lockMaskPixels, width, height);
+    const detail::VisitedRegion region(searched, workspace.VisitedMap(width, height).data(),
+                                       makeTest(start));
+    detail::TakeRegion(
+        region, width, height, x, y, workspace.Segments(),
+        [&](int row, int left, int right) { workspace.MarkLockSpan(row, left, right); });
     workspace.ClearVisited(width);
-    workspace.StoreLockMask(buffers.lockMaskPixels, width, height);
+    workspace.FinishLockMask();
 }
 
 }  // namespace
@@ -40,7 +43,7 @@ void LockAreaFill(const FillBuffers& buffers, int x, int y, const FillSettings& 
     BuildLockMask(
         buffers, x, y, settings, "LockAreaFill", FillSource::Pixels,
         [&](engine::Rgba8 start) {
-            return detail::ChannelRangeTest::WithinEither(start, settings.paintColor, 0);
+            return detail::EitherColourTest({start, settings.paintColor}, 0);
         },
         workspace, log);
 }
@@ -50,7 +53,7 @@ void LockAreaFillMaskOnly(const FillBuffers& buffers, int x, int y, const FillSe
     BuildLockMask(
         buffers, x, y, settings, "LockAreaFillMaskOnly", FillSource::Mask,
         [&](engine::Rgba8 start) {
-            return detail::ChannelRangeTest::WithinEither(start, settings.paintColor, 0);
+            return detail::EitherColourTest({start, settings.paintColor}, 0);
         },
         workspace, log);
 }
@@ -61,8 +64,7 @@ void LockMaskFillWithThreshold(const FillBuffers& buffers, int x, int y,
     BuildLockMask(
         buffers, x, y, settings, "LockMaskFillWithTreshold", FillSource::Pixels,
         [&](engine::Rgba8 start) {
-            return detail::ChannelRangeTest::WithinEither(start, settings.paintColor,
-                                                          settings.paintThreshold);
+            return detail::EitherColourTest({start, settings.paintColor}, settings.paintThreshold);
         },
         workspace, log);
 }
@@ -73,7 +75,7 @@ void LockAreaFillWithThresholdMaskOnly(const FillBuffers& buffers, int x, int y,
     BuildLockMask(
         buffers, x, y, settings, "LockAreaFillWithThresholdMaskOnly", FillSource::Mask,
         [&](engine::Rgba8 start) {
-            return detail::ChannelRangeTest::Within(start, settings.paintThreshold);
+            return detail::ThresholdTest({start}, settings.paintThreshold);
         },
         workspace, log);
 }
