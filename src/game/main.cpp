@@ -1,49 +1,67 @@
-// Until the desktop screen exists, the program runs a short headless demo of the engine loop.
+// fingerpaint: the desktop program. Its first screen is the paint engine's demo screen.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <string_view>
+#include <vector>
 
-#include "engine/backends/headless/headless_runner.hpp"
+#include "engine/backends/sdl/desktop_app.hpp"
+#include "engine/backends/sdl/desktop_options.hpp"
 #include "engine/core/world.hpp"
+#include "game/demo_assets.hpp"
+#include "game/paint_demo_scene.hpp"
 
 namespace {
 
-class Countdown : public engine::Component {
-public:
-    void OnStart() override { StartRoutine(Run()); }
-
-private:
-    engine::Routine Run() {
-        for (int i = 3; i > 0; --i) {
-            GetWorld().GetLog().Info("Painting starts in " + std::to_string(i));
-            co_await engine::WaitSeconds(0.5f);
-        }
-        GetWorld().GetLog().Info("Ready to paint");
-        GetWorld().RequestQuit();
-    }
-};
+void PrintHelp() {
+    std::printf(
+        "usage: fingerpaint [OPTIONS]\n"
+        "A finger-painting game for young children. The first screen is the paint demo: paint on\n"
+        "the colouring page with the mouse or with fingers on a touch screen; the buttons above "
+        "it\n"
+        "choose a brush, a fill, the lock mask, multi-touch, undo, redo and reset. Escape quits.\n"
+        "\n"
+        "options:\n%s"
+        "\n"
+        "environment: FP_ASSET_DIR (the pictures), FP_FONT_FILE (instead of DejaVu Sans).\n"
+        "Example of a reproducible run: fingerpaint --headless --fixed-dt 0.016 --frames 120 \\\n"
+        "    --replay stroke.jsonl --screenshot out.png\n",
+        engine::DesktopOptionsHelp());
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::puts("fingerpaint: a finger-painting game for young children.\n"
-                      "This build runs a short headless demo of the engine and exits.");
-            return EXIT_SUCCESS;
-        }
+    const auto parsed =
+        engine::ParseDesktopOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "fingerpaint: %s\n", parsed.error.c_str());
+        return 2;
     }
+    if (parsed.options.help) {
+        PrintHelp();
+        return EXIT_SUCCESS;
+    }
+
+    std::string error;
+    const auto assets = game::LoadDemoAssets(game::AssetFolder(), error);
+    if (!assets) {
+        std::fprintf(stderr, "fingerpaint: %s\n", error.c_str());
+        return EXIT_FAILURE;
+    }
+
     engine::World world;
-    world.RegisterScene("Demo", [](engine::World& w) {
-        w.CreateObject("Countdown").AddComponent<Countdown>();
-    });
-    world.LoadScene("Demo");
-    engine::HeadlessRunner runner(world);
-    for (int frame = 0; frame < 600 && !world.QuitRequested(); ++frame) {
-        runner.Step();
+    auto app = engine::DesktopApp::Create(world, parsed.options, error);
+    if (!app) {
+        std::fprintf(stderr, "fingerpaint: %s\n", error.c_str());
+        return EXIT_FAILURE;
     }
+    world.RegisterScene(std::string(game::kPaintDemoSceneName),
+                        [&assets](engine::World& w) { game::BuildPaintDemoScene(w, *assets); });
+    if (const auto loaded = world.LoadScene(game::kPaintDemoSceneName); !loaded) {
+        std::fprintf(stderr, "fingerpaint: %s\n", loaded.error.c_str());
+        return EXIT_FAILURE;
+    }
+    const int exitCode = app->Run();
     world.Shutdown();
-    return EXIT_SUCCESS;
+    return exitCode;
 }

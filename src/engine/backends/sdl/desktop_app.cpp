@@ -95,7 +95,7 @@ bool DesktopApp::Impl::SetUp(std::string& error) {
     height = options.height;
     if (options.headless) {
         // No video at all: the software renderer draws into memory, the same on every machine.
-        target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer = target != nullptr ? SDL_CreateSoftwareRenderer(target) : nullptr;
         if (renderer == nullptr) {
             error = std::string("cannot create the off-screen renderer: ") + SDL_GetError();

@@ -124,6 +124,45 @@ void SdlSceneRenderer::Draw(World& world, int width, int height) {
     }
 }
 
+namespace {
+
+// SDL's software rasteriser distorts the texture of large triangles (its fixed-point sums run
+// out of range), so big triangles are cut into four at their edge midpoints until every edge is
+// short. The mapping is affine, so the cut changes no texture coordinate.
+constexpr float kLongestEdgePixels = 256.0f;
+
+struct ScreenVertex {
+    float x, y, u, v;
+};
+
+ScreenVertex Midpoint(const ScreenVertex& a, const ScreenVertex& b) {
+    return {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.u + b.u) * 0.5f, (a.v + b.v) * 0.5f};
+}
+
+float EdgeSquared(const ScreenVertex& a, const ScreenVertex& b) {
+    return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+}
+
+void Subdivide(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, SDL_Color tint,
+               std::vector<SDL_Vertex>& out, int depth) {
+    const float longest = std::max({EdgeSquared(a, b), EdgeSquared(b, c), EdgeSquared(c, a)});
+    if (longest <= kLongestEdgePixels * kLongestEdgePixels || depth >= 8) {
+        for (const ScreenVertex* v : {&a, &b, &c}) {
+            out.push_back(SDL_Vertex{{v->x, v->y}, tint, {v->u, v->v}});
+        }
+        return;
+    }
+    const ScreenVertex ab = Midpoint(a, b);
+    const ScreenVertex bc = Midpoint(b, c);
+    const ScreenVertex ca = Midpoint(c, a);
+    Subdivide(a, ab, ca, tint, out, depth + 1);
+    Subdivide(ab, b, bc, tint, out, depth + 1);
+    Subdivide(ca, bc, c, tint, out, depth + 1);
+    Subdivide(ab, bc, ca, tint, out, depth + 1);
+}
+
+}  // namespace
+
 void SdlSceneRenderer::DrawTriangles(SDL_Texture* texture, const std::vector<Vertex>& vertices,
                                      const std::vector<int>& indices, ColorF color) {
     if (vertices.empty() || indices.size() < 3) {
@@ -131,12 +170,22 @@ void SdlSceneRenderer::DrawTriangles(SDL_Texture* texture, const std::vector<Ver
     }
     const SDL_Color tint = ToSdlColor(color);
     std::vector<SDL_Vertex> out;
-    out.reserve(vertices.size());
-    for (const Vertex& v : vertices) {
-        out.push_back(SDL_Vertex{{v.position.x, v.position.y}, tint, {v.uv.x, v.uv.y}});
+    out.reserve(indices.size());
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        ScreenVertex corners[3];
+        for (int k = 0; k < 3; ++k) {
+            const Vertex& v = vertices[static_cast<std::size_t>(indices[i + k])];
+            corners[k] = {v.position.x, v.position.y, v.uv.x, v.uv.y};
+        }
+        if (texture == nullptr) {
+            for (const ScreenVertex& v : corners) {
+                out.push_back(SDL_Vertex{{v.x, v.y}, tint, {v.u, v.v}});
+            }
+        } else {
+            Subdivide(corners[0], corners[1], corners[2], tint, out, 0);
+        }
     }
-    SDL_RenderGeometry(renderer_, texture, out.data(), static_cast<int>(out.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    SDL_RenderGeometry(renderer_, texture, out.data(), static_cast<int>(out.size()), nullptr, 0);
 }
 
 void SdlSceneRenderer::DrawQuad(SDL_Texture* texture, Vec2 worldMin, Vec2 worldMax, Vec2 uvMin,

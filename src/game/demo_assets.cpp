@@ -1,0 +1,53 @@
+#include "game/demo_assets.hpp"
+
+#include <cstdlib>
+
+#include "engine/graphics/image_file.hpp"
+
+namespace game {
+
+namespace {
+
+bool Load(const std::filesystem::path& folder, const char* file, engine::TextureHandle& out,
+          std::string& error) {
+    auto loaded = engine::LoadPng((folder / file).string());
+    if (!loaded.texture) {
+        error = loaded.error + " (make it with tools/make-assets)";
+        return false;
+    }
+    out = std::move(loaded.texture);
+    return true;
+}
+
+}  // namespace
+
+std::filesystem::path AssetFolder() {
+    if (const char* chosen = std::getenv("FP_ASSET_DIR"); chosen != nullptr && *chosen != '\0') {
+        return chosen;
+    }
+    std::error_code ec;
+    const auto beside =
+        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "assets";
+    if (!ec && std::filesystem::is_directory(beside, ec)) {
+        return beside;
+    }
+    return FP_ASSET_DIR;
+}
+
+std::optional<DemoAssets> LoadDemoAssets(const std::filesystem::path& folder, std::string& error) {
+    DemoAssets assets;
+    if (!Load(folder, "brush_soft_round.png", assets.brush, error) ||
+        !Load(folder, "colouring_page.png", assets.colouringPage, error) ||
+        !Load(folder, "colouring_mask.png", assets.colouringMask, error) ||
+        !Load(folder, "pattern_rainbow_stripes.png", assets.rainbowStripes, error) ||
+        !Load(folder, "pattern_sheet.png", assets.patternSheet, error)) {
+        return std::nullopt;
+    }
+    const float half = static_cast<float>(assets.patternSheet->Width()) / 2.0f;
+    const float height = static_cast<float>(assets.patternSheet->Height());
+    assets.polkaDots = {assets.patternSheet, {0.0f, 0.0f, half, height}};
+    assets.hearts = {assets.patternSheet, {half, 0.0f, half, height}};
+    return assets;
+}
+
+}  // namespace game
