@@ -22,9 +22,11 @@ void SdlSoundSource::Play() {
         return;
     }
     SyncWithMixer();
-    if (clock_.IsPaused() && channel_ >= 0) {
-        Mix_Volume(channel_, MixerVolume(AudibleVolume()));
-        Mix_Resume(channel_);
+    if (clock_.IsPaused()) {
+        if (channel_ >= 0) {
+            Mix_Volume(channel_, MixerVolume(AudibleVolume()));
+            Mix_Resume(channel_);
+        }
         clock_.Play();
         return;
     }

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/backends/sdl/desktop_options.hpp"
+#include "engine/backends/sdl/input_recording.hpp"
+
+namespace {
+
+TEST(InputRecording, FramesSurviveARecordAndReplayExactly) {
+    engine::InputFrame frame;
+    frame.pointer = {true, true, false, {12.25f, 0.1f}};
+    frame.touches = {{0, engine::TouchPhase::Began, {1.5f, 2.5f}},
+                     {3, engine::TouchPhase::Canceled, {1.0f / 3.0f, 700.0f}}};
+    frame.keysDown = {engine::Key::P};
+    frame.keysHeld = {engine::Key::P};
+    const auto path = std::filesystem::temp_directory_path() / "fp_recording_test.jsonl";
+    {
+        engine::InputRecorder recorder(path);
+        ASSERT_TRUE(recorder.IsOpen());
+        recorder.Write(frame);
+        recorder.Write({});
+    }
+    std::string error;
+    auto replay = engine::InputReplay::Load(path, error);
+    ASSERT_TRUE(replay) << error;
+    ASSERT_EQ(replay->FrameCount(), 2u);
+    const engine::InputFrame back = replay->Next();
+    EXPECT_EQ(back.touches, frame.touches);
+    EXPECT_EQ(back.pointer.position, frame.pointer.position);
+    EXPECT_TRUE(back.pointer.down && back.pointer.held && !back.pointer.up);
+    EXPECT_EQ(back.keysDown, frame.keysDown);
+    std::filesystem::remove(path);
+}
+
+TEST(InputRecording, ReadsTiskoraRunScriptsAndNamesTheBadLine) {
+    struct Case {
+        const char* line;
+        bool frame;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"op":"frame","touches":[{"id":1,"phase":"moved","x":3,"y":4}]})", true, ""},
+        {R"({"op":"frame","pointer":{"down":true,"x":1,"y":2}})", true, ""},
+        {R"({"op":"frame","touches":[{"id":1,"phase":"canceled","x":3,"y":4}]})", true, ""},
+        {R"({"op":"canvas","width":8,"height":8})", false, ""},
+        {R"({"op":"frame","touches":[{"id":1,"phase":"wobbled"}]})", false, "unknown touch phase"},
+        {R"({"op":"frame","pointer":{"down":"yes"}})", false, "true or false"},
+        {R"(not json)", false, "not a JSON object"},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = engine::ParseFrameLine(c.line);
+        EXPECT_EQ(parsed.frame.has_value(), c.frame) << c.line;
+        EXPECT_NE(parsed.error.find(c.error), std::string::npos) << c.line << ": " << parsed.error;
+    }
+    const auto path = std::filesystem::temp_directory_path() / "fp_recording_bad.jsonl";
+    std::ofstream(path) << R"({"op":"frame"})"
+                        << "\n\n"
+                        << R"({"op":"frame","touches":5})"
+                        << "\n";
+    std::string error;
+    EXPECT_FALSE(engine::InputReplay::Load(path, error));
+    EXPECT_NE(error.find(":3:"), std::string::npos) << error;
+    std::filesystem::remove(path);
+}
+
+TEST(DesktopOptions, ParsesEveryOptionAndRejectsBadValues) {
+    const auto good = engine::ParseDesktopOptions({"--headless", "--size", "640x400", "--frames",
+                                                   "12", "--fixed-dt", "0.02", "--screenshot",
+                                                   "a.png", "--replay", "r.jsonl"});
+    ASSERT_EQ(good.error, "");
+    EXPECT_TRUE(good.options.headless);
+    EXPECT_EQ(good.options.width, 640);
+    EXPECT_EQ(good.options.height, 400);
+    EXPECT_EQ(good.options.frames, 12);
+    EXPECT_FLOAT_EQ(*good.options.fixedDt, 0.02f);
+    EXPECT_EQ(good.options.screenshotFile, "a.png");
+    const auto defaults = engine::ParseDesktopOptions({});
+    EXPECT_EQ(defaults.options.width, 1280);
+    EXPECT_EQ(defaults.options.height, 800);
+    for (const auto& bad : std::vector<std::vector<std::string>>{{"--size", "640"},
+                                                                 {"--size", "0x10"},
+                                                                 {"--frames", "-1"},
+                                                                 {"--fixed-dt", "nan"},
+                                                                 {"--frames"},
+                                                                 {"--record", "x", "--replay", "x"},
+                                                                 {"--wat"}}) {
+        EXPECT_NE(engine::ParseDesktopOptions(bad).error, "") << bad[0];
+    }
+}
+
+}  // namespace

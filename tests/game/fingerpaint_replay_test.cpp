@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/graphics/image_file.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the real program headless on a recorded session and reads its screenshot back.
+class FingerpaintReplay : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        program = fs::path(FP_BINARY_DIR) / "src" / "fingerpaint";
+        if (!fs::exists(program)) {
+            GTEST_FAIL() << "build the fingerpaint program first: " << program;
+        }
+        folder = fs::temp_directory_path() /
+                 ("fp_replay_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    static std::string Frame(bool down, bool held, bool up, double x, double y) {
+        std::ostringstream line;
+        line << R"({"op":"frame","pointer":{"down":)" << (down ? "true" : "false") << R"(,"held":)"
+             << (held ? "true" : "false") << R"(,"up":)" << (up ? "true" : "false") << R"(,"x":)"
+             << x << R"(,"y":)" << y << R"(},"touches":[]})"
+             << "\n";
+        return line.str();
+    }
+
+    // A red stroke across the bottom of the house, then the Fill button and a fill of the sky.
+    fs::path WriteSession() const {
+        const fs::path session = folder / "session.jsonl";
+        std::ofstream out(session);
+        for (int i = 0; i < 20; ++i) {
+            out << Frame(false, false, false, 10, 10);  // the screen sets itself up
+        }
+        out << Frame(true, true, false, 200.5, 150.5);
+        for (int i = 1; i <= 20; ++i) {
+            out << Frame(false, true, false, 200.5 + i * 20, 150.5);
+        }
+        out << Frame(false, false, true, 600.5, 150.5);
+        // "Fill" is the sixth button, in the middle of the row above the canvas.
+        out << Frame(false, false, false, 640, 760) << Frame(true, true, false, 640, 760)
+            << Frame(false, false, true, 640, 760);
+        out << Frame(false, false, false, 60, 600) << Frame(true, true, false, 60.5, 600.5)
+            << Frame(false, true, false, 64.5, 600.5) << Frame(false, false, true, 64.5, 600.5);
+        for (int i = 0; i < 5; ++i) {
+            out << Frame(false, false, false, 60, 600);
+        }
+        return session;
+    }
+
+    engine::TextureHandle Run(const fs::path& session, const std::string& name) {
+        const fs::path shot = folder / name;
+        const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
+                                    program.string() + "' --headless --fixed-dt 0.016 --replay '" +
+                                    session.string() + "' --screenshot '" + shot.string() +
+                                    "' 2>'" + (folder / (name + ".log")).string() + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        auto loaded = engine::LoadPng(shot.string());
+        EXPECT_NE(loaded.texture, nullptr) << loaded.error;
+        return loaded.texture;
+    }
+
+    static engine::Rgba8 At(const engine::Texture& picture, int x, int y) {
+        return engine::ToRgba8(picture.GetPixel(x, y));
+    }
+
+    fs::path program;
+    fs::path folder;
+};
+
+TEST_F(FingerpaintReplay, AStrokeAndAFillShowInTheScreenshotTheSameEveryTime) {
+    const fs::path session = WriteSession();
+    const auto first = Run(session, "first.png");
+    const auto second = Run(session, "second.png");
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(first->Width(), 1280);
+    ASSERT_EQ(first->Height(), 800);
+
+    const engine::Rgba8 red{255, 0, 0, 255};
+    const engine::Rgba8 green{0, 255, 0, 255};
+    const engine::Rgba8 white{255, 255, 255, 255};
+    for (int x : {210, 400, 590}) {
+        EXPECT_EQ(At(*first, x, 150), red) << "the stroke at x " << x;
+    }
+    EXPECT_EQ(At(*first, 400, 100), white) << "below the stroke";
+    for (auto [x, y] : {std::pair{60, 600}, {640, 680}, {1240, 520}}) {
+        EXPECT_EQ(At(*first, x, y), green) << "the sky at " << x << ", " << y;
+    }
+    EXPECT_EQ(At(*first, 300, 400), white) << "the house is not filled";
+    EXPECT_EQ(At(*first, 640, 60), white) << "the meadow is not filled";
+    EXPECT_EQ(At(*first, 2, 2).r, At(*first, 2, 2).g) << "the page's black frame";
+
+    EXPECT_TRUE(std::equal(first->RawData().begin(), first->RawData().end(),
+                           second->RawData().begin(), second->RawData().end()))
+        << "a replay gives the same picture byte for byte";
+}
+
+TEST_F(FingerpaintReplay, BadArgumentsAndABadReplayStopWithAClearMessage) {
+    const std::string run =
+        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + program.string() + "' ";
+    EXPECT_EQ(std::system((run + "--help >/dev/null").c_str()), 0);
+    EXPECT_NE(std::system((run + "--size banana 2>/dev/null").c_str()), 0);
+    const fs::path bad = folder / "bad.jsonl";
+    std::ofstream(bad) << "{\"op\":\"frame\"}\n{oops\n";
+    const fs::path log = folder / "bad.log";
+    EXPECT_NE(
+        std::system(
+            (run + "--headless --replay '" + bad.string() + "' 2>'" + log.string() + "'").c_str()),
+        0);
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("bad.jsonl:2:"), std::string::npos) << text;
+}
+
+}  // namespace
