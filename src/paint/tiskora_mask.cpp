@@ -1,5 +1,7 @@
 // The mask layer of the paint engine: a second image, never painted, whose regions steer the
 // mask-only fills and lock areas.
+#include <string>
+
 #include "engine/core/world.hpp"
 #include "engine/graphics/material.hpp"
 #include "paint/kernels/line_walk.hpp"
@@ -47,6 +49,13 @@ bool Tiskora::SetDrawingMask(engine::TextureHandle texture) {
     if (!texture || !texture->readable) {
         GetLog().Warning("TKR: SetDrawingMask needs a readable texture; the mask is unchanged");
         return true;
+    }
+    if (texture->Width() != texWidth || texture->Height() != texHeight) {
+        // Kept as given; the mask-only fills and lock areas refuse it while the sizes differ.
+        GetLog().Warning("TKR: SetDrawingMask: the mask is " + std::to_string(texture->Width()) +
+                         "x" + std::to_string(texture->Height()) + ", the canvas " +
+                         std::to_string(texWidth) + "x" + std::to_string(texHeight) +
+                         "; mask-only fills and lock areas cannot use it");
     }
     maskPixels = ReadTextureRgba(*texture);
     return true;
