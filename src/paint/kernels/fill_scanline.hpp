@@ -284,64 +284,129 @@ bool HasInsideNeighbour(const Region& shared, int width, int height, int x, int 
            (x > 0 && region.Inside(pixel - 1)) || (y + 1 < height && region.Inside(pixel + width));
 }
 
+// Scans one row of the sweep that moves by dy: takes the runs that reach into its intervals,
+// which the row before it in the sweep found, handing each to onSpan. Every run is an interval
+// of the next row; the parts of a run that stick out past the interval that found it are
+// intervals of the row before, which this sweep has passed: those that still hold an inside
+// pixel are deferred to the sweep back.
+template <class Region, class OnSpan>
+[[gnu::always_inline]] inline void ScanSweepRow(const Region& region, int width, int height,
+                                                int row, int dy, FillSweepLists& lists,
+                                                OnSpan& onSpan) {
+    const std::size_t rowStart = static_cast<std::size_t>(row) * width;
+    const int back = row - dy;
+    const std::size_t backStart = static_cast<std::size_t>(back) * width;
+    const bool hasNext = row + dy >= 0 && row + dy < height;
+    // The previous run of this row: lastLeft..lastRight taken, lastRight + 1 not inside.
+    int lastLeft = 1;
+    int lastRight = -1;
+    auto deferInside = [&](int from, int to) {
+        const int first = NextInside(region, backStart, from, to, width);
+        if (first <= to) {
+            lists.deferred.push_back({back, first, to});
+        }
+    };
+    for (const FillInterval interval : lists.row) {
+        int at = interval.left;
+        if (at >= lastLeft && at <= lastRight + 1) {
+            at = lastRight + 2;
+        } else if (region.Inside(rowStart + at)) {
+            // Only a run through the interval's first column can reach left of it.
+            at = TakeLeft(region, rowStart, at);
+            const int right = TakeRight(region, rowStart, interval.left, width) - 1;
+            onSpan(row, at, right);
+            if (hasNext) {
+                lists.nextRow.push_back({at, right});
+            }
+            if (at < interval.left) {
+                deferInside(at, interval.left - 1);
+            }
+            if (right > interval.right) {
+                deferInside(interval.right + 1, right);
+            }
+            lastLeft = at;
+            lastRight = right;
+            at = right + 2;
+        }
+        while (at <= interval.right) {
+            at = NextInside(region, rowStart, at, interval.right, width);
+            if (at > interval.right) {
+                break;
+            }
+            const int right = TakeRight(region, rowStart, at, width) - 1;
+            onSpan(row, at, right);
+            if (hasNext) {
+                lists.nextRow.push_back({at, right});
+            }
+            if (right > interval.right) {
+                deferInside(interval.right + 1, right);
+            }
+            lastLeft = at;
+            lastRight = right;
+            at = right + 2;
+        }
+    }
+}
+
 // Takes the connected region around (x, y): every pixel reachable from it through side
 // neighbours that are inside, the start pixel included, handing each taken run to
 // onSpan(row, left, right). A start pixel with no inside neighbour is a region of one pixel,
 // which the fills leave alone: nothing is taken. The start pixel itself must be inside.
+//
+// The search sweeps the canvas in memory order, down from the start row, then up, and so on
+// while a sweep leaves work behind it: a row is scanned once per sweep, all its intervals in
+// one pass, so the scan streams through the buffers instead of jumping between distant rows.
 template <class Region, class OnSpan>
-void TakeRegion(const Region& shared, int width, int height, int x, int y,
-                std::vector<FillSegment>& segments, OnSpan&& onSpan) {
+void TakeRegion(const Region& shared, int width, int height, int x, int y, FillSweepLists& lists,
+                OnSpan&& onSpan) {
     const Region region = shared;
-    segments.clear();
+    lists.row.clear();
+    lists.nextRow.clear();
+    lists.waiting.clear();
+    lists.deferred.clear();
     if (!HasInsideNeighbour(region, width, height, x, y)) {
         return;
     }
-    auto explore = [&](int row, int left, int right, int dy) {
-        const int next = row + dy;
-        if (next >= 0 && next < height) {
-            segments.push_back({row, left, right, dy});
-        }
-    };
-
     const std::size_t startRow = static_cast<std::size_t>(y) * width;
     const int startLeft = TakeLeft(region, startRow, x);
     const int startRight = TakeRight(region, startRow, x, width) - 1;
     onSpan(y, startLeft, startRight);
-    explore(y, startLeft, startRight, 1);
-    explore(y, startLeft, startRight, -1);
+    if (y > 0) {
+        lists.deferred.push_back({y - 1, startLeft, startRight});
+    }
+    if (y + 1 < height) {
+        lists.row.push_back({startLeft, startRight});
+    }
+    int dy = 1;
+    int row = y + 1;
+    for (;;) {
+        for (;;) {
+            if (lists.row.empty()) {
+                if (lists.waiting.empty()) {
+                    break;
+                }
+                row = lists.waiting.back().y;
+            }
+            // Take up the waiting intervals of this row, in the order they were found.
+            auto first = lists.waiting.end();
+            while (first != lists.waiting.begin() && (first - 1)->y == row) {
+                --first;
+            }
+            for (auto it = first; it != lists.waiting.end(); ++it) {
+                lists.row.push_back({it->left, it->right});
+            }
+            lists.waiting.erase(first, lists.waiting.end());
 
-    while (!segments.empty()) {
-        const FillSegment parent = segments.back();
-        segments.pop_back();
-        const int row = parent.y + parent.dy;
-        const std::size_t rowStart = static_cast<std::size_t>(row) * width;
-        // Runs mostly continue straight on: fetch the rows ahead before they are needed, so that
-        // a narrow region does not wait on memory at every row.
-        const int ahead = row + kRowsAhead * parent.dy;
-        if (ahead >= 0 && ahead < height) {
-            region.Prefetch(static_cast<std::size_t>(ahead) * width + parent.left);
+            lists.nextRow.clear();
+            ScanSweepRow(region, width, height, row, dy, lists, onSpan);
+            lists.row.swap(lists.nextRow);
+            row += dy;
         }
-        int at = parent.left;
-        if (!region.Inside(rowStart + at)) {
-            at = NextInside(region, rowStart, at + 1, parent.right, width);
+        if (lists.deferred.empty()) {
+            break;
         }
-        while (at <= parent.right) {
-            // Only the first run can reach left of the parent: every later one starts right
-            // after a pixel that is not inside.
-            const int left = at == parent.left ? TakeLeft(region, rowStart, at) : at;
-            const int right = TakeRight(region, rowStart, at, width) - 1;
-            onSpan(row, left, right);
-            explore(row, left, right, parent.dy);
-            // Parts of the run that stick out past the parent have unexamined neighbours back in
-            // the parent's row.
-            if (left < parent.left) {
-                explore(row, left, parent.left - 1, -parent.dy);
-            }
-            if (right > parent.right) {
-                explore(row, parent.right + 1, right, -parent.dy);
-            }
-            at = NextInside(region, rowStart, right + 2, parent.right, width);
-        }
+        lists.waiting.swap(lists.deferred);
+        dy = -dy;
     }
 }
 

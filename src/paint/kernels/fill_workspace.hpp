@@ -14,18 +14,28 @@ struct FillSpan {
     int right = 0;
 };
 
-// A run of taken pixels in row y whose neighbours in row y + dy are still to be examined.
-struct FillSegment {
-    int y = 0;
+// Columns left..right (inclusive) of a row still to be examined by the region search.
+struct FillInterval {
     int left = 0;
     int right = 0;
-    int dy = 0;
+};
+
+// The work lists of the region search, which sweeps the canvas row after row, down and up in
+// turn: the intervals of the row being scanned and of the row after it in the sweep, and the
+// intervals left for the sweep back, which the current sweep passed already (`deferred`, in
+// the order the current sweep made them; `waiting`, those the current sweep takes up, last
+// first).
+struct FillSweepLists {
+    std::vector<FillInterval> row;
+    std::vector<FillInterval> nextRow;
+    std::vector<FillSpan> waiting;
+    std::vector<FillSpan> deferred;
 };
 
 // Scratch memory of the fills, owned by the caller and reused from call to call, so that a
 // fill allocates nothing once the workspace has grown to the canvas and costs in proportion to
 // the region it fills rather than to the canvas:
-// - the segment stack and the list of taken runs;
+// - the work lists of the region search and the list of taken runs;
 // - a visited map of one byte per pixel, all 0 between fills (only the taken runs are reset);
 // - the runs it last marked in a lock mask, so that the next fill writes only what changes
 //   instead of clearing and rewriting the whole buffer.
@@ -36,7 +46,7 @@ class FillWorkspace {
     void ForgetLockMask() { lockMaskData_ = nullptr; }
 
     // The working state of the fill kernels.
-    std::vector<FillSegment>& Segments() { return segments_; }
+    FillSweepLists& Sweep() { return sweep_; }
     // The runs taken by the current fill, when it records them (MarkLockSpan() does).
     std::vector<FillSpan>& Spans() { return spans_; }
 
@@ -59,7 +69,7 @@ class FillWorkspace {
     void WriteMarks(int y, int left, int right);
     void ClearMarks(int y, int left, int right);
 
-    std::vector<FillSegment> segments_;
+    FillSweepLists sweep_;
     std::vector<FillSpan> spans_;
 
     std::vector<std::uint8_t> visited_;

@@ -22,7 +22,7 @@ void FillThroughVisitedMap(const FillBuffers& buffers, const std::uint8_t* sourc
     workspace.BeginLockMask(buffers.lockMaskPixels, width, height);
     const detail::VisitedRegion region(source, workspace.VisitedMap(width, height).data(), test);
     detail::TakeRegion(
-        region, width, height, x, y, workspace.Segments(),
+        region, width, height, x, y, workspace.Sweep(),
         [&](int row, int left, int right) { workspace.MarkLockSpan(row, left, right); });
     workspace.ClearVisited(width);
     detail::PaintSpans(buffers.canvas.pixels.data(), width, workspace.Spans(),
@@ -40,7 +40,7 @@ void FillPaintingAsItGoes(const FillBuffers& buffers, int x, int y, const Test& 
     workspace.BeginLockMask(buffers.lockMaskPixels, width, height);
     const detail::PaintedRegion region(buffers.canvas.pixels.data(), test, PackPixel(paintColor));
     detail::TakeRegion(
-        region, width, height, x, y, workspace.Segments(),
+        region, width, height, x, y, workspace.Sweep(),
         [&](int row, int left, int right) { workspace.MarkLockSpan(row, left, right); });
     workspace.FinishLockMask();
 }
@@ -64,7 +64,7 @@ void FloodFill(const FillBuffers& buffers, int x, int y, const FillSettings& set
     const detail::PaintedRegion region(buffers.canvas.pixels.data(), detail::ExactColourTest(start),
                                        PackPixel(settings.paintColor));
     detail::TakeRegion(region, buffers.canvas.width, buffers.canvas.height, x, y,
-                       workspace.Segments(), [](int, int, int) {});
+                       workspace.Sweep(), [](int, int, int) {});
 }
 
 void FloodFillWithTreshold(const FillBuffers& buffers, int x, int y, const FillSettings& settings,

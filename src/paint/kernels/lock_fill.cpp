@@ -30,7 +30,7 @@ void BuildLockMask(const FillBuffers& buffers, int x, int y, const FillSettings&
     const detail::VisitedRegion region(searched, workspace.VisitedMap(width, height).data(),
                                        makeTest(start));
     detail::TakeRegion(
-        region, width, height, x, y, workspace.Segments(),
+        region, width, height, x, y, workspace.Sweep(),
         [&](int row, int left, int right) { workspace.MarkLockSpan(row, left, right); });
     workspace.ClearVisited(width);
     workspace.FinishLockMask();
