@@ -16,8 +16,9 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/widget_event_system.hpp"
 #include "engine/ui/widget_rect.hpp"
-#include "game/interim_demo_operations.hpp"
 #include "game/quit_on_escape.hpp"
+#include "game/start_when_painting_ready.hpp"
+#include "paint/paint_demo_controller.hpp"
 #include "paint/paint_undo_manager.hpp"
 #include "paint/tiskora.hpp"
 
@@ -108,15 +109,17 @@ void BuildPaintDemoScene(engine::World& world, const DemoAssets& assets) {
     auto& undo = canvas.AddComponent<paint::PaintUndoManager>();
 
     engine::SceneObject& demo = world.CreateObject("DemoController");
-    auto& operations = demo.AddComponent<InterimDemoOperations>();
-    operations.paintEngine = tiskora;
-    operations.undoManager = undo;
-    operations.paintSurface = assets.colouringPage;
-    operations.maskTexture = assets.colouringMask;
-    operations.brushExample1 = assets.brush;
-    operations.patternExample1 = assets.rainbowStripes;
-    operations.patternSprite = assets.polkaDots;
-    operations.patternSprite2 = assets.hearts;
+    auto& controller = demo.AddComponent<paint::PaintDemoController>();
+    controller.paintEngine = tiskora;
+    controller.undoManager = undo;
+    controller.paintSurface = assets.colouringPage;
+    controller.maskTexture = assets.colouringMask;
+    controller.brushExample1 = assets.brush;
+    controller.patternExample1 = assets.rainbowStripes;
+    controller.patternSprite = assets.polkaDots;
+    controller.patternSprite2 = assets.hearts;
+    demo.AddComponent<StartWhenPaintingReady>(engine::Ref<paint::Tiskora>(tiskora),
+                                              engine::Ref<engine::Component>(controller));
 
     world.CreateObject("EventSystem").AddComponent<engine::WidgetEventSystem>();
     engine::RootCanvas& root = engine::RootCanvas::Create(world, "Canvas");
