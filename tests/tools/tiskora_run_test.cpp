@@ -180,6 +180,57 @@ TEST_F(TiskoraRunTest, TheLogGoesToStandardErrorAndAnswersToStandardOutput) {
     EXPECT_EQ(ReadFile(dir_ / "undo.raw"), std::string(6 * 5 * 4, '\xff'));
 }
 
+TEST_F(TiskoraRunTest, UndoAndRedoRunByNameOnTheUndoManager) {
+    const std::string press = R"({"op":"frame","pointer":{"down":true,"held":true,"x":X,"y":6.5}}
+{"op":"frame","pointer":{"held":true,"x":X,"y":9.5}}
+{"op":"frame","pointer":{"up":true,"x":X,"y":9.5}}
+)";
+    auto pressAt = [&](const std::string& x) {
+        std::string lines = press;
+        for (std::size_t at; (at = lines.find('X')) != std::string::npos;) {
+            lines.replace(at, 1, x);
+        }
+        return lines;
+    };
+    const std::string undo = R"({"op":"call","component":"PaintUndoManager","name":)";
+    const RunResult result = Run(
+        R"({"op":"canvas","width":24,"height":16,"undoManager":true,"scene":{"drawMode":"Default","brushSize":2}}
+{"op":"set","field":"drawEnabled","value":true}
+)" + pressAt("5.5") +
+        R"({"op":"dump","buffer":"pixels","file":"one.raw"}
+)" + pressAt("15.5") +
+        R"({"op":"dump","buffer":"pixels","file":"two.raw"}
+)" + undo +
+        R"("UndoLastStep"}
+{"op":"dump","buffer":"pixels","file":"undone.raw"}
+)" + undo +
+        R"("RedoLastStep"}
+{"op":"dump","buffer":"pixels","file":"redone.raw"}
+)" + undo +
+        R"("StepCount"}
+)" + undo +
+        R"("AddStep","args":[{"type":1,"drawCoordinates":[[2,2]]}]}
+)" + undo +
+        R"("AddStep","args":[null]}
+)" + undo +
+        R"("StepCount"}
+)");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(ReadFile(dir_ / "one.raw"), ReadFile(dir_ / "two.raw"));
+    EXPECT_EQ(ReadFile(dir_ / "undone.raw"), ReadFile(dir_ / "one.raw"));
+    EXPECT_EQ(ReadFile(dir_ / "redone.raw"), ReadFile(dir_ / "two.raw"));
+    EXPECT_EQ(result.out, "StepCount: 2\nStepCount: 3\n");
+    EXPECT_NE(result.err.find("info: TKR: ERROR IN ADDING NEW STEP!"), std::string::npos)
+        << result.err;
+
+    const RunResult badStep =
+        Run("{\"op\":\"canvas\",\"width\":8,\"height\":4,\"undoManager\":true}\n" + undo +
+            R"("AddStep","args":[{"kind":1}]})" + "\n");
+    EXPECT_EQ(badStep.exitCode, 2);
+    EXPECT_NE(badStep.err.find("line 2: AddStep: unknown step key \"kind\""), std::string::npos)
+        << badStep.err;
+}
+
 TEST_F(TiskoraRunTest, HelpExplainsTheFormat) {
     const RunResult result = Run("", "--help");
     EXPECT_EQ(result.exitCode, 0);

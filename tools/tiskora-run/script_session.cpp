@@ -310,6 +310,9 @@ buffers out. One JSON object per line; empty lines and lines starting with # are
   {"op":"set","component":"PaintUndoManager","field":NAME,"value":V}
   {"op":"call","name":OPERATION,"args":[...]}         a public Tiskora operation
   {"op":"call","component":"PaintUndoManager","name":OPERATION,"args":[...]}
+      UndoLastStep, RedoLastStep, UndoRedrawSteps, ClearSteps, AddStep [STEP], and the answers
+      StepCount, RedoStepCount, StackFull. STEP is null or {"type":T,"drawCoordinates":[[x,y],..]}
+      recorded with the engine's brush settings of the moment.
   {"op":"frame","pointer":{"down":B,"held":B,"up":B,"x":X,"y":Y},
    "touches":[{"id":I,"phase":"began|moved|stationary|ended|cancelled","x":X,"y":Y},...]}
       One frame with that input (screen pixels, origin bottom-left; keys may be missing).

@@ -3,6 +3,7 @@
 #include "engine/core/world.hpp"
 #include "paint/paint_undo_manager.hpp"
 #include "paint/tiskora.hpp"
+#include "paint/undo_step.hpp"
 #include "script_error.hpp"
 #include "script_values.hpp"
 
@@ -240,11 +241,67 @@ std::map<std::string, FieldSetter> BuildUndoManagerFields() {
     return table;
 }
 
+// A step record from a script: null, or {"type":T,"drawCoordinates":[[x,y],...]} painted with
+// the engine's settings of the moment, as stroke input records it.
+std::unique_ptr<paint::UStep> ToStep(ScriptContext& c, const Json& value) {
+    if (value.is_null()) {
+        return nullptr;
+    }
+    if (!value.is_object()) {
+        throw ScriptError("AddStep takes null or {\"type\":T,\"drawCoordinates\":[[x,y],...]}");
+    }
+    for (const auto& [key, unused] : value.items()) {
+        if (key != "type" && key != "drawCoordinates") {
+            throw ScriptError("AddStep: unknown step key \"" + key + "\"");
+        }
+    }
+    auto step = std::make_unique<paint::UStep>();
+    step->SetStepPropertiesFromEngine(c.tiskora);
+    if (value.contains("type")) {
+        step->type = ToInt(value["type"], "AddStep type");
+    }
+    if (value.contains("drawCoordinates")) {
+        const Json& points = value["drawCoordinates"];
+        if (!points.is_array()) {
+            throw ScriptError("AddStep: drawCoordinates must be a list of [x, y]");
+        }
+        for (const Json& point : points) {
+            step->drawCoordinates.push_back(ToVec2(point, "AddStep drawCoordinates"));
+        }
+    }
+    return step;
+}
+
 std::map<std::string, OperationRunner> BuildUndoManagerOperations() {
+    using M = paint::PaintUndoManager;
     std::map<std::string, OperationRunner> table;
-    table["ClearSteps"] = [](ScriptContext& c, const Json& args) {
-        Args(args, 0, "ClearSteps");
-        c.undoManager->ClearSteps();
+    for (auto [name, method] : std::initializer_list<std::pair<const char*, void (M::*)()>>{
+             {"UndoLastStep", &M::UndoLastStep},
+             {"RedoLastStep", &M::RedoLastStep},
+             {"UndoRedrawSteps", &M::UndoRedrawSteps},
+             {"ClearSteps", &M::ClearSteps},
+         }) {
+        table[name] = [method, name = std::string(name)](ScriptContext& c, const Json& args) {
+            Args(args, 0, name);
+            (c.undoManager->*method)();
+        };
+    }
+    table["AddStep"] = [](ScriptContext& c, const Json& args) {
+        Args(args, 1, "AddStep");
+        c.undoManager->AddStep(ToStep(c, args[0]));
+    };
+    // Read-backs, printed as answers.
+    table["StepCount"] = [](ScriptContext& c, const Json& args) {
+        Args(args, 0, "StepCount");
+        Answer(c, "StepCount", c.undoManager->StepCount());
+    };
+    table["RedoStepCount"] = [](ScriptContext& c, const Json& args) {
+        Args(args, 0, "RedoStepCount");
+        Answer(c, "RedoStepCount", c.undoManager->RedoStepCount());
+    };
+    table["StackFull"] = [](ScriptContext& c, const Json& args) {
+        Args(args, 0, "StackFull");
+        Answer(c, "StackFull", c.undoManager->stackFull);
     };
     return table;
 }
