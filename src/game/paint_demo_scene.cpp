@@ -90,7 +90,6 @@ void BuildPaintDemoScene(engine::World& world, const DemoAssets& assets) {
     cameraObject.localPosition = {kScreenWidth / 2.0f, kScreenHeight / 2.0f, -10.0f};
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.orthographicSize = kScreenHeight / 2.0f;
-    camera.SetScreen({static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight)});
     cameraObject.AddComponent<QuitOnEscape>();
 
     engine::SceneObject& canvas = world.CreateObject("DrawingCanvas");

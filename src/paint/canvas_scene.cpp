@@ -23,7 +23,7 @@ CanvasScene BuildCanvasScene(engine::World& world, const CanvasSceneOptions& opt
     scene.cameraObject->localPosition = {width * 0.5f, height * 0.5f, -10.0f};
     scene.camera = &scene.cameraObject->AddComponent<engine::Camera>();
     scene.camera->orthographicSize = height * 0.5f;
-    scene.camera->SetScreen({options.width, options.height});
+    world.SetScreen({options.width, options.height});
 
     scene.canvas = &world.CreateObject("DrawingCanvas");
     scene.canvas->layer = options.canvasLayer;

@@ -15,6 +15,7 @@
 #include "engine/core/routine_scheduler.hpp"
 #include "engine/core/scene_load.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/input/input.hpp"
 #include "engine/settings/settings_store.hpp"
 
@@ -59,6 +60,9 @@ class World {
     SettingsStore& Settings() { return *settings_; }
     void SetSettings(std::unique_ptr<SettingsStore> settings);
     PlatformServices& Platform() { return *platform_; }
+    // The display size in pixels, which cameras and root canvases map screen points with.
+    const Screen& GetScreen() const { return screen_; }
+    void SetScreen(Screen screen) { screen_ = screen; }
     void SetPlatform(std::unique_ptr<PlatformServices> platform);
 
     // Scene objects.
@@ -136,6 +140,7 @@ class World {
     Random random_;
     FrameTime time_;
     Input input_;
+    Screen screen_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<PlatformServices> platform_;
     RoutineScheduler routines_;

@@ -5,6 +5,10 @@
 
 namespace engine {
 
+const Screen& Camera::GetScreen() const {
+    return GetWorld().GetScreen();
+}
+
 Camera* Camera::Main(const World& world) {
     for (SceneObject* object : world.Objects()) {
         if (object->IsDestroyed() || !object->ActiveInHierarchy() || object->tag != "MainCamera") {
@@ -25,16 +29,16 @@ float Camera::UnitsPerPixelX() const {
 }
 
 float Camera::UnitsPerPixelY() const {
-    if (screen_.height <= 0) {
+    if (GetScreen().height <= 0) {
         return 0.0f;
     }
-    return 2.0f * orthographicSize / static_cast<float>(screen_.height);
+    return 2.0f * orthographicSize / static_cast<float>(GetScreen().height);
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screenPoint) const {
     const Vec3 eye = Object().Position();
-    const float halfWidthPixels = static_cast<float>(screen_.width) * 0.5f;
-    const float halfHeightPixels = static_cast<float>(screen_.height) * 0.5f;
+    const float halfWidthPixels = static_cast<float>(GetScreen().width) * 0.5f;
+    const float halfHeightPixels = static_cast<float>(GetScreen().height) * 0.5f;
     return {eye.x + (screenPoint.x - halfWidthPixels) * UnitsPerPixelX(),
             eye.y + (screenPoint.y - halfHeightPixels) * UnitsPerPixelY(), eye.z + screenPoint.z};
 }
@@ -43,8 +47,8 @@ Vec3 Camera::WorldToScreenPoint(Vec3 worldPoint) const {
     const Vec3 eye = Object().Position();
     const float perX = UnitsPerPixelX();
     const float perY = UnitsPerPixelY();
-    const float halfWidthPixels = static_cast<float>(screen_.width) * 0.5f;
-    const float halfHeightPixels = static_cast<float>(screen_.height) * 0.5f;
+    const float halfWidthPixels = static_cast<float>(GetScreen().width) * 0.5f;
+    const float halfHeightPixels = static_cast<float>(GetScreen().height) * 0.5f;
     return {perX > 0.0f ? (worldPoint.x - eye.x) / perX + halfWidthPixels : 0.0f,
             perY > 0.0f ? (worldPoint.y - eye.y) / perY + halfHeightPixels : 0.0f,
             worldPoint.z - eye.z};

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/component.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/core/types.hpp"
-#include "engine/graphics/screen.hpp"
 #include "engine/physics/ray.hpp"
 
 namespace engine {
@@ -21,8 +21,8 @@ class Camera : public Component {
     float orthographicSize = 5.0f;  // half the visible height in world units
     float nearClipPlane = 0.3f;     // rays through screen points start this far in front
 
-    const Screen& GetScreen() const { return screen_; }
-    void SetScreen(Screen screen) { screen_ = screen; }
+    // The display it projects onto: the World's screen.
+    const Screen& GetScreen() const;
 
     Vec3 ScreenToWorldPoint(Vec3 screenPoint) const;
     Vec3 WorldToScreenPoint(Vec3 worldPoint) const;
@@ -33,8 +33,6 @@ class Camera : public Component {
     // World units per screen pixel on each axis (0 for an empty screen).
     float UnitsPerPixelX() const;
     float UnitsPerPixelY() const;
-
-    Screen screen_;
 };
 
 }  // namespace engine

@@ -26,18 +26,35 @@ void RootCanvas::SetMatchWidthOrHeight(float match) {
     Apply();
 }
 
-void RootCanvas::SetScreenSize(Vec2 pixels) {
-    screenSize_ = pixels;
+namespace {
+// Before the widgets handle this frame's pointers, so that a new screen size is already laid out.
+constexpr int kHookOrder = -2000;
+}  // namespace
+
+void RootCanvas::OnCreate() {
+    GetWorld().SetHookOrder<RootCanvas>(kHookOrder);
     Apply();
 }
 
+void RootCanvas::OnFrame() {
+    if (ScreenSize() != laidOutFor_) {
+        Apply();
+    }
+}
+
+Vec2 RootCanvas::ScreenSize() const {
+    const Screen& screen = GetWorld().GetScreen();
+    return {static_cast<float>(screen.width), static_cast<float>(screen.height)};
+}
+
 float RootCanvas::ScaleFactor() const {
-    if (!(referenceResolution_.x > 0.0f && referenceResolution_.y > 0.0f && screenSize_.x > 0.0f &&
-          screenSize_.y > 0.0f)) {
+    const Vec2 screen = ScreenSize();
+    if (!(referenceResolution_.x > 0.0f && referenceResolution_.y > 0.0f && screen.x > 0.0f &&
+          screen.y > 0.0f)) {
         return 1.0f;
     }
-    const float logWidth = std::log(screenSize_.x / referenceResolution_.x);
-    const float logHeight = std::log(screenSize_.y / referenceResolution_.y);
+    const float logWidth = std::log(screen.x / referenceResolution_.x);
+    const float logHeight = std::log(screen.y / referenceResolution_.y);
     return std::exp(logWidth + (logHeight - logWidth) * match_);
 }
 
@@ -51,6 +68,8 @@ Vec2 RootCanvas::CanvasToScreen(Vec2 canvasUnits) const {
 
 void RootCanvas::Apply() {
     SceneObject& object = Object();
+    const Vec2 screenSize = ScreenSize();
+    laidOutFor_ = screenSize;
     const float s = ScaleFactor();
     object.localScale = {s, s, 1.0f};
     object.localPosition = {0.0f, 0.0f, object.localPosition.z};
@@ -62,7 +81,7 @@ void RootCanvas::Apply() {
     rect->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
     rect->SetPivot({0.0f, 0.0f});
     rect->SetAnchoredPosition({0.0f, 0.0f});
-    rect->SetSizeDelta(screenSize_ * (1.0f / s));
+    rect->SetSizeDelta(screenSize * (1.0f / s));
 }
 
 }  // namespace engine

@@ -21,14 +21,15 @@ class WidgetRect;
 //   screen pixel (x, y) = world (x, y) = canvas units (x / s, y / s)
 //
 // origin bottom-left, y up. Every widget below uses canvas units; WidgetRect::GetWorldCorners
-// gives screen pixels. The backend reports the screen size (SetScreenSize); until then the screen
-// is taken to be the reference resolution.
+// gives screen pixels. The screen size is the World's (World::SetScreen); the canvas lays itself
+// out again in the first frame after it changes.
 class RootCanvas : public Component {
   public:
     // Creates a root object of that name with a WidgetRect and a RootCanvas, laid out at once.
     static RootCanvas& Create(World& world, std::string name = "Canvas");
 
-    void OnCreate() override { Apply(); }
+    void OnCreate() override;
+    void OnFrame() override;
 
     // Of several root canvases, a higher order is drawn (and hit) on top; equal orders stack in
     // creation order, the later on top.
@@ -38,8 +39,8 @@ class RootCanvas : public Component {
     void SetReferenceResolution(Vec2 resolution);
     float MatchWidthOrHeight() const { return match_; }
     void SetMatchWidthOrHeight(float match);  // clamped to 0..1
-    Vec2 ScreenSize() const { return screenSize_; }
-    void SetScreenSize(Vec2 pixels);
+    // The World's screen, in pixels.
+    Vec2 ScreenSize() const;
 
     // Screen pixels per canvas unit; 1 when a size is not positive.
     float ScaleFactor() const;
@@ -52,7 +53,7 @@ class RootCanvas : public Component {
 
   private:
     Vec2 referenceResolution_{1280.0f, 800.0f};
-    Vec2 screenSize_{1280.0f, 800.0f};
+    Vec2 laidOutFor_{};  // the screen size of the last Apply
     float match_ = 0.5f;
 };
 

@@ -40,7 +40,7 @@ TEST_F(RaycastTest, TheMainCameraMapsScreenPixelsToTheWorldAndBack) {
     eye.localPosition = {100.0f, 50.0f, -10.0f};
     auto& camera = eye.AddComponent<engine::Camera>();
     camera.orthographicSize = 25.0f;  // 50 world units over 200 pixels
-    camera.SetScreen({400, 200});
+    world.SetScreen({400, 200});
     world.CreateObject("Other").AddComponent<engine::Camera>();
     EXPECT_EQ(engine::Camera::Main(world), &camera);
 

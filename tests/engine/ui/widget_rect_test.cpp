@@ -67,7 +67,9 @@ TEST_F(WidgetRectTest, CanvasScalerFollowsWidthHeightOrTheirGeometricMean) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " match " << c.match);
         canvas.SetMatchWidthOrHeight(c.match);
-        canvas.SetScreenSize(c.screen);
+        world.SetScreen({static_cast<int>(c.screen.x), static_cast<int>(c.screen.y)});
+        EXPECT_NEAR(canvas.ScaleFactor(), c.scale, 1e-4f);  // the mapping follows at once
+        runner.Step();                                      // the layout in the next frame
         EXPECT_NEAR(canvas.ScaleFactor(), c.scale, 1e-4f);
         const Vec2 canvasUnits = canvas.ScreenToCanvas({c.screen.x, c.screen.y});
         EXPECT_NEAR(canvasUnits.x, c.screen.x / c.scale, 1e-2f);

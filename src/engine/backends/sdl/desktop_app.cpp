@@ -12,10 +12,8 @@
 #include "engine/backends/sdl/sdl_scene_renderer.hpp"
 #include "engine/backends/sdl/sdl_text.hpp"
 #include "engine/core/world.hpp"
-#include "engine/graphics/camera.hpp"
 #include "engine/settings/json_settings_store.hpp"
 #include "engine/settings/memory_settings_store.hpp"
-#include "engine/ui/root_canvas.hpp"
 
 namespace engine {
 
@@ -185,22 +183,7 @@ void DesktopApp::Impl::SyncScreenSize() {
     width = w;
     height = h;
     translator.SetScreenSize(w, h);
-    const Screen screen{w, h};
-    const Vec2 pixels{static_cast<float>(w), static_cast<float>(h)};
-    for (SceneObject* object : world.Objects()) {
-        if (object->IsDestroyed()) {
-            continue;
-        }
-        for (Camera* camera : object->GetComponents<Camera>()) {
-            if (camera->GetScreen() != screen) {
-                camera->SetScreen(screen);
-            }
-        }
-        if (auto* canvas = object->GetComponent<RootCanvas>();
-            canvas != nullptr && canvas->ScreenSize() != pixels) {
-            canvas->SetScreenSize(pixels);
-        }
-    }
+    world.SetScreen({w, h});
 }
 
 InputFrame DesktopApp::Impl::NextInput() {

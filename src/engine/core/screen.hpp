@@ -3,8 +3,9 @@
 namespace engine {
 
 // The size of the display in pixels. Screen positions are pixels with the origin at the
-// bottom-left, y up. The backend reports it to the main camera (Camera::SetScreen) when the
-// window opens and whenever it changes; headless worlds set it themselves.
+// bottom-left, y up. The World holds the one current size: the backend sets it when the window
+// opens and whenever it changes, headless worlds keep the default or set their own; cameras and
+// root canvases read it from there.
 struct Screen {
     int width = 1280;
     int height = 800;
