@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/animation/particle_emitter.hpp"
 #include "engine/backends/sdl/sdl_text.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
@@ -116,6 +117,8 @@ void SdlSceneRenderer::Draw(World& world, int width, int height) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, background.a);
     SDL_RenderClear(renderer_);
+    // Untextured quads (plain images, particles) blend by their colour's alpha like textured ones.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     DrawMeshes(world);
     DrawWidgets(world);
     DropUnusedTextures();
@@ -353,6 +356,8 @@ void SdlSceneRenderer::DrawGraphics(const SceneObject& object) {
             const LocalRect local = rect->Rect();
             DrawQuad(DeviceTexture(raw->texture), LocalToWorld(object, local.min),
                      LocalToWorld(object, local.max), {0.0f, 0.0f}, {1.0f, 1.0f}, color);
+        } else if (const auto* emitter = dynamic_cast<const ParticleEmitter*>(component.get())) {
+            DrawParticles(*emitter);
         } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
             const ColorF color = text->DrawColor();
             if (text_ == nullptr || text->text.empty() || color.a <= 0.0f) {
@@ -385,6 +390,19 @@ void SdlSceneRenderer::DrawGraphics(const SceneObject& object) {
                          {0.0f, 1.0f}, {1.0f, 0.0f}, color);
             }
         }
+    }
+}
+
+void SdlSceneRenderer::DrawParticles(const ParticleEmitter& emitter) {
+    SDL_Texture* texture = DeviceTexture(emitter.texture);  // null: plain coloured squares
+    for (const Particle& particle : emitter.Particles()) {
+        const float half = particle.size * 0.5f;
+        if (half <= 0.0f || particle.color.a <= 0.0f) {
+            continue;
+        }
+        DrawQuad(texture, {particle.position.x - half, particle.position.y - half},
+                 {particle.position.x + half, particle.position.y + half}, {0.0f, 0.0f},
+                 {1.0f, 1.0f}, particle.color);
     }
 }
 

@@ -15,6 +15,7 @@ struct SDL_Rect;
 namespace engine {
 
 class Camera;
+class ParticleEmitter;
 class SceneObject;
 class SdlTextRenderer;
 class World;
@@ -22,8 +23,8 @@ class World;
 // Draws a World with an SDL_Renderer: first every mesh renderer with its material's main texture
 // ("_MainTex"), farthest first, through the main camera; then the widget trees of the root
 // canvases (lowest sorting order first, each in hierarchy order): images with tint, alpha and fill
-// amount, raw images and texts, clipped by rect masks. A texture goes to the device only when its
-// version changed since its last upload.
+// amount, raw images, texts and particles, clipped by rect masks. A texture goes to the device only
+// when its version changed since its last upload.
 class SdlSceneRenderer {
   public:
     // `text` may be null: texts are then not drawn.
@@ -61,6 +62,7 @@ class SdlSceneRenderer {
     void DrawWidgets(World& world);
     void DrawWidgetTree(const SceneObject& object);
     void DrawGraphics(const SceneObject& object);
+    void DrawParticles(const ParticleEmitter& emitter);
     void DrawQuad(SDL_Texture* texture, Vec2 worldMin, Vec2 worldMax, Vec2 uvMin, Vec2 uvMax,
                   ColorF color);
     void DrawTriangles(SDL_Texture* texture, const std::vector<Vertex>& vertices,

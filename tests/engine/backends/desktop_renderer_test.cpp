@@ -1,0 +1,101 @@
+// What the desktop backend draws, read back from a headless run's screenshot.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/animation/particle_emitter.hpp"
+#include "engine/backends/sdl/desktop_app.hpp"
+#include "engine/core/world.hpp"
+#include "engine/graphics/image_file.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/root_canvas.hpp"
+#include "engine/ui/widget_rect.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 100;
+
+class DesktopRendererTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        world.SetLogToStderr(false);
+        shot =
+            fs::temp_directory_path() /
+            ("renderer_" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png");
+        root = &engine::RootCanvas::Create(world);
+    }
+    void TearDown() override { fs::remove(shot); }
+
+    // Runs `frames` headless frames and reads the last one back.
+    engine::TextureHandle Render(long frames) {
+        engine::DesktopOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.headless = true;
+        options.frames = frames;
+        options.fixedDt = 1.0f / 60.0f;
+        options.screenshotFile = shot.string();
+        std::string error;
+        auto app = engine::DesktopApp::Create(world, options, error);
+        EXPECT_TRUE(app) << error;
+        if (!app || app->Run() != 0) {
+            return nullptr;
+        }
+        const engine::ImageLoadResult png = engine::LoadPng(shot.string());
+        EXPECT_TRUE(png.texture) << png.error;
+        return png.texture;
+    }
+
+    static engine::Rgba8 At(const engine::Texture& t, int x, int y) {
+        return engine::ToRgba8(t.GetPixel(x, y));
+    }
+
+    engine::World world;
+    engine::RootCanvas* root = nullptr;
+    fs::path shot;
+};
+
+TEST_F(DesktopRendererTest, ParticlesAreDrawnAsColouredSquaresWhileTheyLive) {
+    engine::SceneObject& sparkle = world.CreateObject("Sparkle", &root->Object());
+    sparkle.localPosition = {80.0f, 50.0f, 0.0f};
+    auto& emitter = sparkle.AddComponent<engine::ParticleEmitter>();
+    emitter.settings.burstCount = 1;
+    emitter.settings.lifetimeMin = emitter.settings.lifetimeMax = 10.0f;
+    emitter.settings.speedMin = emitter.settings.speedMax = 0.0f;
+    emitter.settings.sizeMin = emitter.settings.sizeMax = 20.0f;
+    emitter.settings.gravity = {0.0f, 0.0f, 0.0f};
+    emitter.settings.fadeOut = false;
+    emitter.settings.colors = {{1.0f, 0.0f, 0.0f, 1.0f}};
+    emitter.playOnStart = true;
+
+    const engine::TextureHandle frame = Render(2);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(At(*frame, 80, 50), (engine::Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(At(*frame, 72, 42), (engine::Rgba8{255, 0, 0, 255}));
+    EXPECT_NE(At(*frame, 80, 70), (engine::Rgba8{255, 0, 0, 255}));  // outside the square
+}
+
+TEST_F(DesktopRendererTest, AHalfTransparentPlainImageBlendsOverWhatIsBelow) {
+    engine::SceneObject& panel = world.CreateObject("Panel", &root->Object());
+    auto& rect = panel.AddComponent<engine::WidgetRect>();
+    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect.SetSizeDelta({0.0f, 0.0f});
+    rect.SetAnchoredPosition({0.0f, 0.0f});
+    panel.AddComponent<engine::Image>().color = {0.0f, 0.0f, 0.0f, 0.5f};
+
+    const engine::TextureHandle frame = Render(1);
+    ASSERT_TRUE(frame);
+    const engine::Rgba8 pixel = At(*frame, 10, 10);
+    // Half of the light background shows through: neither the background nor black.
+    EXPECT_GT(pixel.r, 100);
+    EXPECT_LT(pixel.r, 160);
+}
+
+}  // namespace
