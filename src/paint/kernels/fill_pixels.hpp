@@ -31,7 +31,12 @@ inline constexpr std::uint32_t kLockedIn = PackPixel({1, 0, 0, 0});
 
 // Stores `value` into `count` consecutive pixels starting at `first`.
 inline void WritePixels(std::uint8_t* first, int count, std::uint32_t value) {
-    for (int i = 0; i < count; ++i) {
+    const std::array<std::uint32_t, 4> four{value, value, value, value};
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        std::memcpy(first + static_cast<std::size_t>(i) * 4u, four.data(), sizeof four);
+    }
+    for (; i < count; ++i) {
         std::memcpy(first + static_cast<std::size_t>(i) * 4u, &value, sizeof value);
     }
 }

@@ -8,6 +8,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/types.hpp"
 #include "paint/kernels/fill_pixels.hpp"
 #include "paint/kernels/fill_workspace.hpp"
@@ -38,29 +42,37 @@ inline Bytes16 RepeatPixel(std::uint32_t pixel) {
     return v;
 }
 
-inline bool IsZero(Bytes16 v) {
+// Bit i set for each pixel i of the four in `v` whose four bytes are all 0.
+inline unsigned ZeroPixelBits(Bytes16 v) {
+#if defined(__SSE2__)
+    const __m128i words = reinterpret_cast<__m128i>(v);
+    return static_cast<unsigned>(
+        _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(words, _mm_setzero_si128()))));
+#else
+    std::uint64_t halves[2];
+    std::memcpy(halves, &v, sizeof halves);
+    return static_cast<unsigned>((halves[0] & 0xFFFFFFFFu) == 0) |
+           static_cast<unsigned>((halves[0] >> 32) == 0) << 1 |
+           static_cast<unsigned>((halves[1] & 0xFFFFFFFFu) == 0) << 2 |
+           static_cast<unsigned>((halves[1] >> 32) == 0) << 3;
+#endif
+}
+
+inline bool AllZero(Bytes16 v) {
+#if defined(__SSE2__)
+    const __m128i bytes = reinterpret_cast<__m128i>(v);
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())) == 0xFFFF;
+#else
     std::uint64_t halves[2];
     std::memcpy(halves, &v, sizeof halves);
     return (halves[0] | halves[1]) == 0;
+#endif
 }
 
-// Bit i set for each pixel i of the four in `v` that has a non-zero byte.
-inline unsigned PixelBits(Bytes16 v) {
-    std::uint64_t halves[2];
-    std::memcpy(halves, &v, sizeof halves);
-    return static_cast<unsigned>((halves[0] & 0xFFFFFFFFu) != 0) |
-           static_cast<unsigned>((halves[0] >> 32) != 0) << 1 |
-           static_cast<unsigned>((halves[1] & 0xFFFFFFFFu) != 0) << 2 |
-           static_cast<unsigned>((halves[1] >> 32) != 0) << 3;
-}
-
-// Bit i set for each failing pixel i of a block of kBlockPixels, from the failing bytes of its
-// two halves.
+// Bit i set for each failing pixel i of a block of kBlockPixels, from the bytes of its two
+// halves that are non-zero where a pixel fails.
 inline unsigned BlockBits(Bytes16 low, Bytes16 high) {
-    if (IsZero(low | high)) {
-        return 0;
-    }
-    return PixelBits(low) | PixelBits(high) << 4;
+    return ~(ZeroPixelBits(low) | ZeroPixelBits(high) << 4) & ((1u << kBlockPixels) - 1);
 }
 
 // A pixel passes when it equals one colour in all four channels.
@@ -71,12 +83,38 @@ class ExactColourTest {
 
     bool Passes(const std::uint8_t* pixel) const { return LoadPixel(pixel) == colour_; }
 
+    // Whether every pixel of the block passes.
+    bool BlockPasses(const std::uint8_t* block) const {
+#if defined(__SSE2__)
+        const __m128i colours = reinterpret_cast<__m128i>(colours_);
+        const __m128i low = _mm_cmpeq_epi32(Load(block), colours);
+        const __m128i high = _mm_cmpeq_epi32(Load(block + 16), colours);
+        return _mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(low, high))) == 0xF;
+#else
+        return AllZero((LoadBytes16(block) ^ colours_) | (LoadBytes16(block + 16) ^ colours_));
+#endif
+    }
+
     // Bit i set when pixel i of the block fails.
     unsigned FailBits(const std::uint8_t* block) const {
+#if defined(__SSE2__)
+        const __m128i colours = reinterpret_cast<__m128i>(colours_);
+        const int low = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(Load(block), colours)));
+        const int high =
+            _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(Load(block + 16), colours)));
+        return ~static_cast<unsigned>(low | high << 4) & 0xFFu;
+#else
         return BlockBits(LoadBytes16(block) ^ colours_, LoadBytes16(block + 16) ^ colours_);
+#endif
     }
 
   private:
+#if defined(__SSE2__)
+    static __m128i Load(const std::uint8_t* bytes) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    }
+#endif
+
     std::uint32_t colour_;
     Bytes16 colours_;
 };
@@ -116,19 +154,44 @@ class ChannelRangeTest {
         return passes;
     }
 
+    bool BlockPasses(const std::uint8_t* block) const {
+        return AllZero(Fails(LoadBytes16(block)) | Fails(LoadBytes16(block + 16)));
+    }
+
     // Bit i set when pixel i of the block fails.
     unsigned FailBits(const std::uint8_t* block) const {
         return BlockBits(Fails(LoadBytes16(block)), Fails(LoadBytes16(block + 16)));
     }
 
   private:
-    // 0xFF in every byte outside all ranges.
+    // Non-zero in every byte outside all ranges: by how much it lies past the range's width,
+    // the least over the ranges.
     Bytes16 Fails(Bytes16 bytes) const {
-        Bytes16 fails = (Bytes16)((Bytes16)(bytes - lows_[0]) > widths_[0]);
+        Bytes16 fails = PastWidth(bytes - lows_[0], widths_[0]);
         for (int k = 1; k < kRanges; ++k) {
-            fails &= (Bytes16)((Bytes16)(bytes - lows_[k]) > widths_[k]);
+            const Bytes16 past = PastWidth(bytes - lows_[k], widths_[k]);
+            fails = LeastBytes(fails, past);
         }
         return fails;
+    }
+
+    static Bytes16 PastWidth(Bytes16 offsets, Bytes16 widths) {
+#if defined(__SSE2__)
+        return reinterpret_cast<Bytes16>(
+            _mm_subs_epu8(reinterpret_cast<__m128i>(offsets), reinterpret_cast<__m128i>(widths)));
+#else
+        return (offsets - widths) & reinterpret_cast<Bytes16>(offsets > widths);
+#endif
+    }
+
+    static Bytes16 LeastBytes(Bytes16 a, Bytes16 b) {
+#if defined(__SSE2__)
+        return reinterpret_cast<Bytes16>(
+            _mm_min_epu8(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
+#else
+        const Bytes16 aLess = reinterpret_cast<Bytes16>(a < b);
+        return (a & aLess) | (b & ~aLess);
+#endif
     }
 
     std::array<Bytes16, kRanges> lows_{};
@@ -146,13 +209,20 @@ template <class Test>
 class PaintedRegion {
   public:
     PaintedRegion(std::uint8_t* pixels, const Test& test, std::uint32_t paint)
-        : pixels_(pixels), test_(test), paint_(paint) {}
+        : pixels_(pixels), test_(test), paint_(paint), paints_(RepeatPixel(paint)) {}
 
     bool Inside(std::size_t pixel) const { return test_.Passes(pixels_ + pixel * 4u); }
+    // Whether all kBlockPixels pixels from `first` on are inside.
+    bool BlockInside(std::size_t first) const { return test_.BlockPasses(pixels_ + first * 4u); }
     // Bit i set when pixel first + i is not inside.
     unsigned BlockOutside(std::size_t first) const { return test_.FailBits(pixels_ + first * 4u); }
     void Take(std::size_t first, int count) const {
         WritePixels(pixels_ + first * 4u, count, paint_);
+    }
+    void TakeBlock(std::size_t first) const {
+        std::uint8_t* block = pixels_ + first * 4u;
+        std::memcpy(block, &paints_, sizeof paints_);
+        std::memcpy(block + sizeof paints_, &paints_, sizeof paints_);
     }
     void Prefetch(std::size_t pixel) const { __builtin_prefetch(pixels_ + pixel * 4u, 1); }
 
@@ -160,6 +230,7 @@ class PaintedRegion {
     std::uint8_t* pixels_;
     Test test_;
     std::uint32_t paint_;
+    Bytes16 paints_;
 };
 
 // The region of an unchanging source buffer; a visited map (one byte per pixel) records what
@@ -173,34 +244,47 @@ class VisitedRegion {
     bool Inside(std::size_t pixel) const {
         return visited_[pixel] == 0 && test_.Passes(source_ + pixel * 4u);
     }
-    unsigned BlockOutside(std::size_t first) const {
+    bool BlockInside(std::size_t first) const {
         std::uint64_t taken;
         static_assert(sizeof taken == kBlockPixels);
         std::memcpy(&taken, visited_ + first, sizeof taken);
-        const unsigned fails = test_.FailBits(source_ + first * 4u);
-        if (taken == 0) {
-            return fails;
-        }
-        unsigned takenBits = 0;
-        for (int i = 0; i < kBlockPixels; ++i) {
-            takenBits |= static_cast<unsigned>(visited_[first + i] != 0) << i;
-        }
-        return fails | takenBits;
+        return taken == 0 && test_.BlockPasses(source_ + first * 4u);
+    }
+    unsigned BlockOutside(std::size_t first) const {
+        return test_.FailBits(source_ + first * 4u) | TakenBits(visited_ + first);
     }
     void Take(std::size_t first, int count) const {
         std::memset(visited_ + first, 1, static_cast<std::size_t>(count));
     }
+    void TakeBlock(std::size_t first) const { std::memset(visited_ + first, 1, kBlockPixels); }
     void Prefetch(std::size_t pixel) const {
         __builtin_prefetch(source_ + pixel * 4u);
         __builtin_prefetch(visited_ + pixel, 1);
     }
 
   private:
+    // Bit i set when visited byte i of the block is not 0.
+    static unsigned TakenBits(const std::uint8_t* visited) {
+        static_assert(kBlockPixels == 8);
+#if defined(__SSE2__)
+        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(visited));
+        const int untaken = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
+        return ~static_cast<unsigned>(untaken) & 0xFFu;
+#else
+        unsigned bits = 0;
+        for (int i = 0; i < kBlockPixels; ++i) {
+            bits |= static_cast<unsigned>(visited[i] != 0) << i;
+        }
+        return bits;
+#endif
+    }
+
     const std::uint8_t* source_;
     std::uint8_t* visited_;
     Test test_;
 };
 
+// How far ahead of the scanned row the sweep fetches the ends of its runs.
 inline constexpr int kRowsAhead = 4;
 
 inline constexpr unsigned kWholeBlock = (1u << kBlockPixels) - 1;
@@ -214,13 +298,12 @@ template <class Region>
                                             int width) {
     const Region region = shared;
     while (x + kBlockPixels <= width) {
-        const unsigned outside = region.BlockOutside(row + x);
-        if (outside != 0) {
-            const int inside = std::countr_zero(outside);
+        if (!region.BlockInside(row + x)) {
+            const int inside = std::countr_zero(region.BlockOutside(row + x));
             region.Take(row + x, inside);
             return x + inside;
         }
-        region.Take(row + x, kBlockPixels);
+        region.TakeBlock(row + x);
         x += kBlockPixels;
     }
     const int from = x;
@@ -297,9 +380,26 @@ template <class Region, class OnSpan>
     const int back = row - dy;
     const std::size_t backStart = static_cast<std::size_t>(back) * width;
     const bool hasNext = row + dy >= 0 && row + dy < height;
+    // Regions mostly continue straight on: fetch the rows ahead before they are needed, so that
+    // the sweep does not wait on memory at every run.
+    const int ahead = row + kRowsAhead * dy;
+    const bool hasAhead = ahead >= 0 && ahead < height;
+    const std::size_t aheadStart = static_cast<std::size_t>(ahead) * width;
     // The previous run of this row: lastLeft..lastRight taken, lastRight + 1 not inside.
     int lastLeft = 1;
     int lastRight = -1;
+    auto took = [&](int left, int right) {
+        onSpan(row, left, right);
+        if (hasNext) {
+            lists.nextRow.push_back({left, right});
+        }
+        if (hasAhead) {
+            region.Prefetch(aheadStart + left);
+            region.Prefetch(aheadStart + right);
+        }
+        lastLeft = left;
+        lastRight = right;
+    };
     auto deferInside = [&](int from, int to) {
         const int first = NextInside(region, backStart, from, to, width);
         if (first <= to) {
@@ -314,18 +414,13 @@ template <class Region, class OnSpan>
             // Only a run through the interval's first column can reach left of it.
             at = TakeLeft(region, rowStart, at);
             const int right = TakeRight(region, rowStart, interval.left, width) - 1;
-            onSpan(row, at, right);
-            if (hasNext) {
-                lists.nextRow.push_back({at, right});
-            }
+            took(at, right);
             if (at < interval.left) {
                 deferInside(at, interval.left - 1);
             }
             if (right > interval.right) {
                 deferInside(interval.right + 1, right);
             }
-            lastLeft = at;
-            lastRight = right;
             at = right + 2;
         }
         while (at <= interval.right) {
@@ -334,15 +429,10 @@ template <class Region, class OnSpan>
                 break;
             }
             const int right = TakeRight(region, rowStart, at, width) - 1;
-            onSpan(row, at, right);
-            if (hasNext) {
-                lists.nextRow.push_back({at, right});
-            }
+            took(at, right);
             if (right > interval.right) {
                 deferInside(interval.right + 1, right);
             }
-            lastLeft = at;
-            lastRight = right;
             at = right + 2;
         }
     }
