@@ -46,31 +46,12 @@ void FillWorkspace::BeginLockMask(std::span<std::uint8_t> lockMask, int width, i
     lockMaskWidth_ = width;
     lockMaskHeight_ = height;
     spans_.clear();
+    spansSorted_ = true;
     if (!known) {
         std::fill(lockMask.begin(), lockMask.end(), std::uint8_t{0});
         markedSpans_.clear();
-        markedRows_.assign(static_cast<std::size_t>(height) + 1, 0);
     }
     lockMaskSize_ = lockMask.size();
-}
-
-void FillWorkspace::MarkLockSpan(int y, int left, int right) {
-    spans_.push_back({y, left, right});
-    // Skip the parts the previous mask already marks: refilling a region rewrites nothing.
-    const auto rowBegin = markedSpans_.begin() + markedRows_[static_cast<std::size_t>(y)];
-    const auto rowEnd = markedSpans_.begin() + markedRows_[static_cast<std::size_t>(y) + 1];
-    auto old =
-        std::partition_point(rowBegin, rowEnd, [&](const FillSpan& s) { return s.right < left; });
-    int x = left;
-    for (; old != rowEnd && old->left <= right && x <= right; ++old) {
-        if (old->left > x) {
-            WriteMarks(y, x, old->left - 1);
-        }
-        x = std::max(x, old->right + 1);
-    }
-    if (x <= right) {
-        WriteMarks(y, x, right);
-    }
 }
 
 void FillWorkspace::SortSpansByRow(int height) {
@@ -98,32 +79,88 @@ void FillWorkspace::SortSpansByRow(int height) {
     }
 }
 
-void FillWorkspace::FinishLockMask() {
-    SortSpansByRow(lockMaskHeight_);
-    // Clear the runs of the previous mask that the new one does not cover; both lists are
-    // sorted by row and column and hold disjoint runs.
-    const std::vector<FillSpan>& fresh = sortedSpans_;
-    std::size_t next = 0;
-    for (const FillSpan& old : markedSpans_) {
-        while (next < fresh.size() && (fresh[next].y < old.y ||
-                                       (fresh[next].y == old.y && fresh[next].right < old.left))) {
-            ++next;
+void FillWorkspace::RewriteChangedMarks() {
+    // Both lists are sorted by row and column and hold disjoint runs. Walk them together:
+    // `oldLeft` and `freshLeft` are where the unhandled parts of the current runs begin.
+    const std::vector<FillSpan>& old = markedSpans_;
+    const std::vector<FillSpan>& fresh = spans_;
+    // Whether the part of a run in row y ending at `right` lies wholly before the part of a run
+    // in row otherY beginning at otherLeft.
+    auto before = [](int y, int right, int otherY, int otherLeft) {
+        return y < otherY || (y == otherY && right < otherLeft);
+    };
+    std::size_t i = 0;
+    std::size_t j = 0;
+    int oldLeft = old.empty() ? 0 : old[0].left;
+    int freshLeft = fresh.empty() ? 0 : fresh[0].left;
+    auto nextOld = [&] {
+        if (++i < old.size()) {
+            oldLeft = old[i].left;
         }
-        int x = old.left;
-        for (std::size_t k = next; x <= old.right; ++k) {
-            if (k < fresh.size() && fresh[k].y == old.y && fresh[k].left <= old.right) {
-                if (fresh[k].left > x) {
-                    ClearMarks(old.y, x, fresh[k].left - 1);
-                }
-                x = std::max(x, fresh[k].right + 1);
-            } else {
-                ClearMarks(old.y, x, old.right);
-                break;
-            }
+    };
+    auto nextFresh = [&] {
+        if (++j < fresh.size()) {
+            freshLeft = fresh[j].left;
+        }
+    };
+    while (i < old.size() || j < fresh.size()) {
+        // Refilling a region meets the same runs again: nothing to rewrite.
+        if (i < old.size() && j < fresh.size() && old[i].y == fresh[j].y &&
+            old[i].right == fresh[j].right && oldLeft == freshLeft) {
+            nextOld();
+            nextFresh();
+            continue;
+        }
+        if (j == fresh.size() ||
+            (i < old.size() && before(old[i].y, old[i].right, fresh[j].y, freshLeft))) {
+            ClearMarks(old[i].y, oldLeft, old[i].right);
+            nextOld();
+            continue;
+        }
+        if (i == old.size() || before(fresh[j].y, fresh[j].right, old[i].y, oldLeft)) {
+            WriteMarks(fresh[j].y, freshLeft, fresh[j].right);
+            nextFresh();
+            continue;
+        }
+        // The two runs overlap on one row: settle what lies before the overlap, skip the
+        // overlap, which stays marked.
+        const int y = old[i].y;
+        if (oldLeft < freshLeft) {
+            ClearMarks(y, oldLeft, freshLeft - 1);
+        } else if (freshLeft < oldLeft) {
+            WriteMarks(y, freshLeft, oldLeft - 1);
+        }
+        const int oldRight = old[i].right;
+        const int freshRight = fresh[j].right;
+        if (oldRight < freshRight) {
+            freshLeft = oldRight + 1;
+            nextOld();
+        } else if (freshRight < oldRight) {
+            oldLeft = freshRight + 1;
+            nextFresh();
+        } else {
+            nextOld();
+            nextFresh();
         }
     }
-    markedSpans_.swap(sortedSpans_);
-    markedRows_.swap(sortedRows_);
+}
+
+void FillWorkspace::FinishLockMask() {
+    if (!spansSorted_) {
+        SortSpansByRow(lockMaskHeight_);
+        spans_.swap(sortedSpans_);
+    }
+    // Refilling the same region, as a drag across it does, leaves the mask as it is.
+    const bool same = spans_.size() == markedSpans_.size() &&
+                      std::equal(spans_.begin(), spans_.end(), markedSpans_.begin(),
+                                 [](const FillSpan& a, const FillSpan& b) {
+                                     return a.y == b.y && a.left == b.left && a.right == b.right;
+                                 });
+    if (!same) {
+        RewriteChangedMarks();
+    }
+    markedSpans_.swap(spans_);
+    spans_.clear();
     lockMaskData_ = lockMask_;
 }
 

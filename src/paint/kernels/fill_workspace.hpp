@@ -58,14 +58,22 @@ class FillWorkspace {
     // Building a lock mask of width x height x 4 bytes in which exactly the runs given to
     // MarkLockSpan() are marked (bytes 1, 0, 0, 0 per pixel, every other byte 0):
     // BeginLockMask() clears the buffer whole when this workspace did not write it last and
-    // clears Spans(); MarkLockSpan() records a run and marks what the previous mask did not
-    // already mark; FinishLockMask() clears what the previous mask marked outside the new one.
+    // clears Spans(); MarkLockSpan() records a run in Spans(); FinishLockMask() marks what the
+    // previous mask did not already mark, clears what it marked outside the new one and keeps
+    // the runs as those of the mask, leaving Spans() empty.
     void BeginLockMask(std::span<std::uint8_t> lockMask, int width, int height);
-    void MarkLockSpan(int y, int left, int right);
+    void MarkLockSpan(int y, int left, int right) {
+        if (!spans_.empty()) {
+            const FillSpan& last = spans_.back();
+            spansSorted_ = spansSorted_ && (last.y < y || (last.y == y && last.right < left));
+        }
+        spans_.push_back({y, left, right});
+    }
     void FinishLockMask();
 
   private:
     void SortSpansByRow(int height);
+    void RewriteChangedMarks();
     void WriteMarks(int y, int left, int right);
     void ClearMarks(int y, int left, int right);
 
@@ -81,9 +89,10 @@ class FillWorkspace {
     int lockMaskHeight_ = 0;
     const std::uint8_t* lockMaskData_ = nullptr;
     std::size_t lockMaskSize_ = 0;
-    // Its runs sorted by row and column, and where each row's runs begin (height + 1 entries).
+    // Its runs, sorted by row and column.
     std::vector<FillSpan> markedSpans_;
-    std::vector<int> markedRows_;
+    // Whether Spans() came in row and column order, as a single sweep gives them.
+    bool spansSorted_ = true;
 
     std::vector<FillSpan> sortedSpans_;
     std::vector<int> sortedRows_;
