@@ -29,15 +29,22 @@ inline engine::Rgba8 ReadPixel(const std::uint8_t* pixel) {
 // A lock mask pixel that is locked in: bytes 1, 0, 0, 0.
 inline constexpr std::uint32_t kLockedIn = PackPixel({1, 0, 0, 0});
 
-// Stores `value` into `count` consecutive pixels starting at `first`.
+// Stores `value` into `count` consecutive pixels starting at `first`. Short and ragged ends are
+// written with stores that overlap, rather than pixel by pixel.
 inline void WritePixels(std::uint8_t* first, int count, std::uint32_t value) {
     const std::array<std::uint32_t, 4> four{value, value, value, value};
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        std::memcpy(first + static_cast<std::size_t>(i) * 4u, four.data(), sizeof four);
-    }
-    for (; i < count; ++i) {
-        std::memcpy(first + static_cast<std::size_t>(i) * 4u, &value, sizeof value);
+    const std::uint64_t two = static_cast<std::uint64_t>(value) << 32 | value;
+    auto at = [first](int pixel) { return first + static_cast<std::size_t>(pixel) * 4u; };
+    if (count >= 4) {
+        for (int i = 0; i + 4 <= count; i += 4) {
+            std::memcpy(at(i), four.data(), sizeof four);
+        }
+        std::memcpy(at(count - 4), four.data(), sizeof four);
+    } else if (count >= 2) {
+        std::memcpy(at(0), &two, sizeof two);
+        std::memcpy(at(count - 2), &two, sizeof two);
+    } else if (count == 1) {
+        std::memcpy(at(0), &value, sizeof value);
     }
 }
 

@@ -129,29 +129,27 @@ class ChannelRangeTest {
         for (int k = 0; k < kRanges; ++k) {
             const engine::Rgba8 c = centres[k];
             const std::array<std::uint8_t, 4> channels{c.r, c.g, c.b, c.a};
+            std::array<std::uint8_t, 4> low{};
+            std::array<std::uint8_t, 4> width{};
             for (int j = 0; j < 4; ++j) {
                 const int lowest = std::max(0, channels[j] - threshold);
                 const int highest = std::min(255, channels[j] + threshold);
-                low_[k][j] = static_cast<std::uint8_t>(lowest);
-                width_[k][j] = static_cast<std::uint8_t>(highest - lowest);
+                low[j] = static_cast<std::uint8_t>(lowest);
+                width[j] = static_cast<std::uint8_t>(highest - lowest);
             }
-            lows_[k] = RepeatPixel(LoadPixel(low_[k].data()));
-            widths_[k] = RepeatPixel(LoadPixel(width_[k].data()));
+            lows_[k] = RepeatPixel(LoadPixel(low.data()));
+            widths_[k] = RepeatPixel(LoadPixel(width.data()));
         }
     }
 
-    // A byte below `low` wraps around to more than `width`, so one unsigned compare per range
-    // tests both of its ends.
+    // The block test on one pixel: only the first four bytes of the vector count.
     bool Passes(const std::uint8_t* pixel) const {
-        bool passes = true;
-        for (int j = 0; j < 4; ++j) {
-            bool in = false;
-            for (int k = 0; k < kRanges; ++k) {
-                in |= static_cast<std::uint8_t>(pixel[j] - low_[k][j]) <= width_[k][j];
-            }
-            passes &= in;
-        }
-        return passes;
+        Bytes16 bytes{};
+        std::memcpy(&bytes, pixel, 4);
+        const Bytes16 fails = Fails(bytes);
+        std::uint32_t first;
+        std::memcpy(&first, &fails, sizeof first);
+        return first == 0;
     }
 
     bool BlockPasses(const std::uint8_t* block) const {
@@ -165,7 +163,8 @@ class ChannelRangeTest {
 
   private:
     // Non-zero in every byte outside all ranges: by how much it lies past the range's width,
-    // the least over the ranges.
+    // the least over the ranges. A byte below `low` wraps around to more than `width`, so one
+    // unsigned compare per range tests both of its ends.
     Bytes16 Fails(Bytes16 bytes) const {
         Bytes16 fails = PastWidth(bytes - lows_[0], widths_[0]);
         for (int k = 1; k < kRanges; ++k) {
@@ -196,8 +195,6 @@ class ChannelRangeTest {
 
     std::array<Bytes16, kRanges> lows_{};
     std::array<Bytes16, kRanges> widths_{};
-    std::array<std::array<std::uint8_t, 4>, kRanges> low_{};
-    std::array<std::array<std::uint8_t, 4>, kRanges> width_{};
 };
 
 using ThresholdTest = ChannelRangeTest<1>;
@@ -318,6 +315,10 @@ template <class Region>
 template <class Region>
 [[gnu::always_inline]] inline int TakeLeft(const Region& shared, std::size_t row, int x) {
     const Region region = shared;
+    // Most runs begin right where the run they continue began, at an outside pixel.
+    if (x == 0 || !region.Inside(row + x - 1)) {
+        return x;
+    }
     const int to = x;
     for (;;) {
         if (x < kBlockPixels) {
