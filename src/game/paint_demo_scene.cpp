@@ -18,6 +18,7 @@
 #include "engine/ui/widget_rect.hpp"
 #include "game/quit_on_escape.hpp"
 #include "game/start_when_painting_ready.hpp"
+#include "paint/canvas_quad.hpp"
 #include "paint/paint_demo_controller.hpp"
 #include "paint/paint_undo_manager.hpp"
 #include "paint/tiskora.hpp"
@@ -31,17 +32,6 @@ constexpr float kButtonWidth = 108.0f;
 constexpr float kButtonHeight = 60.0f;
 constexpr float kButtonGap = 8.0f;
 constexpr float kLabelFontSize = 16.0f;
-
-engine::MeshHandle CanvasQuad(float width, float height) {
-    auto mesh = engine::MakeMesh();
-    mesh->vertices = {
-        {0.0f, 0.0f, 0.0f}, {0.0f, height, 0.0f}, {width, height, 0.0f}, {width, 0.0f, 0.0f}};
-    mesh->uv = {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}};
-    mesh->triangles = {0, 1, 2, 0, 2, 3};
-    mesh->RecalculateNormals();
-    mesh->tangents.assign(4, engine::Vec4{1.0f, 0.0f, 0.0f, -1.0f});
-    return mesh;
-}
 
 void AddButton(engine::World& world, engine::SceneObject& parent, engine::SceneObject& demo,
                int index) {
@@ -97,7 +87,7 @@ void BuildPaintDemoScene(engine::World& world, const DemoAssets& assets) {
     auto material = std::make_shared<engine::Material>(
         "CanvasMaterial", std::vector<std::string>{"_MainTex", "_MaskTex"});
     canvas.AddComponent<engine::MeshRenderer>(material);
-    auto mesh = CanvasQuad(kScreenWidth, kCanvasHeight);
+    auto mesh = paint::MakeCanvasQuad(kScreenWidth, kCanvasHeight);
     canvas.AddComponent<engine::MeshFilter>(mesh);
     canvas.AddComponent<engine::MeshCollider>(mesh);
     auto& tiskora = canvas.AddComponent<paint::Tiskora>();

@@ -8,6 +8,7 @@
 #include "engine/physics/mesh_collider.hpp"
 #include "engine/ui/raw_image.hpp"
 #include "engine/ui/widget_rect.hpp"
+#include "paint/canvas_quad.hpp"
 #include "paint/tiskora.hpp"
 
 namespace paint {
@@ -43,13 +44,7 @@ CanvasScene BuildCanvasScene(engine::World& world, const CanvasSceneOptions& opt
         image.SetEnabled(false);
         scene.canvas->AddComponent<engine::MeshFilter>(engine::MakeMesh());
     } else {
-        auto mesh = engine::MakeMesh();
-        mesh->vertices = {
-            {0.0f, 0.0f, 0.0f}, {0.0f, height, 0.0f}, {width, height, 0.0f}, {width, 0.0f, 0.0f}};
-        mesh->uv = {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}};
-        mesh->triangles = {0, 1, 2, 0, 2, 3};
-        mesh->RecalculateNormals();
-        mesh->tangents.assign(4, engine::Vec4{1.0f, 0.0f, 0.0f, -1.0f});
+        auto mesh = MakeCanvasQuad(width, height);
         scene.canvas->AddComponent<engine::MeshFilter>(mesh);
         scene.canvas->AddComponent<engine::MeshCollider>(mesh);
     }

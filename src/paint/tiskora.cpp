@@ -2,6 +2,7 @@
 #include "paint/tiskora.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "engine/graphics/mesh_renderer.hpp"
 #include "engine/physics/mesh_collider.hpp"
 #include "engine/ui/widget_rect.hpp"
+#include "paint/canvas_quad.hpp"
 #include "paint/kernels/fill_pixels.hpp"
 #include "paint/paint_undo_manager.hpp"
 #include "paint/texture_bytes.hpp"
@@ -190,13 +192,11 @@ void Tiskora::CreateCanvasQuad() {
     const auto corners = rect->GetWorldCorners();
     Object().SetPosition(position);
 
-    for (const engine::Vec3& corner : corners) {
-        mesh.vertices.push_back(engine::Vec3::Scale(corner, inverse));
+    std::array<engine::Vec3, 4> vertices{};
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        vertices[i] = engine::Vec3::Scale(corners[i], inverse);
     }
-    mesh.uv = {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}};
-    mesh.triangles = {0, 1, 2, 0, 2, 3};
-    mesh.RecalculateNormals();
-    mesh.tangents.assign(4, engine::Vec4{1.0f, 0.0f, 0.0f, -1.0f});
+    SetCanvasQuad(mesh, vertices);
 
     // Building again (a second start-up) reuses the collider rather than stacking another.
     if (auto* collider = Object().GetComponent<engine::MeshCollider>()) {
