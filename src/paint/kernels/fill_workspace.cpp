@@ -46,7 +46,6 @@ void FillWorkspace::BeginLockMask(std::span<std::uint8_t> lockMask, int width, i
     lockMaskWidth_ = width;
     lockMaskHeight_ = height;
     spans_.clear();
-    spansSorted_ = true;
     if (!known) {
         std::fill(lockMask.begin(), lockMask.end(), std::uint8_t{0});
         markedSpans_.clear();
@@ -146,7 +145,12 @@ void FillWorkspace::RewriteChangedMarks() {
 }
 
 void FillWorkspace::FinishLockMask() {
-    if (!spansSorted_) {
+    // A single sweep gives the runs in row and column order already.
+    const bool inOrder =
+        std::is_sorted(spans_.begin(), spans_.end(), [](const FillSpan& a, const FillSpan& b) {
+            return a.y < b.y || (a.y == b.y && a.left < b.left);
+        });
+    if (!inOrder) {
         SortSpansByRow(lockMaskHeight_);
         spans_.swap(sortedSpans_);
     }

@@ -62,13 +62,7 @@ class FillWorkspace {
     // previous mask did not already mark, clears what it marked outside the new one and keeps
     // the runs as those of the mask, leaving Spans() empty.
     void BeginLockMask(std::span<std::uint8_t> lockMask, int width, int height);
-    void MarkLockSpan(int y, int left, int right) {
-        if (!spans_.empty()) {
-            const FillSpan& last = spans_.back();
-            spansSorted_ = spansSorted_ && (last.y < y || (last.y == y && last.right < left));
-        }
-        spans_.push_back({y, left, right});
-    }
+    void MarkLockSpan(int y, int left, int right) { spans_.push_back({y, left, right}); }
     void FinishLockMask();
 
   private:
@@ -91,8 +85,6 @@ class FillWorkspace {
     std::size_t lockMaskSize_ = 0;
     // Its runs, sorted by row and column.
     std::vector<FillSpan> markedSpans_;
-    // Whether Spans() came in row and column order, as a single sweep gives them.
-    bool spansSorted_ = true;
 
     std::vector<FillSpan> sortedSpans_;
     std::vector<int> sortedRows_;
