@@ -221,7 +221,6 @@ class PaintedRegion {
         std::memcpy(block, &paints_, sizeof paints_);
         std::memcpy(block + sizeof paints_, &paints_, sizeof paints_);
     }
-    void Prefetch(std::size_t pixel) const { __builtin_prefetch(pixels_ + pixel * 4u, 1); }
 
   private:
     std::uint8_t* pixels_;
@@ -254,10 +253,6 @@ class VisitedRegion {
         std::memset(visited_ + first, 1, static_cast<std::size_t>(count));
     }
     void TakeBlock(std::size_t first) const { std::memset(visited_ + first, 1, kBlockPixels); }
-    void Prefetch(std::size_t pixel) const {
-        __builtin_prefetch(source_ + pixel * 4u);
-        __builtin_prefetch(visited_ + pixel, 1);
-    }
 
   private:
     // Bit i set when visited byte i of the block is not 0.
@@ -280,9 +275,6 @@ class VisitedRegion {
     std::uint8_t* visited_;
     Test test_;
 };
-
-// How far ahead of the scanned row the sweep fetches the ends of its runs.
-inline constexpr int kRowsAhead = 4;
 
 inline constexpr unsigned kWholeBlock = (1u << kBlockPixels) - 1;
 
@@ -381,11 +373,6 @@ template <class Region, class OnSpan>
     const int back = row - dy;
     const std::size_t backStart = static_cast<std::size_t>(back) * width;
     const bool hasNext = row + dy >= 0 && row + dy < height;
-    // Regions mostly continue straight on: fetch the rows ahead before they are needed, so that
-    // the sweep does not wait on memory at every run.
-    const int ahead = row + kRowsAhead * dy;
-    const bool hasAhead = ahead >= 0 && ahead < height;
-    const std::size_t aheadStart = static_cast<std::size_t>(ahead) * width;
     // The previous run of this row: lastLeft..lastRight taken, lastRight + 1 not inside.
     int lastLeft = 1;
     int lastRight = -1;
@@ -393,10 +380,6 @@ template <class Region, class OnSpan>
         onSpan(row, left, right);
         if (hasNext) {
             lists.nextRow.push_back({left, right});
-        }
-        if (hasAhead) {
-            region.Prefetch(aheadStart + left);
-            region.Prefetch(aheadStart + right);
         }
         lastLeft = left;
         lastRight = right;
