@@ -14,7 +14,9 @@ int ClampOrWrap(int i, int size, WrapMode mode) {
     return std::clamp(i, 0, size - 1);
 }
 
-int SanitizedSize(int n) { return n < 0 ? 0 : n; }
+int SanitizedSize(int n) {
+    return n < 0 ? 0 : n;
+}
 
 }  // namespace
 

@@ -18,7 +18,7 @@ enum class WrapMode { Clamp, Repeat };
 // bottom (v = 0), column x from the left (u = 0). Apply() marks the pixels for upload; backends
 // upload a texture only when its version changed since they last saw it.
 class Texture {
-public:
+  public:
     Texture(int width, int height, TextureFormat format = TextureFormat::RGBA32);
 
     int Width() const { return width_; }
@@ -54,7 +54,7 @@ public:
     bool readable = true;
     std::string name;
 
-private:
+  private:
     std::size_t Offset(int x, int y) const;
 
     int width_ = 0;

@@ -7,7 +7,7 @@ namespace engine {
 
 // Steps a World with a fixed frame time and no window: the loop of tests and tools.
 class HeadlessRunner {
-public:
+  public:
     explicit HeadlessRunner(World& world, float frameSeconds = 1.0f / 60.0f)
         : world_(world), frameSeconds_(frameSeconds) {}
 
@@ -33,7 +33,7 @@ public:
     float FrameSeconds() const { return frameSeconds_; }
     void SetFrameSeconds(float seconds) { frameSeconds_ = seconds; }
 
-private:
+  private:
     World& world_;
     float frameSeconds_;
 };
