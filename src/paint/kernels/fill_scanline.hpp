@@ -144,8 +144,14 @@ class ChannelRangeTest {
 
     // The block test on one pixel: only the first four bytes of the vector count.
     bool Passes(const std::uint8_t* pixel) const {
+#if defined(__SSE2__)
+        // Straight into a register: a narrow store read back as a vector would stall.
+        const Bytes16 bytes =
+            reinterpret_cast<Bytes16>(_mm_cvtsi32_si128(static_cast<int>(LoadPixel(pixel))));
+#else
         Bytes16 bytes{};
         std::memcpy(&bytes, pixel, 4);
+#endif
         const Bytes16 fails = Fails(bytes);
         std::uint32_t first;
         std::memcpy(&first, &fails, sizeof first);
