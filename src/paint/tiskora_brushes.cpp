@@ -1,6 +1,7 @@
 // The three brushes of the paint engine and their pixel helpers: thin wrappers that hand the
 // engine's buffers and settings to the brush kernels.
 #include <algorithm>
+#include <string>
 
 #include "engine/core/world.hpp"
 #include "paint/kernels/bitmap_brush.hpp"
@@ -12,6 +13,14 @@
 #include "paint/tiskora.hpp"
 
 namespace paint {
+
+namespace {
+
+std::string SizeText(int width, int height) {
+    return std::to_string(width) + "x" + std::to_string(height);
+}
+
+}  // namespace
 
 kernels::CanvasView Tiskora::Canvas() {
     return {pixels, texWidth, texHeight};
@@ -52,6 +61,12 @@ void Tiskora::ReadCurrentCustomBrush() {
     customBrushHeight = customBrush->Height();
     customBrushBytes =
         kernels::PreparedBrush(ReadTextureRgba(*customBrush), customBrushWidth, customBrushHeight);
+    if (customBrushBytes.IsEmpty() && customBrushWidth >= 1 && customBrushHeight >= 1) {
+        GetLog().Warning("TKR: the brush image is " +
+                         SizeText(customBrushWidth, customBrushHeight) + "; brushes larger than " +
+                         std::to_string(kernels::PreparedBrush::kMaxSide) +
+                         " pixels on a side paint nothing");
+    }
     customBrushWidthHalf = customBrushWidth / 2;
     texWidthMinusCustomBrushWidth = texWidth - customBrushWidth;
     texHeightMinusCustomBrushHeight = texHeight - customBrushHeight;
@@ -80,6 +95,14 @@ void Tiskora::ReadCurrentCustomPattern(engine::TextureHandle patternTexture) {
     customPatternHeight = patternTexture->Height();
     // Pixel (x, y) of the image at (x × height + y) × 4, whatever its shape.
     patternBrushBytes = ReadTextureRgbaByColumns(*patternTexture);
+    // Beyond this side the float pattern index is no longer exact (and may point past the bytes).
+    if (customPatternWidth > kernels::PatternImage::kMaxSide ||
+        customPatternHeight > kernels::PatternImage::kMaxSide) {
+        GetLog().Warning(
+            "TKR: the pattern image is " + SizeText(customPatternWidth, customPatternHeight) +
+            "; patterns larger than " + std::to_string(kernels::PatternImage::kMaxSide) +
+            " pixels on a side paint nothing");
+    }
 }
 
 void Tiskora::DrawPatternCircle(int x, int y) {
