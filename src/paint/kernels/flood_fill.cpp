@@ -63,8 +63,8 @@ void FloodFill(const FillBuffers& buffers, int x, int y, const FillSettings& set
     // Painted pixels no longer have the start colour, so they leave the region by themselves.
     const detail::PaintedRegion region(buffers.canvas.pixels.data(), detail::ExactColourTest(start),
                                        PackPixel(settings.paintColor));
-    detail::TakeRegion(region, buffers.canvas.width, buffers.canvas.height, x, y,
-                       workspace.Sweep(), [](int, int, int) {});
+    detail::TakeRegion(region, buffers.canvas.width, buffers.canvas.height, x, y, workspace.Sweep(),
+                       [](int, int, int) {});
 }
 
 void FloodFillWithTreshold(const FillBuffers& buffers, int x, int y, const FillSettings& settings,
