@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,8 +21,11 @@ class FingerpaintReplay : public ::testing::Test {
         if (!fs::exists(program)) {
             GTEST_FAIL() << "build the fingerpaint program first: " << program;
         }
+        // Test name and process id: tests of this suite run in parallel processes.
         folder = fs::temp_directory_path() /
-                 ("fp_replay_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+                 ("fp_replay_" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                  "_" + std::to_string(getpid()));
         fs::create_directories(folder);
     }
     void TearDown() override { fs::remove_all(folder); }
