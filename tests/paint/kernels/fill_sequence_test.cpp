@@ -8,31 +8,16 @@
 namespace paint::kernels::testing {
 namespace {
 
-std::string Describe(int scene, int step, FillOp op, Position at, const literal::FillFields& f) {
-    return "scene " + std::to_string(scene) + " step " + std::to_string(step) + ": " +
-           FillOpName(op) + " at (" + std::to_string(at.x) + ", " + std::to_string(at.y) + ") on " +
-           std::to_string(f.texWidth) + "x" + std::to_string(f.texHeight) + ", threshold " +
-           std::to_string(f.paintThreshold);
-}
-
 // Long runs of every fill on one canvas with one workspace: each fill must clear exactly what
 // the fills before it left in the lock mask.
 TEST(FillSequenceTest, FillsAfterFillsMatchLiteral) {
-    std::mt19937 random(99);
-    for (int scene = 0; scene < 120; ++scene) {
-        FillTwin twin;
-        RandomScene(twin, random, 120, 90);
-        for (int step = 0; step < 12; ++step) {
-            const FillOp op = kAllFillOps[random() % std::size(kAllFillOps)];
-            const Position at = RandomPosition(twin.oracle, random);
-            twin.Run(op, at.x, at.y);
-            twin.ExpectEqual(Describe(scene, step, op, at, twin.oracle));
-            if (::testing::Test::HasFailure()) {
-                return;
-            }
-            RandomSettings(twin.oracle, random);
-        }
-    }
+    RunRandomFillRounds({.seed = 99,
+                         .ops = kAllFillOps,
+                         .scenes = 120,
+                         .steps = 12,
+                         .maxWidth = 120,
+                         .maxHeight = 90,
+                         .newSettingsEveryStep = true});
 }
 
 // One workspace serves canvases of changing sizes and lock masks it has not written.
@@ -68,7 +53,7 @@ TEST(FillSequenceTest, WorkspaceFollowsNewCanvasesAndForeignLockMasks) {
             const FillOp op = kAllFillOps[random() % std::size(kAllFillOps)];
             const Position at = RandomPosition(f, random);
             twin.Run(op, at.x, at.y);
-            twin.ExpectEqual(Describe(scene, step, op, at, f));
+            twin.ExpectEqual(DescribeFillStep(scene, step, op, at, f));
             if (::testing::Test::HasFailure()) {
                 return;
             }

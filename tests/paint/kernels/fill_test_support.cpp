@@ -302,6 +302,34 @@ void RandomScene(FillTwin& twin, std::mt19937& random, int maxWidth, int maxHeig
     twin.workspace.ForgetLockMask();
 }
 
+std::string DescribeFillStep(int scene, int step, FillOp op, Position at,
+                             const literal::FillFields& f) {
+    return "scene " + std::to_string(scene) + " step " + std::to_string(step) + ": " +
+           FillOpName(op) + " at (" + std::to_string(at.x) + ", " + std::to_string(at.y) + ") on " +
+           std::to_string(f.texWidth) + "x" + std::to_string(f.texHeight) + ", threshold " +
+           std::to_string(f.paintThreshold);
+}
+
+void RunRandomFillRounds(const RandomFillRounds& rounds) {
+    std::mt19937 random(rounds.seed);
+    for (int scene = 0; scene < rounds.scenes; ++scene) {
+        FillTwin twin;
+        RandomScene(twin, random, rounds.maxWidth, rounds.maxHeight);
+        for (int step = 0; step < rounds.steps; ++step) {
+            const FillOp op = rounds.ops[random() % rounds.ops.size()];
+            const Position at = RandomPosition(twin.oracle, random);
+            twin.Run(op, at.x, at.y);
+            twin.ExpectEqual(DescribeFillStep(scene, step, op, at, twin.oracle));
+            if (::testing::Test::HasFailure()) {
+                return;
+            }
+            if (rounds.newSettingsEveryStep || random() % 2 == 0) {
+                RandomSettings(twin.oracle, random);
+            }
+        }
+    }
+}
+
 Position RandomPosition(const literal::FillFields& f, std::mt19937& random) {
     const int w = f.texWidth;
     const int h = f.texHeight;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,25 @@ struct Position {
     int y = 0;
 };
 Position RandomPosition(const literal::FillFields& fields, std::mt19937& random);
+
+// "scene S step N: OPERATION at (x, y) on WxH, threshold T", for failure messages.
+std::string DescribeFillStep(int scene, int step, FillOp op, Position at,
+                             const literal::FillFields& fields);
+
+// Rounds of random fills: on each of `scenes` random canvases, `steps` operations drawn from
+// `ops` at random positions, with new settings after every step or after about every other.
+// The kernels must leave exactly the bytes and log lines of the literal fills; the first
+// difference ends the rounds with a message naming the scene, step, operation and position.
+struct RandomFillRounds {
+    std::uint32_t seed = 1;
+    std::span<const FillOp> ops;
+    int scenes = 100;
+    int steps = 4;
+    int maxWidth = 200;
+    int maxHeight = 150;
+    bool newSettingsEveryStep = false;
+};
+void RunRandomFillRounds(const RandomFillRounds& rounds);
 
 // A small hand-drawn case. Pictures are rows of letters, row 0 first, one letter per pixel:
 // W white, w near white (250), K opaque black, k clear black, R red, r clear red, G grey 128,

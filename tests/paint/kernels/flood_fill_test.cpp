@@ -260,26 +260,7 @@ TEST(FloodFillTest, EdgeCases) {
 // Random pictures, masks, settings and start points, a few fills in a row on each: the kernels
 // must leave exactly the bytes and log lines of the literal fills.
 TEST(FloodFillTest, MatchesLiteralOnRandomCanvases) {
-    std::mt19937 random(20240611);
-    for (int scene = 0; scene < 400; ++scene) {
-        FillTwin twin;
-        RandomScene(twin, random, 200, 150);
-        for (int step = 0; step < 4; ++step) {
-            const FillOp op = kFloodFills[random() % std::size(kFloodFills)];
-            const Position at = RandomPosition(twin.oracle, random);
-            twin.Run(op, at.x, at.y);
-            twin.ExpectEqual("scene " + std::to_string(scene) + " step " + std::to_string(step) +
-                             ": " + FillOpName(op) + " at (" + std::to_string(at.x) + ", " +
-                             std::to_string(at.y) + ") on " + std::to_string(twin.oracle.texWidth) +
-                             "x" + std::to_string(twin.oracle.texHeight));
-            if (::testing::Test::HasFailure()) {
-                return;
-            }
-            if (random() % 2 == 0) {
-                RandomSettings(twin.oracle, random);
-            }
-        }
-    }
+    RunRandomFillRounds({.seed = 20240611, .ops = kFloodFills, .scenes = 400, .steps = 4});
 }
 
 TEST(FloodFillTest, ChoosesTheVariantFromTheFlags) {

@@ -180,26 +180,7 @@ TEST(LockFillTest, CreateAreaLockMaskRunsTheVariantOfTheFlags) {
 }
 
 TEST(LockFillTest, MatchesLiteralOnRandomCanvases) {
-    std::mt19937 random(7700);
-    for (int scene = 0; scene < 400; ++scene) {
-        FillTwin twin;
-        RandomScene(twin, random, 200, 150);
-        for (int step = 0; step < 4; ++step) {
-            const FillOp op = kLockFills[random() % std::size(kLockFills)];
-            const Position at = RandomPosition(twin.oracle, random);
-            twin.Run(op, at.x, at.y);
-            twin.ExpectEqual("scene " + std::to_string(scene) + " step " + std::to_string(step) +
-                             ": " + FillOpName(op) + " at (" + std::to_string(at.x) + ", " +
-                             std::to_string(at.y) + ") on " + std::to_string(twin.oracle.texWidth) +
-                             "x" + std::to_string(twin.oracle.texHeight));
-            if (::testing::Test::HasFailure()) {
-                return;
-            }
-            if (random() % 2 == 0) {
-                RandomSettings(twin.oracle, random);
-            }
-        }
-    }
+    RunRandomFillRounds({.seed = 7700, .ops = kLockFills, .scenes = 400, .steps = 4});
 }
 
 }  // namespace
