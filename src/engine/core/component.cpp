@@ -12,6 +12,11 @@ const OperationTable& Component::Operations() const {
     return none;
 }
 
+const FieldTable& Component::Fields() const {
+    static const FieldTable none;
+    return none;
+}
+
 World& Component::GetWorld() const {
     return object_->GetWorld();
 }

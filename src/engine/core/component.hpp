@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/argument.hpp"
+#include "engine/core/fields.hpp"
 #include "engine/core/operations.hpp"
 #include "engine/core/routine.hpp"
 
@@ -38,6 +39,8 @@ class Component : public std::enable_shared_from_this<Component> {
 
     // The operations callable by name on this component type.
     virtual const OperationTable& Operations() const;
+    // The fields a scene file may set on this component type.
+    virtual const FieldTable& Fields() const;
 
     SceneObject& Object() const { return *object_; }
     World& GetWorld() const;

@@ -1,0 +1,301 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "engine/audio/audio_clip.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/types.hpp"
+#include "engine/graphics/sprite.hpp"
+#include "engine/graphics/texture.hpp"
+
+namespace engine {
+
+class Component;
+class SceneObject;
+
+// The kinds of value a scene file can give a component field.
+enum class FieldKind {
+    Bool,
+    Int,
+    Float,
+    Text,
+    Rgba8,
+    ColorF,
+    Vec2,
+    Vec3,
+    Enum,          // an enumeration, written by the name of its enumerator
+    Array,         // a list of values of one element type
+    ObjectRef,     // a scene object, written as a path
+    ComponentRef,  // a component of a given type on a scene object, written as a path
+    Texture,       // assets by name
+    Sprite,
+    SoundClip,
+};
+
+const char* FieldKindName(FieldKind kind);
+
+// The enumerators of an enumeration by name, for fields of an enum type.
+struct EnumNames {
+    std::vector<std::pair<std::string, std::int32_t>> entries;
+
+    std::optional<std::int32_t> ValueOf(std::string_view name) const {
+        for (const auto& [entryName, value] : entries) {
+            if (entryName == name) {
+                return value;
+            }
+        }
+        return std::nullopt;
+    }
+};
+
+// An enum type E names its enumerators by a specialisation:
+//   template <> const engine::EnumNames& engine::EnumNamesOf<paint::DrawMode>() { ... }
+template <class E>
+const EnumNames& EnumNamesOf();
+
+// A decoded field value. An array holds its elements; a component reference holds the component
+// that the path led to (the field checks its type).
+struct FieldValue;
+using FieldArray = std::vector<FieldValue>;
+struct FieldValue {
+    std::variant<bool, std::int32_t, float, std::string, Rgba8, ColorF, Vec2, Vec3,
+                 Ref<SceneObject>, Ref<Component>, TextureHandle, Sprite, AudioClipHandle,
+                 FieldArray>
+        value;
+};
+
+// What a field holds: its kind and, for some kinds, more.
+struct FieldType {
+    FieldKind kind = FieldKind::Int;
+    const EnumNames* enumNames = nullptr;          // Enum
+    std::type_index componentType = typeid(void);  // ComponentRef: the component type
+    std::string componentTypeName;                 // ComponentRef: for messages
+    std::shared_ptr<const FieldType> element;      // Array: the element type
+};
+
+// One scene-settable field: its name, its type, and how a decoded value is written into a
+// component. Set returns an empty text when the value was written, otherwise what was expected.
+struct Field {
+    std::string name;
+    FieldType type;
+    std::function<std::string(Component&, const FieldValue&)> set;
+};
+
+class FieldTable {
+  public:
+    FieldTable() = default;
+    explicit FieldTable(const FieldTable* inherited) : inherited_(inherited) {}
+
+    const Field* Find(std::string_view name) const {
+        for (const auto& field : fields_) {
+            if (field.name == name) {
+                return &field;
+            }
+        }
+        return inherited_ != nullptr ? inherited_->Find(name) : nullptr;
+    }
+    void Add(Field field) {
+        for (auto& existing : fields_) {
+            if (existing.name == field.name) {
+                existing = std::move(field);
+                return;
+            }
+        }
+        fields_.push_back(std::move(field));
+    }
+    // This type's own fields in the order they were added (not the inherited ones).
+    const std::vector<Field>& Own() const { return fields_; }
+    const FieldTable* Inherited() const { return inherited_; }
+
+  private:
+    std::vector<Field> fields_;
+    const FieldTable* inherited_ = nullptr;
+};
+
+namespace detail {
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {
+    using Element = T;
+};
+
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
+};
+template <class T>
+constexpr bool IsComponentRef() {
+    if constexpr (IsRef<T>::value) {
+        return !std::is_same_v<typename IsRef<T>::Target, SceneObject>;
+    } else {
+        return false;
+    }
+}
+
+template <class M>
+FieldType FieldTypeOf() {
+    using P = std::remove_cvref_t<M>;
+    FieldType type;
+    if constexpr (std::is_same_v<P, bool>) {
+        type.kind = FieldKind::Bool;
+    } else if constexpr (std::is_enum_v<P>) {
+        type.kind = FieldKind::Enum;
+        type.enumNames = &EnumNamesOf<P>();
+    } else if constexpr (std::is_integral_v<P>) {
+        type.kind = FieldKind::Int;
+    } else if constexpr (std::is_same_v<P, float>) {
+        type.kind = FieldKind::Float;
+    } else if constexpr (std::is_same_v<P, std::string>) {
+        type.kind = FieldKind::Text;
+    } else if constexpr (std::is_same_v<P, Rgba8>) {
+        type.kind = FieldKind::Rgba8;
+    } else if constexpr (std::is_same_v<P, ColorF>) {
+        type.kind = FieldKind::ColorF;
+    } else if constexpr (std::is_same_v<P, Vec2>) {
+        type.kind = FieldKind::Vec2;
+    } else if constexpr (std::is_same_v<P, Vec3>) {
+        type.kind = FieldKind::Vec3;
+    } else if constexpr (std::is_same_v<P, TextureHandle>) {
+        type.kind = FieldKind::Texture;
+    } else if constexpr (std::is_same_v<P, Sprite>) {
+        type.kind = FieldKind::Sprite;
+    } else if constexpr (std::is_same_v<P, AudioClipHandle>) {
+        type.kind = FieldKind::SoundClip;
+    } else if constexpr (IsVector<P>::value) {
+        type.kind = FieldKind::Array;
+        type.element =
+            std::make_shared<const FieldType>(FieldTypeOf<typename IsVector<P>::Element>());
+    } else if constexpr (IsRef<P>::value) {
+        using Target = typename IsRef<P>::Target;
+        if constexpr (std::is_same_v<Target, SceneObject>) {
+            type.kind = FieldKind::ObjectRef;
+        } else {
+            static_assert(std::is_base_of_v<Component, Target>,
+                          "a Ref field refers to a scene object or a component");
+            type.kind = FieldKind::ComponentRef;
+            type.componentType = std::type_index(typeid(Target));
+            type.componentTypeName = typeid(Target).name();
+        }
+    } else {
+        static_assert(!sizeof(P*), "this member type cannot be set from a scene file");
+    }
+    return type;
+}
+
+// Writes a decoded value into a member of type M; the text says what was expected when it
+// does not fit.
+template <class M>
+std::string Assign(M& member, const FieldValue& value) {
+    using P = std::remove_cvref_t<M>;
+    const auto& v = value.value;
+    if constexpr (std::is_same_v<P, bool>) {
+        if (const auto* b = std::get_if<bool>(&v)) {
+            member = *b;
+            return {};
+        }
+        return "a bool";
+    } else if constexpr (std::is_enum_v<P> || std::is_integral_v<P>) {
+        if (const auto* i = std::get_if<std::int32_t>(&v)) {
+            member = static_cast<P>(*i);
+            return {};
+        }
+        return std::is_enum_v<P> ? "an enumerator name" : "an integer";
+    } else if constexpr (std::is_same_v<P, float>) {
+        if (const auto* f = std::get_if<float>(&v)) {
+            member = *f;
+            return {};
+        }
+        if (const auto* i = std::get_if<std::int32_t>(&v)) {
+            member = static_cast<float>(*i);
+            return {};
+        }
+        return "a number";
+    } else if constexpr (IsVector<P>::value) {
+        const auto* items = std::get_if<FieldArray>(&v);
+        if (items == nullptr) {
+            return "an array";
+        }
+        P result;
+        result.reserve(items->size());
+        for (const FieldValue& item : *items) {
+            typename IsVector<P>::Element element{};
+            if (std::string error = Assign(element, item); !error.empty()) {
+                return "an array of " + error;
+            }
+            result.push_back(std::move(element));
+        }
+        member = std::move(result);
+        return {};
+    } else if constexpr (IsComponentRef<P>()) {
+        using Target = typename IsRef<P>::Target;
+        if (const auto* ref = std::get_if<Ref<Component>>(&v)) {
+            Component* component = ref->Get();
+            if (component == nullptr) {
+                member = P();
+                return {};
+            }
+            if (auto* typed = dynamic_cast<Target*>(component)) {
+                member = P(typed);
+                return {};
+            }
+        }
+        return std::string("a component of type ") + typeid(Target).name();
+    } else {
+        if (const auto* typed = std::get_if<P>(&v)) {
+            member = *typed;
+            return {};
+        }
+        return FieldKindName(FieldTypeOf<P>().kind);
+    }
+}
+
+}  // namespace detail
+
+// Builds the field table of component type T, beside its operation table:
+//
+//   const engine::FieldTable& Gameplay::Fields() const {
+//       static const auto table = engine::Fields<Gameplay>()
+//           .Add("mgPainting", &Gameplay::mgPainting)
+//           .Add("ActiveColor", &Gameplay::ActiveColor)
+//           .Build();
+//       return table;
+//   }
+//
+// Member types: bool, integers, float, std::string, Rgba8, ColorF, Vec2, Vec3, enums (with
+// EnumNamesOf), TextureHandle, Sprite, AudioClipHandle, Ref<SceneObject>, Ref<AnyComponent>, and
+// std::vector of any of these.
+template <class T>
+class Fields {
+  public:
+    explicit Fields(const FieldTable* inherited = nullptr) : table_(inherited) {}
+
+    template <class M>
+    Fields& Add(std::string name, M T::*member) {
+        table_.Add(Field{std::move(name), detail::FieldTypeOf<M>(),
+                         [member](Component& c, const FieldValue& value) {
+                             return detail::Assign(static_cast<T&>(c).*member, value);
+                         }});
+        return *this;
+    }
+
+    FieldTable Build() { return std::move(table_); }
+
+  private:
+    FieldTable table_;
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// A named message from the host to a scene object by name, with one text argument.
+struct HostMessage {
+    std::string objectName;
+    std::string operation;
+    std::string argument;
+};
+
+// The host's reverse channel. The host may post from any thread; the World drains the queue on
+// the main thread between frames and delivers each message as a named message.
+class HostMessageQueue {
+  public:
+    void Post(HostMessage message) {
+        std::lock_guard lock(mutex_);
+        pending_.push_back(std::move(message));
+    }
+    std::vector<HostMessage> TakeAll() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(pending_, {});
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<HostMessage> pending_;
+};
+
+}  // namespace engine
