@@ -1,0 +1,64 @@
+#!/bin/sh
+# Remakes every picture of the game's screens (assets/ui/*.png) from its SVG source in
+# assets/art/src. Run from anywhere:  sh tools/make-art.sh
+# Needs rsvg-convert (Debian package librsvg2-bin); optipng, when installed, shrinks the files.
+# Only the art needs these tools: the game's build and tests use the committed PNGs.
+set -eu
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+src="$root/assets/art/src"
+out="$root/assets/ui"
+
+command -v rsvg-convert >/dev/null 2>&1 || {
+    echo "make-art: rsvg-convert not found (apt-get install librsvg2-bin)" >&2
+    exit 1
+}
+have_optipng=no
+command -v optipng >/dev/null 2>&1 && have_optipng=yes
+
+mkdir -p "$out"
+
+# name width height
+pictures='
+title 1024 512
+progress_frame 1024 128
+progress_fill 1024 128
+home_background 1280 800
+button_play 256 256
+button_grownups 256 256
+button_close 256 256
+button_home 256 256
+button_options 256 256
+button_clear 256 256
+button_settings 256 256
+sound_none 256 256
+sound_music 256 256
+sound_effects 256 256
+touch_single 256 256
+touch_multi 256 256
+'
+
+# Every source must be listed, so a new drawing cannot be silently left out.
+for svg in "$src"/*.svg; do
+    name=$(basename "$svg" .svg)
+    printf '%s\n' "$pictures" | grep -q "^$name " || {
+        echo "make-art: $name.svg has no size in tools/make-art.sh" >&2
+        exit 1
+    }
+done
+
+printf '%s\n' "$pictures" | while read -r name width height; do
+    [ -n "$name" ] || continue
+    [ -f "$src/$name.svg" ] || {
+        echo "make-art: missing source $src/$name.svg" >&2
+        exit 1
+    }
+    # Write beside the target and rename, so a failed run never leaves a half-written picture.
+    tmp="$out/.$name.tmp.png"
+    rsvg-convert --width "$width" --height "$height" --format png --output "$tmp" "$src/$name.svg"
+    if [ "$have_optipng" = yes ]; then
+        optipng -quiet -o2 -strip all "$tmp"
+    fi
+    mv "$tmp" "$out/$name.png"
+    echo "made assets/ui/$name.png (${width}x${height})"
+done
