@@ -24,6 +24,10 @@ title 1024 512
 progress_frame 1024 128
 progress_fill 1024 128
 home_background 1280 800
+painting_background 1280 800
+cover 1280 800
+icon 512 512
+popup_panel 512 512
 button_play 256 256
 button_grownups 256 256
 button_close 256 256
@@ -31,14 +35,27 @@ button_home 256 256
 button_options 256 256
 button_clear 256 256
 button_settings 256 256
+button_round 256 256
+button_no_thanks 256 256
 sound_none 256 256
 sound_music 256 256
 sound_effects 256 256
 touch_single 256 256
 touch_multi 256 256
+star_empty 256 256
+star_full 256 256
+hold_ring 256 256
+hold_button 256 256
+icon_more_games 256 256
+icon_privacy 256 256
+icon_rate 256 256
+swatch 256 256
+swatch_rainbow 256 256
+swatch_ring 256 256
 '
 
-# Every source must be listed, so a new drawing cannot be silently left out.
+# Every source must be listed, so a new drawing cannot be silently left out. Parts drawn by
+# several pictures live in assets/art/src/parts and are not pictures of their own.
 for svg in "$src"/*.svg; do
     name=$(basename "$svg" .svg)
     printf '%s\n' "$pictures" | grep -q "^$name " || {
