@@ -1,9 +1,20 @@
 #!/bin/sh
 # Remakes every picture of the game's screens (assets/ui/*.png) from its SVG source in
-# assets/art/src. Run from anywhere:  sh tools/make-art.sh
+# assets/art/src. Run from anywhere:  sh tools/make-art.sh [--sheet FILE]
+# --sheet FILE also writes a contact sheet of every picture (ImageMagick's montage) to look them
+# over at a glance.
 # Needs rsvg-convert (Debian package librsvg2-bin); optipng, when installed, shrinks the files.
 # Only the art needs these tools: the game's build and tests use the committed PNGs.
 set -eu
+
+sheet=
+case "${1:-}" in
+    --sheet)
+        [ -n "${2:-}" ] || { echo "make-art: --sheet needs a file name" >&2; exit 2; }
+        sheet=$2 ;;
+    "") ;;
+    *) echo "usage: sh tools/make-art.sh [--sheet FILE]" >&2; exit 2 ;;
+esac
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 src="$root/assets/art/src"
@@ -72,10 +83,25 @@ printf '%s\n' "$pictures" | while read -r name width height; do
     }
     # Write beside the target and rename, so a failed run never leaves a half-written picture.
     tmp="$out/.$name.tmp.png"
-    rsvg-convert --width "$width" --height "$height" --format png --output "$tmp" "$src/$name.svg"
+    if ! rsvg-convert --width "$width" --height "$height" --format png --output "$tmp" \
+        "$src/$name.svg"; then
+        rm -f "$tmp"
+        echo "make-art: could not render $name.svg" >&2
+        exit 1
+    fi
     if [ "$have_optipng" = yes ]; then
         optipng -quiet -o2 -strip all "$tmp"
     fi
     mv "$tmp" "$out/$name.png"
     echo "made assets/ui/$name.png (${width}x${height})"
 done
+
+if [ -n "$sheet" ]; then
+    command -v montage >/dev/null 2>&1 || {
+        echo "make-art: montage not found (apt-get install imagemagick)" >&2
+        exit 1
+    }
+    # A mid grey shows both the white pictures and the dark outlines.
+    montage "$out"/*.png -background '#8a8a8a' -geometry 200x200+6+6 -tile 8x "$sheet"
+    echo "made contact sheet $sheet"
+fi
