@@ -19,6 +19,8 @@
 #include "engine/core/scene_load.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/screen.hpp"
+#include "engine/host/host_bridge.hpp"
+#include "engine/host/host_message_queue.hpp"
 #include "engine/input/input.hpp"
 #include "engine/settings/settings_store.hpp"
 
@@ -80,6 +82,12 @@ class World {
     // The component types that scene files may name.
     ComponentRegistry& Components() { return components_; }
     const ComponentRegistry& Components() const { return components_; }
+
+    // The application that hosts the game (none until set), and its messages back to scene
+    // objects, which each Step delivers first.
+    void SetHost(std::unique_ptr<HostBridge> host) { host_ = std::move(host); }
+    HostBridge* Host() { return host_.get(); }
+    HostMessageQueue& HostMessages() { return hostMessages_; }
 
     // Scene objects.
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
@@ -159,6 +167,7 @@ class World {
     void Guarded(Component& component, const char* hookName, Hook hook);
     void RunRequestedSceneLoad();
     void AdvanceBackgroundLoads();
+    void DeliverHostMessages();
     SceneLoadStatus SwitchScene(const std::string& name);
     void DestroyAll();
     int HookOrderOf(const Component& component) const;
@@ -176,6 +185,8 @@ class World {
     AssetRegistry assets_;
     ComponentRegistry components_;
     RoutineScheduler routines_;
+    HostMessageQueue hostMessages_;  // before host_, which may post until it is gone
+    std::unique_ptr<HostBridge> host_;
 
     std::vector<std::shared_ptr<SceneObject>> objects_;           // creation order
     std::vector<std::shared_ptr<Component>> hooked_;              // hook order
