@@ -19,7 +19,9 @@ struct Touch {
 
 enum class Key { Escape, P };
 
-// The primary pointer: the mouse, or on a touch screen the first finger.
+// The primary pointer: the mouse, or on a touch screen the first finger. A frame holds at most
+// one press: down and up together mean it went down and then up within the frame (held is then
+// true as well); backends carry anything more (a release and a new press) over to the next frame.
 struct PointerState {
     bool down = false;  // went down this frame
     bool held = false;  // is down this frame
