@@ -29,6 +29,10 @@ struct PointerState {
     Vec2 position{};
 };
 
+// More simultaneous touches than any screen reports; readers of recorded or scripted input refuse
+// frames with more, and Input passes on only the first ones.
+inline constexpr std::size_t kMaxTouchesPerFrame = 64;
+
 // Everything a backend (or a test) reports for one frame.
 struct InputFrame {
     PointerState pointer;
@@ -58,8 +62,8 @@ class Input {
     bool MultiTouchEnabled() const { return multiTouchEnabled_; }
     void SetMultiTouchEnabled(bool enabled) { multiTouchEnabled_ = enabled; }
 
-    // Called by the backend before each frame.
-    void SetFrame(InputFrame frame) { frame_ = std::move(frame); }
+    // Called by the backend before each frame; touches beyond kMaxTouchesPerFrame are dropped.
+    void SetFrame(InputFrame frame);
     const InputFrame& Frame() const { return frame_; }
 
   private:
