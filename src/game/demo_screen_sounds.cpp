@@ -37,7 +37,7 @@ void DemoScreenSounds::OnFrame() {
     if (mode_ == SoundMode::Effects) {
         paints ? manager->PlayDrawingSound() : manager->StopDrawingSound();
     } else {
-        paints ? manager->Play_Music() : manager->Pause_Music2();
+        paints ? manager->Play_Music() : manager->Pause_Music();
     }
 }
 

@@ -8,8 +8,10 @@
 namespace game {
 
 // What the demo screen plays while a finger paints, named as the painting screen's sound
-// modes: "no sound", "music" (the music plays while painting and fades out after) or "effects"
-// (the drawing sound plays while painting and is paused or stopped after).
+// modes: "no sound", "music" (the music plays while painting, fades out and pauses after) or
+// "effects" (the drawing sound plays while painting and is paused or stopped after). The music
+// pauses with the per-frame fade: the timed fade, repeated every frame, hands the music back at
+// its scene volume only on the painting screen.
 enum class SoundMode { NoSound, Music, Effects };
 
 std::optional<SoundMode> ParseSoundMode(std::string_view name);
