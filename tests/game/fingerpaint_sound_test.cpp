@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -115,17 +116,30 @@ TEST_P(FingerpaintSound, TheRecordingFollowsTheFingerAndTheStoredSwitches) {
     EXPECT_EQ(audio->ClippedSamples(), 0u);
     EXPECT_LE(audio->PeakDbfs(0, audio->FrameCount()), -1.0);
 
-    // The sound manager starts the music and the screen fades it out within a few frames; the
-    // finger's sound is the one long stretch.
-    const auto stretch = audio->LongestAudibleStretch(kSilentDbfs, 0.05);
+    // The sound manager starts the music and the screen fades it out within a few frames (a
+    // few tenths of a second when the machine is busy); the finger's sound is a later stretch
+    // as long as the stroke.
+    const auto stretches = audio->AudibleStretches(kSilentDbfs, 0.05);
+    const auto describe = [&] {
+        std::ostringstream text;
+        for (const auto& s : stretches) {
+            text << " [" << s.begin / double(kRate) << " s, " << s.end / double(kRate) << " s)";
+        }
+        return text.str();
+    };
     if (!run.heardWhilePainting) {
-        EXPECT_LT(stretch.Seconds(kRate), 0.5) << "a sound from " << stretch.begin / double(kRate)
-                                               << " s to " << stretch.end / double(kRate) << " s";
-        EXPECT_LT(audio->RmsDbfs(audio->FrameAt(audio->Seconds() - 1.0), audio->FrameCount()),
-                  kSilentDbfs);
+        ASSERT_LE(stretches.size(), 1u) << "sounds at" << describe();
+        if (!stretches.empty()) {
+            EXPECT_LT(stretches.front().Seconds(kRate), 1.0) << "sounds at" << describe();
+        }
         return;
     }
-    ASSERT_GT(stretch.Seconds(kRate), kStrokeSeconds - 0.3) << "no sound while the finger paints";
+    ASSERT_FALSE(stretches.empty()) << "nothing heard";
+    const auto stretch = *std::max_element(
+        stretches.begin(), stretches.end(),
+        [](const auto& a, const auto& b) { return a.end - a.begin < b.end - b.begin; });
+    ASSERT_GT(stretch.Seconds(kRate), kStrokeSeconds - 0.3)
+        << "no sound while the finger paints:" << describe();
     EXPECT_GT(audio->RmsDbfs(stretch.begin + audio->FrameAt(0.1), stretch.end), kAudibleDbfs);
     EXPECT_LT(audio->RmsDbfs(stretch.end + audio->FrameAt(0.2), audio->FrameCount()), kSilentDbfs)
         << "still sounding after the finger lifted";

@@ -95,24 +95,22 @@ std::optional<std::size_t> DiskAudio::FirstAudibleFrame(std::size_t from,
     return std::nullopt;
 }
 
-DiskAudio::Stretch DiskAudio::LongestAudibleStretch(double thresholdDbfs,
-                                                    double windowSeconds) const {
+std::vector<DiskAudio::Stretch> DiskAudio::AudibleStretches(double thresholdDbfs,
+                                                            double windowSeconds) const {
     const std::size_t window = std::max<std::size_t>(1, FrameAt(windowSeconds));
-    Stretch longest;
-    Stretch current;
+    std::vector<Stretch> stretches;
     for (std::size_t begin = 0; begin < FrameCount(); begin += window) {
         const std::size_t end = std::min(begin + window, FrameCount());
-        if (RmsDbfs(begin, end) > thresholdDbfs) {
-            if (current.end != begin) {
-                current.begin = begin;
-            }
-            current.end = end;
-            if (current.end - current.begin > longest.end - longest.begin) {
-                longest = current;
-            }
+        if (RmsDbfs(begin, end) <= thresholdDbfs) {
+            continue;
+        }
+        if (!stretches.empty() && stretches.back().end == begin) {
+            stretches.back().end = end;
+        } else {
+            stretches.push_back({begin, end});
         }
     }
-    return longest;
+    return stretches;
 }
 
 }  // namespace fp::test

@@ -38,9 +38,9 @@ class DiskAudio {
         std::size_t end = 0;
         double Seconds(int rate) const { return static_cast<double>(end - begin) / rate; }
     };
-    // The longest run of consecutive windows of `windowSeconds` whose RMS is above
-    // `thresholdDbfs`; empty when none is.
-    Stretch LongestAudibleStretch(double thresholdDbfs, double windowSeconds) const;
+    // The runs of consecutive windows of `windowSeconds` whose RMS is above `thresholdDbfs`, in
+    // order.
+    std::vector<Stretch> AudibleStretches(double thresholdDbfs, double windowSeconds) const;
 
   private:
     std::span<const std::int16_t> Frames(std::size_t beginFrame, std::size_t endFrame) const;
