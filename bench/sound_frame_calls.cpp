@@ -2,9 +2,12 @@
 // a finger paints (PlayDrawingSound + Play_Music with both already playing) and while none does
 // (StopDrawingSound + Pause_Music2 with the drawing sound stopped and the music fading). Each
 // runs on sources without a device (headless) and on SDL's mixer with the disk audio driver,
-// whose sources ask the mixer whether they still play. The target is under 2 us per frame.
+// whose sources ask the mixer whether they still play. One iteration is one frame: the world
+// steps between the calls (as the routines they start and stop are cleared only then), and only
+// the two calls are timed. The target is under 2 us per frame.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -48,27 +51,38 @@ struct SoundScene {
     void Frame() { world.Step(1.0f / 60.0f); }
 };
 
+template <class Calls>
+void TimeFrames(benchmark::State& state, SoundScene& scene, Calls calls) {
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        calls();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        scene.Frame();
+    }
+}
+
 void Painting(benchmark::State& state, Backend backend) {
     SoundScene scene(backend);
     scene.manager->PlayDrawingSound();
-    for (auto _ : state) {
+    TimeFrames(state, scene, [&] {
         scene.manager->PlayDrawingSound();
         scene.manager->Play_Music();
-    }
+    });
 }
 
 void NotPainting(benchmark::State& state, Backend backend) {
     SoundScene scene(backend);
-    for (auto _ : state) {
+    TimeFrames(state, scene, [&] {
         scene.manager->StopDrawingSound();
         scene.manager->Pause_Music2();
-    }
+    });
 }
 
-BENCHMARK_CAPTURE(Painting, Headless, Backend::Headless);
-BENCHMARK_CAPTURE(NotPainting, Headless, Backend::Headless);
-BENCHMARK_CAPTURE(Painting, DiskAudio, Backend::DiskAudio);
-BENCHMARK_CAPTURE(NotPainting, DiskAudio, Backend::DiskAudio);
+BENCHMARK_CAPTURE(Painting, Headless, Backend::Headless)->UseManualTime();
+BENCHMARK_CAPTURE(NotPainting, Headless, Backend::Headless)->UseManualTime();
+BENCHMARK_CAPTURE(Painting, DiskAudio, Backend::DiskAudio)->UseManualTime();
+BENCHMARK_CAPTURE(NotPainting, DiskAudio, Backend::DiskAudio)->UseManualTime();
 
 }  // namespace
 
