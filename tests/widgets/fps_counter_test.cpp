@@ -78,3 +78,27 @@ TEST(FpsCounterColours, ThresholdsAt15And25) {
 }
 
 }  // namespace
+
+#include "widgets/frame_rate_overlay.hpp"
+
+namespace {
+
+TEST(FrameRateOverlay, ShowsInTheTopLeftCornerAcrossScenes) {
+    engine::World world;
+    world.SetLogToStderr(false);
+    engine::HeadlessRunner runner(world);
+    world.SetScreen({1280, 800});
+    widgets::FPS_Counter& counter = widgets::ShowFrameRate(world);
+    world.RegisterScene("Next", [](engine::World&) {});
+    ASSERT_TRUE(world.LoadScene("Next"));
+    runner.StepFrames(31);
+    engine::SceneObject* fps = world.FindPath("FrameRate/FPS");
+    ASSERT_NE(fps, nullptr);
+    EXPECT_EQ(fps->GetComponent<widgets::FPS_Counter>(), &counter);
+    EXPECT_EQ(fps->GetComponent<engine::Text>()->text, "60.00 FPS");
+    const auto corners = fps->GetComponent<engine::WidgetRect>()->GetWorldCorners();
+    EXPECT_LT(corners[1].x, 100.0f);  // top-left corner near the screen's
+    EXPECT_GT(corners[1].y, 700.0f);
+}
+
+}  // namespace
