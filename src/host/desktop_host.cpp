@@ -1,5 +1,6 @@
 #include "host/desktop_host.hpp"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -30,21 +31,25 @@ DesktopHost::DesktopHost(engine::World& world, std::string privacyPageFallback)
 
 engine::HostCallResult DesktopHost::Call(std::string_view method,
                                          std::span<const std::string> arguments) {
-    world_.GetLog().Info("Desktop host call: " + CallText(method, arguments));
+    const std::string call = CallText(method, arguments);
+    engine::HostCallResult result;
     if (method == "yinsi") {
-        return OpenPrivacyPage();
-    }
-    if (method == "quitGame" || method == "QuitGame") {
+        result = OpenPrivacyPage();
+    } else if (method == "quitGame" || method == "QuitGame") {
         world_.RequestQuit();
-        return {};
+    } else if (std::find(kPhoneOnlyMethods.begin(), kPhoneOnlyMethods.end(), method) !=
+               kPhoneOnlyMethods.end()) {
+        result = {false, "adverts and store pages exist only on the phone"};
+    } else {
+        result = {false, "the desktop host has no such method"};
     }
-    for (const std::string_view phoneOnly : kPhoneOnlyMethods) {
-        if (method == phoneOnly) {
-            return {false, "The desktop host has no " + std::string(method) +
-                               ": adverts and store pages exist only on the phone"};
-        }
+    // A failed call is logged once, by whoever receives the failure; its text names the call.
+    if (result) {
+        world_.GetLog().Info("Desktop host call: " + call);
+    } else {
+        result.error = "Desktop host call " + call + " failed: " + result.error;
     }
-    return {false, "The desktop host has no method " + std::string(method)};
+    return result;
 }
 
 engine::HostCallResult DesktopHost::OpenPrivacyPage() {
@@ -54,10 +59,10 @@ engine::HostCallResult DesktopHost::OpenPrivacyPage() {
         link = ads->privacyPolicyLink;
     }
     if (link.empty()) {
-        return {false, "The desktop host has no privacy page to open"};
+        return {false, "there is no privacy page to open"};
     }
     if (!world_.Platform().OpenUrl(link)) {
-        return {false, "The privacy page " + link + " could not be opened"};
+        return {false, "the privacy page " + link + " could not be opened"};
     }
     return {};
 }

@@ -5,6 +5,7 @@
 #include "engine/core/platform_services.hpp"
 #include "host/ads_manager.hpp"
 #include "host/android_tool.hpp"
+#include "host/call_android_util.hpp"
 #include "host/host_errors.hpp"
 #include "host/sahngxain.hpp"
 #include "support/world_fixture.hpp"
@@ -24,16 +25,19 @@ class DesktopHostTest : public fp::test::WorldTest {
     engine::HeadlessPlatformServices* links = nullptr;
 };
 
-TEST_F(DesktopHostTest, PhonePagesAndAdvertsFailWithTheirNameAndEveryCallIsLogged) {
+TEST_F(DesktopHostTest, PhonePagesAndAdvertsFailWithTheirNameForTheCallerToLog) {
     for (const char* method :
          {"GameVideo1", "ChaPing", "chaping", "KeFu", "MoreGame", "moreGame", "Hide", "Nope"}) {
         log.Clear();
         const auto result = Call(method);
         EXPECT_FALSE(result) << method;
-        EXPECT_NE(result.error.find(method), std::string::npos) << result.error;
-        EXPECT_EQ(log.Count(engine::LogLevel::Info, std::string("Desktop host call: ") + method),
-                  1);
+        EXPECT_NE(result.error.find(std::string("Desktop host call ") + method + "()"),
+                  std::string::npos)
+            << result.error;
+        EXPECT_TRUE(log.Entries().empty()) << "the caller logs the failure, once";
     }
+    const auto withArgument = world.Host()->Call("GameVideo1", std::vector<std::string>{"1"});
+    EXPECT_NE(withArgument.error.find("GameVideo1(\"1\")"), std::string::npos);
     EXPECT_FALSE(world.QuitRequested());
     EXPECT_TRUE(links->openedUrls.empty());
 }
@@ -51,6 +55,7 @@ TEST_F(DesktopHostTest, BothQuitMethodsEndTheProgramAtTheEndOfTheFrame) {
 
 TEST_F(DesktopHostTest, YinsiOpensTheFacadesPrivacyLinkOrTheFallbackWithoutAShell) {
     ASSERT_TRUE(Call("yinsi"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, "Desktop host call: yinsi()"), 1);
     auto& ads = world.CreateObject("Ads").AddComponent<host::AdsManager>();
     ads.privacyPolicyLink = "https://example.org/a;rm -rf ~";
     ASSERT_TRUE(Call("yinsi"));
@@ -67,6 +72,8 @@ TEST_F(DesktopHostTest, YinsiWithoutAnyLinkFails) {
 TEST_F(DesktopHostTest, TheGrownUpsCornerAndTheAdvertToolFailToTheirCallersOnly) {
     auto& corner = world.CreateObject("Corner").AddComponent<host::SAHNGXAIN>();
     EXPECT_THROW(corner.GGG(), host::HostCallError);
+    EXPECT_FALSE(host::CallAndroidUtil::GetInstance().TryCallAndroid(world, "chaping"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Desktop host call chaping() failed"), 1);
     EXPECT_THROW(corner.GnegDuo(), host::HostCallError);
     EXPECT_NO_THROW(corner.YINSI());
     EXPECT_THROW(
