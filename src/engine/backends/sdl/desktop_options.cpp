@@ -47,6 +47,8 @@ DesktopOptionsResult ParseDesktopOptions(const std::vector<std::string>& argumen
             o.fullscreen = true;
         } else if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--fps") {
+            o.showFps = true;
         } else if (arg == "--size") {
             if (!value(text)) {
                 return result;
@@ -112,6 +114,7 @@ const char* DesktopOptionsHelp() {
            "  --record FILE      write every frame's input as JSON lines\n"
            "  --replay FILE      take the input from JSON lines instead of mouse, touch and keys;\n"
            "                     the run ends after the last line unless --frames says otherwise\n"
+           "  --fps              show the frame rate in the top-left corner\n"
            "  --help             this text\n";
 }
 
