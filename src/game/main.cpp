@@ -22,10 +22,12 @@ void PrintHelp() {
         "\n"
         "options:\n%s"
         "\n"
-        "environment: FP_ASSET_DIR (the pictures), FP_FONT_FILE (instead of DejaVu Sans).\n"
+        "environment: FP_ASSET_DIR (the pictures), FP_FONT_FILE (instead of DejaVu Sans),\n"
+        "XDG_DATA_HOME (where the settings live).\n"
+        "settings: %s (windowed and headless runs alike; a broken file is moved aside)\n"
         "Example of a reproducible run: fingerpaint --headless --fixed-dt 0.016 --frames 120 \\\n"
         "    --replay stroke.jsonl --screenshot out.png\n",
-        engine::DesktopOptionsHelp());
+        engine::DesktopOptionsHelp(), engine::DesktopApp::SettingsFile().string().c_str());
 }
 
 }  // namespace
