@@ -110,9 +110,10 @@ TEST_F(EscapeButtonTest, TheManagerSurvivesSceneLoadsAndASecondOneRemovesItself)
     ASSERT_TRUE(world.LoadScene("HomeScene"));
     ASSERT_TRUE(world.LoadScene("PaintingScene"));
     EXPECT_FALSE(manager->IsDestroyed());
-    auto& second = world.CreateObject("Another").AddComponent<EscapeButtonManager>();
+    const engine::Ref<EscapeButtonManager> second =
+        &world.CreateObject("Another").AddComponent<EscapeButtonManager>();
     runner.Step();
-    EXPECT_TRUE(second.IsDestroyed());
+    EXPECT_TRUE(second.IsGone());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "second EscapeButtonManager"));
     ASSERT_TRUE(world.LoadScene("HomeScene"));
     EXPECT_EQ(Stack(), std::vector<std::string>{"ExitGame"}) << "one seed, not two";
