@@ -30,10 +30,11 @@ void PrintHelp() {
         "\n"
         "environment: FP_ASSET_DIR (the pictures and sounds), FP_FONT_FILE (instead of DejaVu\n"
         "Sans), FP_SOUND_MODE (what plays while a finger paints: \"effects\", the default,\n"
-        "\"music\" or \"no sound\").\n"
+        "\"music\" or \"no sound\"), XDG_DATA_HOME (where the settings live).\n"
+        "settings: %s (windowed and headless runs alike; a broken file is moved aside)\n"
         "Example of a reproducible run: fingerpaint --headless --fixed-dt 0.016 --frames 120 \\\n"
         "    --replay stroke.jsonl --screenshot out.png\n",
-        engine::DesktopOptionsHelp());
+        engine::DesktopOptionsHelp(), engine::DesktopApp::SettingsFile().string().c_str());
 }
 
 }  // namespace
