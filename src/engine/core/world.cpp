@@ -1,6 +1,7 @@
 #include "engine/core/world.hpp"
 
 #include <algorithm>
+#include <exception>
 
 #include "engine/settings/memory_settings_store.hpp"
 
@@ -293,6 +294,7 @@ void World::RunFixedSteps() {
 }
 
 void World::Step(float frameSeconds) {
+    DeliverHostMessages();
     const float measured = frameSeconds > 0.0f ? frameSeconds : 0.0f;
     const float capped = std::min(measured, time_.maximumDeltaTime);
     time_.unscaledDeltaTime = measured;
@@ -317,6 +319,25 @@ void World::Step(float frameSeconds) {
     routines_.ResumeAtEndOfFrame();
     destroyedObjects_.clear();
     destroyedComponents_.clear();
+}
+
+// The host's messages, each to the active object of its name. One that fails is logged and the
+// rest still arrive.
+void World::DeliverHostMessages() {
+    for (HostMessage& message : hostMessages_.TakeAll()) {
+        SceneObject* target = FindObject(message.objectName);
+        if (target == nullptr) {
+            log_.Warning("Host message '" + message.operation + "': no active object named '" +
+                         message.objectName + "'");
+            continue;
+        }
+        try {
+            target->SendMessage(message.operation, Argument(std::move(message.argument)));
+        } catch (const std::exception& e) {
+            log_.Error("Host message '" + message.operation + "' to '" + message.objectName +
+                       "' failed: " + e.what());
+        }
+    }
 }
 
 // ---- scenes --------------------------------------------------------------------------------

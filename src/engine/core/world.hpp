@@ -16,6 +16,8 @@
 #include "engine/core/scene_load.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/screen.hpp"
+#include "engine/host/host_bridge.hpp"
+#include "engine/host/host_message_queue.hpp"
 #include "engine/input/input.hpp"
 #include "engine/settings/settings_store.hpp"
 
@@ -64,6 +66,12 @@ class World {
     const Screen& GetScreen() const { return screen_; }
     void SetScreen(Screen screen) { screen_ = screen; }
     void SetPlatform(std::unique_ptr<PlatformServices> platform);
+
+    // The application that hosts the game (none until set), and its messages back to scene
+    // objects, which each Step delivers first.
+    void SetHost(std::unique_ptr<HostBridge> host) { host_ = std::move(host); }
+    HostBridge* Host() { return host_.get(); }
+    HostMessageQueue& HostMessages() { return hostMessages_; }
 
     // Scene objects.
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
@@ -131,6 +139,7 @@ class World {
     template <class Hook>
     void ForEachLive(Hook hook);
     void AdvanceBackgroundLoads();
+    void DeliverHostMessages();
     void SwitchScene(const std::string& name);
     void DestroyAll();
     int HookOrderOf(const Component& component) const;
@@ -144,6 +153,8 @@ class World {
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<PlatformServices> platform_;
     RoutineScheduler routines_;
+    HostMessageQueue hostMessages_;  // before host_, which may post until it is gone
+    std::unique_ptr<HostBridge> host_;
 
     std::vector<std::shared_ptr<SceneObject>> objects_;           // creation order
     std::vector<std::shared_ptr<Component>> hooked_;              // hook order

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/host_errors.hpp"
+
+namespace engine {
+class World;
+}
+
+namespace host {
+
+// Calls any public method of the host application's current activity by name, through the host
+// bridge installed in the World. It holds nothing between calls.
+//
+//   host::CallAndroidUtil::GetInstance().CallAndroid(GetWorld(), "chaping");
+class CallAndroidUtil {
+  public:
+    CallAndroidUtil() = default;
+    virtual ~CallAndroidUtil() = default;
+    CallAndroidUtil(const CallAndroidUtil&) = delete;
+    CallAndroidUtil& operator=(const CallAndroidUtil&) = delete;
+
+    // The shared instance, created on first use.
+    static CallAndroidUtil& GetInstance();
+    // Replaces the shared instance (a test may put a double in); null restores a plain one on the
+    // next GetInstance.
+    static void SetInstance(std::unique_ptr<CallAndroidUtil> instance);
+
+    // Calls the host method `str` (case-sensitive) with text arguments. Throws HostCallError when
+    // the world has no host, the host lacks the method, or the method fails.
+    virtual void CallAndroid(engine::World& world, std::string_view str,
+                             const std::vector<std::string>& args = {});
+
+    // The same call for callers that must go on when it fails: the failure becomes one error line
+    // in the world's log. Returns whether the call succeeded.
+    bool TryCallAndroid(engine::World& world, std::string_view str,
+                        const std::vector<std::string>& args = {});
+};
+
+}  // namespace host
