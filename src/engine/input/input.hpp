@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/types.hpp"
@@ -56,6 +57,14 @@ class Input {
     bool MultiTouchEnabled() const { return multiTouchEnabled_; }
     void SetMultiTouchEnabled(bool enabled) { multiTouchEnabled_ = enabled; }
 
+    // Fingers claimed by something other than the picture (a touch that began on a button):
+    // painting skips them. The owner of the claims installs the query; none claims nothing.
+    using FingerClaimQuery = std::function<bool(std::int32_t fingerId)>;
+    void SetFingerClaimQuery(FingerClaimQuery query) { fingerClaimQuery_ = std::move(query); }
+    bool IsFingerClaimed(std::int32_t fingerId) const {
+        return fingerClaimQuery_ && fingerClaimQuery_(fingerId);
+    }
+
     // Called by the backend before each frame.
     void SetFrame(InputFrame frame) { frame_ = std::move(frame); }
     const InputFrame& Frame() const { return frame_; }
@@ -63,6 +72,7 @@ class Input {
   private:
     InputFrame frame_;
     bool multiTouchEnabled_ = true;
+    FingerClaimQuery fingerClaimQuery_;
 };
 
 }  // namespace engine

@@ -1,0 +1,16 @@
+#include "painting/painting_components.hpp"
+
+#include "engine/core/component_registry.hpp"
+#include "painting/gameplay.hpp"
+#include "painting/mini_game_painting.hpp"
+#include "painting/mouse_as_finger.hpp"
+
+namespace painting {
+
+void RegisterPaintingComponents(engine::ComponentRegistry& registry) {
+    registry.Register<Gameplay>("Gameplay");
+    registry.Register<MiniGamePainting>("MiniGamePainting");
+    registry.Register<MouseAsFinger>("MouseAsFinger");
+}
+
+}  // namespace painting
