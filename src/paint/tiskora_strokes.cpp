@@ -1,5 +1,6 @@
 // Stroke input of the paint engine: pointer and touch frames become dabs, fills, connecting
 // lines and undo steps; the frame ends with one upload.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -300,11 +301,13 @@ void Tiskora::DrawLine(engine::Vec2 start, engine::Vec2 end) {
     if (brushSize < 0) {
         return;  // a negative radius paints nothing, so the walk would only cost time
     }
-    kernels::WalkConnectingLine(start, end, brushSize, [this](int x, int y) { DrawCircle(x, y); });
+    kernels::WalkConnectingLine(start, end, brushSize, {texWidth, texHeight, brushSize},
+                                [this](int x, int y) { DrawCircle(x, y); });
 }
 
 void Tiskora::DrawLineWithBrush(engine::Vec2 start, engine::Vec2 end) {
-    kernels::WalkConnectingLine(start, end, brushSize,
+    const int reach = std::max(customBrushWidth, customBrushHeight);
+    kernels::WalkConnectingLine(start, end, brushSize, {texWidth, texHeight, reach},
                                 [this](int x, int y) { DrawCustomBrush2(x, y); });
 }
 
@@ -312,7 +315,7 @@ void Tiskora::DrawLineWithPattern(engine::Vec2 start, engine::Vec2 end) {
     if (brushSize < 0) {
         return;
     }
-    kernels::WalkConnectingLine(start, end, brushSize,
+    kernels::WalkConnectingLine(start, end, brushSize, {texWidth, texHeight, brushSize},
                                 [this](int x, int y) { DrawPatternCircle(x, y); });
 }
 
