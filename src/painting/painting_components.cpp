@@ -4,6 +4,7 @@
 #include "painting/gameplay.hpp"
 #include "painting/mini_game_painting.hpp"
 #include "painting/mouse_as_finger.hpp"
+#include "painting/screen_fit.hpp"
 
 namespace painting {
 
@@ -11,6 +12,7 @@ void RegisterPaintingComponents(engine::ComponentRegistry& registry) {
     registry.Register<Gameplay>("Gameplay");
     registry.Register<MiniGamePainting>("MiniGamePainting");
     registry.Register<MouseAsFinger>("MouseAsFinger");
+    registry.Register<ScreenFit>("ScreenFit");
 }
 
 }  // namespace painting

@@ -7,7 +7,8 @@ class ComponentRegistry;
 namespace painting {
 
 // Registers the painting screen's types that scene files may name: "Gameplay",
-// "MiniGamePainting" and "MouseAsFinger".
+// "MiniGamePainting",
+// "MouseAsFinger" and "ScreenFit".
 void RegisterPaintingComponents(engine::ComponentRegistry& registry);
 
 }  // namespace painting
