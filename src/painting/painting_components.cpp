@@ -2,6 +2,7 @@
 
 #include "engine/core/component_registry.hpp"
 #include "painting/gameplay.hpp"
+#include "painting/keep_picture_on_resize.hpp"
 #include "painting/mini_game_painting.hpp"
 #include "painting/mouse_as_finger.hpp"
 #include "painting/screen_fit.hpp"
@@ -10,6 +11,7 @@ namespace painting {
 
 void RegisterPaintingComponents(engine::ComponentRegistry& registry) {
     registry.Register<Gameplay>("Gameplay");
+    registry.Register<KeepPictureOnResize>("KeepPictureOnResize");
     registry.Register<MiniGamePainting>("MiniGamePainting");
     registry.Register<MouseAsFinger>("MouseAsFinger");
     registry.Register<ScreenFit>("ScreenFit");

@@ -7,8 +7,7 @@ class ComponentRegistry;
 namespace painting {
 
 // Registers the painting screen's types that scene files may name: "Gameplay",
-// "MiniGamePainting",
-// "MouseAsFinger" and "ScreenFit".
+// "KeepPictureOnResize", "MiniGamePainting", "MouseAsFinger" and "ScreenFit".
 void RegisterPaintingComponents(engine::ComponentRegistry& registry);
 
 }  // namespace painting

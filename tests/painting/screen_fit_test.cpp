@@ -29,8 +29,8 @@ class ScreenFitTest : public fp::test::WorldTest {
 };
 
 TEST_F(ScreenFitTest, EveryWindowShapeFitsTheReferenceAndMapsPixelsOntoWidgets) {
-    const engine::Screen screens[] = {
-        {1280, 800}, {2560, 1600}, {1024, 768}, {1890, 810}, {800, 1280}, {810, 1890}, {600, 800}};
+    const engine::Screen screens[] = {{1280, 800}, {2560, 1600}, {1024, 768}, {1890, 810},
+                                      {800, 1280}, {810, 1890},  {600, 800}};
     for (const engine::Screen screen : screens) {
         world.SetScreen(screen);
         runner.Step();
