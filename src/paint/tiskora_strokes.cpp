@@ -10,7 +10,6 @@
 #include "paint/kernels/line_walk.hpp"
 #include "paint/paint_undo_manager.hpp"
 #include "paint/tiskora.hpp"
-#include "painting/gameplay.hpp"
 
 namespace paint {
 
@@ -25,10 +24,6 @@ bool SamePosition(engine::Vec2 a, engine::Vec2 b) {
 
 float Distance(engine::Vec2 a, engine::Vec2 b) {
     return std::sqrt((a - b).SqrMagnitude());
-}
-
-bool IsFingerOverButton(std::int32_t fingerId) {
-    return painting::Gameplay::IsFingerOverButton(fingerId);
 }
 
 std::string UnknownModeText(DrawMode mode) {
@@ -156,7 +151,7 @@ void Tiskora::StartUndoStep() {
 void Tiskora::MousePaint() {
     engine::Input& input = GetWorld().GetInput();
 
-    if (input.TouchCount() == 1 && IsFingerOverButton(input.GetTouch(0).fingerId)) {
+    if (input.TouchCount() == 1 && input.IsFingerClaimed(input.GetTouch(0).fingerId)) {
         return;
     }
 
@@ -262,7 +257,7 @@ void Tiskora::TouchPaint() {
     for (int i = 0; i < input.TouchCount(); ++i) {
         touch = input.GetTouch(i);
         const std::int32_t finger = touch.fingerId;
-        if (IsFingerOverButton(finger)) {
+        if (input.IsFingerClaimed(finger)) {
             continue;
         }
         // Only ids 0..19 have position slots; other fingers are ignored.
