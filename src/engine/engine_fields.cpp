@@ -22,6 +22,11 @@
 namespace engine {
 
 template <>
+const EnumNames& EnumNamesOf<FilterMode>() {
+    static const EnumNames names{{{"Point", 0}, {"Bilinear", 1}}};
+    return names;
+}
+template <>
 const EnumNames& EnumNamesOf<ImageType>() {
     static const EnumNames names{{{"Simple", 0}, {"Filled", 1}}};
     return names;

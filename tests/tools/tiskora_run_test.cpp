@@ -143,7 +143,7 @@ TEST_F(TiskoraRunTest, BadLinesAreNamed) {
         {canvas + "{\"op\":\"set\",\"field\":\"brushSise\",\"value\":3}\n",
          "line 2: unknown Tiskora field \"brushSise\""},
         {canvas + "{\"op\":\"set\",\"field\":\"brushSize\",\"value\":\"big\"}\n",
-         "line 2: brushSize: expected a 32-bit integer"},
+         "line 2: brushSize: expected an integer"},
         {canvas + "{\"op\":\"call\",\"name\":\"DrawCircle\",\"args\":[1]}\n",
          "line 2: DrawCircle: expected 2 arguments, got 1"},
         {canvas + "{\"op\":\"call\",\"name\":\"Paint\"}\n",
