@@ -213,11 +213,11 @@ TEST_F(TiskoraRunTest, HostileLinesStopTheRunWithAShortError) {
         {"a value nested 60 deep",
          canvas + "{\"op\":\"set\",\"field\":\"brushSize\",\"value\":" + std::string(60, '[') +
              std::string(60, ']') + "}\n",
-         "line 2: brushSize: expected a 32-bit integer"},
+         "line 2: brushSize: expected an integer"},
         {"a huge text value",
          canvas + "{\"op\":\"set\",\"field\":\"brushSize\",\"value\":\"" +
              std::string(500000, 'x') + "\"}\n",
-         "line 2: brushSize: expected a 32-bit integer"},
+         "line 2: brushSize: expected an integer"},
         {"a line over 1 MiB", canvas + std::string((1 << 20) + 1, ' ') + "\n",
          "line 2: longer than 1048576 bytes"},
         {"65 touches", canvas + "{\"op\":\"frame\",\"touches\":[" + touches + "]}\n",
