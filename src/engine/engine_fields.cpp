@@ -95,7 +95,7 @@ const FieldTable& Graphic::Fields() const {
 const FieldTable& Image::Fields() const {
     static const auto table = engine::Fields<Image>(&GraphicTable())
                                   .Add("sprite", &Image::sprite)
-                                  .Add("type", &Image::type)
+                                  .Add("imageType", &Image::type)  // "type" names the component
                                   .Add("fillOrigin", &Image::fillOrigin)
                                   .AddSetter("fillAmount", &Image::SetFillAmount)
                                   .Build();

@@ -84,7 +84,19 @@ FieldValue DecodeClickBinding(const json& value, const std::string& pointer,
     }
     Argument argument;
     if (value.contains("argument")) {
-        argument = DecodeArgument(value["argument"], JsonPointerAppend(pointer, "argument"));
+        const std::string argumentAt = JsonPointerAppend(pointer, "argument");
+        const json& given = value["argument"];
+        if (given.is_object()) {
+            // A scene object as the argument: {"object": path}.
+            std::string error;
+            const auto object = resolver.Object(ReferencePath(given, argumentAt, nullptr), error);
+            if (!object) {
+                throw JsonLoadError(argumentAt, error);
+            }
+            argument = *object;
+        } else {
+            argument = DecodeArgument(given, argumentAt);
+        }
     }
 
     auto binding = std::make_shared<ClickBinding>();
@@ -253,7 +265,9 @@ Argument DecodeArgument(const json& value, const std::string& pointer) {
     if (value.is_number()) {
         return JsonToFloat(value, pointer);
     }
-    throw JsonLoadError(pointer, "an argument: a text, a number, true or false");
+    throw JsonLoadError(pointer,
+                        "an argument: a text, a number, true or false (or, in a click "
+                        "binding, {\"object\": path})");
 }
 
 FieldValue DecodeFieldValue(const json& value, const FieldType& type, const std::string& pointer,
