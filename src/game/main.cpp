@@ -28,7 +28,7 @@ void PrintHelp() {
         "\n"
         "options:\n%s"
         "\n"
-        "environment: FP_ASSET_DIR (the pictures and sounds), FP_FONT_FILE (instead of DejaVu\n"
+        "environment: FINGERPAINT_ASSETS (the asset folder), FP_FONT_FILE (instead of DejaVu\n"
         "Sans), FP_SOUND_MODE (what plays while a finger paints: \"effects\", the default,\n"
         "\"music\" or \"no sound\"), XDG_DATA_HOME (where the settings live).\n"
         "settings: %s (windowed and headless runs alike; a broken file is moved aside)\n"

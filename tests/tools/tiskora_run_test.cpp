@@ -165,7 +165,7 @@ TEST_F(TiskoraRunTest, BadLinesAreNamed) {
         {canvas + "{\"op\":\"set\",\"field\":\"brushSise\",\"value\":3}\n",
          "line 2: unknown Tiskora field \"brushSise\""},
         {canvas + "{\"op\":\"set\",\"field\":\"brushSize\",\"value\":\"big\"}\n",
-         "line 2: brushSize: expected a 32-bit integer"},
+         "line 2: brushSize: expected an integer"},
         {canvas + "{\"op\":\"call\",\"name\":\"DrawCircle\",\"args\":[1]}\n",
          "line 2: DrawCircle: expected 2 arguments, got 1"},
         {canvas + "{\"op\":\"call\",\"name\":\"Paint\"}\n",
@@ -213,11 +213,11 @@ TEST_F(TiskoraRunTest, HostileLinesStopTheRunWithAShortError) {
         {"a value nested 60 deep",
          canvas + "{\"op\":\"set\",\"field\":\"brushSize\",\"value\":" + std::string(60, '[') +
              std::string(60, ']') + "}\n",
-         "line 2: brushSize: expected a 32-bit integer"},
+         "line 2: brushSize: expected an integer"},
         {"a huge text value",
          canvas + "{\"op\":\"set\",\"field\":\"brushSize\",\"value\":\"" +
              std::string(500000, 'x') + "\"}\n",
-         "line 2: brushSize: expected a 32-bit integer"},
+         "line 2: brushSize: expected an integer"},
         {"a line over 1 MiB", canvas + std::string((1 << 20) + 1, ' ') + "\n",
          "line 2: longer than 1048576 bytes"},
         {"65 touches", canvas + "{\"op\":\"frame\",\"touches\":[" + touches + "]}\n",

@@ -1,5 +1,7 @@
 #include "engine/backends/sdl/desktop_app.hpp"
 
+#include "engine/graphics/image_file.hpp"
+
 #include <SDL.h>
 
 #include <optional>
@@ -41,6 +43,7 @@ struct DesktopApp::Impl {
     Impl(World& w, DesktopOptions o) : world(w), options(std::move(o)) {}
     ~Impl() {
         world.renderHook = nullptr;
+        world.SetAudio(nullptr);
         sceneRenderer.reset();
         text.reset();
         if (renderer != nullptr) {
@@ -144,6 +147,8 @@ bool DesktopApp::Impl::SetUp(std::string& error) {
     audio = std::make_unique<SdlAudioSystem>(options.headless ? SdlAudio::Silent(log)
                                                               : SdlAudio::Open(log));
     world.SetPlatform(std::make_unique<SdlPlatformServices>(log, options.headless));
+    world.SetAudio(audio.get());
+    world.Assets().SetImageLoader(&LoadPng);
     // Headless runs keep the same file as windowed ones, so that a replay proves what a player's
     // run stores (the start count); tests point $XDG_DATA_HOME at a scratch folder.
     world.SetSettings(std::make_unique<JsonSettingsStore>(DesktopApp::SettingsFile(), log));
