@@ -54,6 +54,9 @@ float ToFloat(const Json& value, const std::string& what) {
     if (!value.is_number()) {
         Wrong(what, "a number", value);
     }
+    if (!(std::fabs(value.get<double>()) <= std::numeric_limits<float>::max())) {
+        Wrong(what, "a number within the float range", value);
+    }
     return value.get<float>();
 }
 
