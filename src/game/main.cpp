@@ -1,6 +1,7 @@
 // fingerpaint: the desktop program. Its first screen is the paint engine's demo screen.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,10 @@
 #include "game/demo_assets.hpp"
 #include "game/demo_screen_sounds.hpp"
 #include "game/paint_demo_scene.hpp"
+#include "host/desktop_host.hpp"
 #include "sound/sound_manager.hpp"
 #include "sound/sound_manager_object.hpp"
+#include "widgets/frame_rate_overlay.hpp"
 
 namespace {
 
@@ -27,10 +30,11 @@ void PrintHelp() {
         "\n"
         "environment: FP_ASSET_DIR (the pictures and sounds), FP_FONT_FILE (instead of DejaVu\n"
         "Sans), FP_SOUND_MODE (what plays while a finger paints: \"effects\", the default,\n"
-        "\"music\" or \"no sound\").\n"
+        "\"music\" or \"no sound\"), XDG_DATA_HOME (where the settings live).\n"
+        "settings: %s (windowed and headless runs alike; a broken file is moved aside)\n"
         "Example of a reproducible run: fingerpaint --headless --fixed-dt 0.016 --frames 120 \\\n"
         "    --replay stroke.jsonl --screenshot out.png\n",
-        engine::DesktopOptionsHelp());
+        engine::DesktopOptionsHelp(), engine::DesktopApp::SettingsFile().string().c_str());
 }
 
 }  // namespace
@@ -70,6 +74,12 @@ int main(int argc, char** argv) {
     if (!app) {
         std::fprintf(stderr, "fingerpaint: %s\n", error.c_str());
         return EXIT_FAILURE;
+    }
+    // The privacy page of the desktop program is a page of its own among the assets.
+    const std::string privacyPage = "file://" + (game::AssetFolder() / "privacy.html").string();
+    world.SetHost(std::make_unique<host::DesktopHost>(world, privacyPage));
+    if (parsed.options.showFps) {
+        widgets::ShowFrameRate(world);
     }
     const auto soundFolder = game::AssetFolder() / "sounds";
     world.RegisterScene(std::string(game::kPaintDemoSceneName), [&](engine::World& w) {
