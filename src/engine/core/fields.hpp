@@ -227,10 +227,7 @@ FieldType FieldTypeOf() {
             type.componentType = std::type_index(typeid(Target));
             type.componentTypeName = typeid(Target).name();
             type.accepts = [](const Component& c) {
-                // A reference to any component accepts every one (and the identity cast
-                // would be a comparison of a reference's address with null).
                 if constexpr (std::is_same_v<Target, Component>) {
-                    static_cast<void>(c);
                     return true;
                 } else {
                     return dynamic_cast<const Target*>(&c) != nullptr;
