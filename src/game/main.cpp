@@ -10,6 +10,8 @@
 #include "engine/core/world.hpp"
 #include "game/demo_assets.hpp"
 #include "game/paint_demo_scene.hpp"
+#include "host/ads_provider_connector.hpp"
+#include "host/desktop_ads_provider.hpp"
 #include "host/desktop_host.hpp"
 #include "widgets/frame_rate_overlay.hpp"
 
@@ -61,6 +63,11 @@ int main(int argc, char** argv) {
     // The privacy page of the desktop program is a page of its own among the assets.
     const std::string privacyPage = "file://" + (game::AssetFolder() / "privacy.html").string();
     world.SetHost(std::make_unique<host::DesktopHost>(world, privacyPage));
+    // No adverts on the desktop: a rewarded video says "Sorry" and the game goes on.
+    engine::SceneObject& desktopAds = world.CreateObject("DesktopAds");
+    world.MarkSurvivesSceneChange(desktopAds);
+    desktopAds.AddComponent<host::AdsProviderConnector>(
+        std::make_shared<host::DesktopAdsProvider>());
     if (parsed.options.showFps) {
         widgets::ShowFrameRate(world);
     }
