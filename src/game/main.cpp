@@ -14,6 +14,8 @@
 #include "game/demo_assets.hpp"
 #include "game/demo_screen_sounds.hpp"
 #include "game/paint_demo_scene.hpp"
+#include "host/ads_provider_connector.hpp"
+#include "host/desktop_ads_provider.hpp"
 #include "host/desktop_host.hpp"
 #include "sound/sound_manager.hpp"
 #include "sound/sound_manager_object.hpp"
@@ -105,6 +107,11 @@ int main(int argc, char** argv) {
     // The privacy page of the desktop program is a page of its own among the assets.
     const std::string privacyPage = "file://" + (game::AssetFolder() / "privacy.html").string();
     world.SetHost(std::make_unique<host::DesktopHost>(world, privacyPage));
+    // No adverts on the desktop: a rewarded video says "Sorry" and the game goes on.
+    engine::SceneObject& desktopAds = world.CreateObject("DesktopAds");
+    world.MarkSurvivesSceneChange(desktopAds);
+    desktopAds.AddComponent<host::AdsProviderConnector>(
+        std::make_shared<host::DesktopAdsProvider>());
     if (parsed.options.showFps) {
         widgets::ShowFrameRate(world);
     }
