@@ -168,6 +168,13 @@ constexpr bool IsComponentRef() {
     }
 }
 
+// Whether the component is a T. Through a pointer: GCC warns about the null test when the cast
+// is applied to a reference's address directly.
+template <class T>
+bool IsComponentOf(const Component* component) {
+    return dynamic_cast<const T*>(component) != nullptr;
+}
+
 template <class M>
 FieldType FieldTypeOf() {
     using P = std::remove_cvref_t<M>;
@@ -226,9 +233,7 @@ FieldType FieldTypeOf() {
             type.kind = FieldKind::ComponentRef;
             type.componentType = std::type_index(typeid(Target));
             type.componentTypeName = typeid(Target).name();
-            type.accepts = [](const Component& c) {
-                return dynamic_cast<const Target*>(&c) != nullptr;
-            };
+            type.accepts = [](const Component& c) { return IsComponentOf<Target>(&c); };
         }
     } else {
         static_assert(!sizeof(P*), "this member type cannot be set from a scene file");
