@@ -168,13 +168,6 @@ constexpr bool IsComponentRef() {
     }
 }
 
-// Whether the component is a T. Through a pointer: GCC warns about the null test when the cast
-// is applied to a reference's address directly.
-template <class T>
-bool IsComponentOf(const Component* component) {
-    return dynamic_cast<const T*>(component) != nullptr;
-}
-
 template <class M>
 FieldType FieldTypeOf() {
     using P = std::remove_cvref_t<M>;
@@ -233,7 +226,13 @@ FieldType FieldTypeOf() {
             type.kind = FieldKind::ComponentRef;
             type.componentType = std::type_index(typeid(Target));
             type.componentTypeName = typeid(Target).name();
-            type.accepts = [](const Component& c) { return IsComponentOf<Target>(&c); };
+            type.accepts = [](const Component& c) {
+                if constexpr (std::is_same_v<Target, Component>) {
+                    return true;
+                } else {
+                    return dynamic_cast<const Target*>(&c) != nullptr;
+                }
+            };
         }
     } else {
         static_assert(!sizeof(P*), "this member type cannot be set from a scene file");
