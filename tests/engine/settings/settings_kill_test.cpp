@@ -36,8 +36,9 @@ std::string PayloadOf(std::int32_t save) {
 }
 
 // The child: continues the numbering of the saves from what the file holds, and saves until it
-// is killed.
-[[noreturn]] void SaveForever(const std::filesystem::path& file) {
+// is killed. After its first save it writes one byte to `ready`, so that the parent's kill lands
+// among later saves however slow the machine is.
+[[noreturn]] void SaveForever(const std::filesystem::path& file, int ready) {
     Log log;
     JsonSettingsStore store(file, log);
     for (std::int32_t save = store.GetInt("save", 0) + 1;; ++save) {
@@ -45,6 +46,14 @@ std::string PayloadOf(std::int32_t save) {
         store.SetString("payload", PayloadOf(save));
         if (!store.Save()) {
             ::_exit(3);
+        }
+        if (ready >= 0) {
+            const char done = 1;
+            if (::write(ready, &done, 1) != 1) {
+                ::_exit(4);
+            }
+            ::close(ready);
+            ready = -1;
         }
     }
 }
@@ -56,17 +65,25 @@ TEST(SettingsSurviveAKill, EveryFileLeftIsAWholeSave) {
     std::int32_t lastSeen = 0;
     int advanced = 0;
     for (int round = 0; round < 200; ++round) {
+        int pipeEnds[2];
+        ASSERT_EQ(::pipe(pipeEnds), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0) << "cannot fork";
         if (child == 0) {
-            SaveForever(file);
+            ::close(pipeEnds[0]);
+            SaveForever(file, pipeEnds[1]);
         }
+        ::close(pipeEnds[1]);
+        char done = 0;
+        const bool firstSaveDone = ::read(pipeEnds[0], &done, 1) == 1;
+        ::close(pipeEnds[0]);
         const int microseconds = std::uniform_int_distribution<int>(0, 20000)(random);
         std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, status " << status;
+        ASSERT_TRUE(firstSaveDone) << "round " << round << ": the child saved nothing";
 
         if (!std::filesystem::exists(file)) {
             ASSERT_EQ(lastSeen, 0) << "round " << round << ": a saved file disappeared";
@@ -81,7 +98,7 @@ TEST(SettingsSurviveAKill, EveryFileLeftIsAWholeSave) {
         advanced += save > lastSeen ? 1 : 0;
         lastSeen = save;
     }
-    EXPECT_GT(advanced, 100) << "most children got at least one save done";
+    EXPECT_EQ(advanced, 200) << "every child got at least one save done";
 
     // Nothing was ever set aside, and the temporary files of the killed saves are cleared away
     // when the store next opens.
