@@ -227,7 +227,11 @@ FieldType FieldTypeOf() {
             type.componentType = std::type_index(typeid(Target));
             type.componentTypeName = typeid(Target).name();
             type.accepts = [](const Component& c) {
-                return dynamic_cast<const Target*>(&c) != nullptr;
+                if constexpr (std::is_same_v<Target, Component>) {
+                    return true;
+                } else {
+                    return dynamic_cast<const Target*>(&c) != nullptr;
+                }
             };
         }
     } else {

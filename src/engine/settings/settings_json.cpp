@@ -87,7 +87,8 @@ SettingsParseResult ParseSettingsJson(std::string_view text) {
 std::string SettingsToJson(const SettingsValues& values) {
     Json root = Json::object();
     for (const auto& [key, value] : values.Entries()) {
-        std::visit([&root, &key](const auto& v) { root[key] = v; }, value);
+        const std::string& name = key;  // a structured binding cannot be captured before C++20
+        std::visit([&root, &name](const auto& v) { root[name] = v; }, value);
     }
     return root.dump(2, ' ', /*ensure_ascii=*/false, Json::error_handler_t::replace) + "\n";
 }
