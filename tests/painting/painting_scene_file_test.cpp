@@ -264,6 +264,17 @@ TEST_F(PaintingSceneFile, PopupsBlockerAndCoverAreWhereTheFrameAndControllerLook
     }
 }
 
+TEST_F(PaintingSceneFile, TintsAreColoursOfZeroToOne) {
+    ForEach([&](const json& object, const std::string& path) {
+        for (const json& component : object.at("components")) {
+            for (const json& channel : component.value("color", json::array())) {
+                EXPECT_TRUE(channel.get<float>() >= 0.0f && channel.get<float>() <= 1.0f)
+                    << path << ": " << component.at("type") << " color " << component.at("color");
+            }
+        }
+    });
+}
+
 TEST_F(PaintingSceneFile, EveryButtonIsAPictureOfAtLeast96UnitsTaggedAndAnswering) {
     int buttons = 0;
     ForEach([&](const json& object, const std::string& path) {
@@ -274,6 +285,10 @@ TEST_F(PaintingSceneFile, EveryButtonIsAPictureOfAtLeast96UnitsTaggedAndAnswerin
         EXPECT_EQ(object.value("tag", ""), "BUTTON") << path;
         const json* image = Component(object, "Image");
         ASSERT_NE(image, nullptr) << path;
+        // A pressed button that the finger leaves keeps looking pressable.
+        if (const json* feedback = Component(object, "ButtonControll")) {
+            EXPECT_EQ(feedback->value("changeInteractable", true), false) << path;
+        }
         const std::string sprite = image->value("sprite", "");
         EXPECT_TRUE(fs::exists(kAssets / sprite)) << path << ": " << sprite;
         const json& size = object.at("rect").at("sizeDelta");
