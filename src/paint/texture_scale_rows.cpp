@@ -155,15 +155,16 @@ void LerpColumnsFromBytes(std::span<const std::uint8_t> row, std::span<const int
 }
 
 void LerpRowsToBytes(std::span<const float> top, std::span<const float> bottom, float weight,
-                     std::span<std::uint8_t> out) {
+                     std::span<std::uint8_t> out, VectorWidth width) {
     const std::size_t pixels = std::min({top.size() / 4, bottom.size() / 4, out.size() / 4});
 #if defined(__SSE2__)
-    if (HasAvx2()) {
+    if (width == VectorWidth::Widest && HasAvx2()) {
         LerpRowsToBytesAvx2(top.data(), bottom.data(), weight, pixels, out.data());
     } else {
         LerpRowsToBytesSse2(top.data(), bottom.data(), weight, pixels, out.data());
     }
 #else
+    static_cast<void>(width);
     for (std::size_t i = 0; i < pixels * 4; ++i) {
         out[i] = LerpChannelToByte(top[i], bottom[i], weight);
     }
@@ -181,7 +182,7 @@ void GatherRow(std::span<const std::uint8_t> source, float rowStart, std::ptrdif
     }
 }
 
-bool UsesWideVectors() {
+bool HasWiderVectors() {
 #if defined(__SSE2__)
     return HasAvx2();
 #else

@@ -24,17 +24,21 @@ void LerpColumns(std::span<const float> row, std::span<const int> lefts,
 void LerpColumnsFromBytes(std::span<const std::uint8_t> row, std::span<const int> lefts,
                           std::span<const float> weights, std::span<float> out);
 
+// Which vector unit a kernel may use: the widest this processor has, or the baseline one every
+// processor of the target has (so that both can be checked against each other).
+enum class VectorWidth { Widest, Baseline };
+
 // Vertical pass: top + (bottom - top) * weight per channel, clamped to 0..1, times 255, truncated
 // toward zero, stored as bytes (a NaN gives 0).
 void LerpRowsToBytes(std::span<const float> top, std::span<const float> bottom, float weight,
-                     std::span<std::uint8_t> out);
+                     std::span<std::uint8_t> out, VectorWidth width = VectorWidth::Widest);
 
 // Point scaling of one result row: pixel x copies source pixel
 // min(trunc(rowStart + offsets[x]), rowLast), the sum in float; `source` is the whole source.
 void GatherRow(std::span<const std::uint8_t> source, float rowStart, std::ptrdiff_t rowLast,
                std::span<const float> offsets, std::span<std::uint8_t> out);
 
-// True when the wide vertical pass is in use on this processor.
-bool UsesWideVectors();
+// True when VectorWidth::Widest is wider than the baseline on this processor.
+bool HasWiderVectors();
 
 }  // namespace paint::scale_rows
