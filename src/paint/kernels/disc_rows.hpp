@@ -38,4 +38,18 @@ void ForEachDiscRow(int width, int height, int x, int y, std::int64_t radius, Ro
     }
 }
 
+// Asks the cache for bytes [first, first + length) ahead of a read-modify-write, one request per
+// cache line. A blend must read every pixel before it writes it, and the rows of a dab lie a
+// canvas row apart, too far for the processor to guess; asking for all of them at once lets the
+// memory fetch them side by side instead of one after another.
+inline void PrefetchForWrite(const std::uint8_t* first, std::int64_t length) {
+    constexpr std::int64_t kLine = 64;
+    for (std::int64_t offset = 0; offset < length; offset += kLine) {
+        __builtin_prefetch(first + offset, 1);
+    }
+    if (length > 0) {
+        __builtin_prefetch(first + length - 1, 1);
+    }
+}
+
 }  // namespace paint::kernels

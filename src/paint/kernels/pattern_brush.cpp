@@ -1,8 +1,11 @@
 #include "paint/kernels/pattern_brush.hpp"
 
+#include <algorithm>
 #include <cstring>
 
+#include "paint/kernels/allowed_runs.hpp"
 #include "paint/kernels/blend.hpp"
+#include "paint/kernels/blend_runs.hpp"
 #include "paint/kernels/circle_brush.hpp"
 #include "paint/kernels/disc_rows.hpp"
 
@@ -61,28 +64,48 @@ DabStatus DrawPatternCircle(CanvasView canvas, const PatternCircleSettings& sett
     const std::uint8_t* const patternBytes = pattern.bytes.data();
     const std::int64_t width = canvas.width;
 
-    ForEachDiscRow(canvas.width, canvas.height, x, y, settings.radius,
-                   [&](int py, int firstX, int lastX) {
-                       const std::int64_t rowStart = std::int64_t{py} * width;
-                       std::int64_t last = rowStart + lastX;
-                       if (last >= lockLimit) {
-                           last = lockLimit - 1;
-                       }
-                       const std::int64_t first = rowStart + firstX;
-                       PatternRowCursor cursor = CursorAt(pattern, firstX, py);
-                       for (std::int64_t index = first; index <= last; ++index, cursor.Next()) {
-                           if (lock.enabled && !lock.AllowsBelowLimit(index)) {
-                               continue;
-                           }
-                           std::uint8_t* pixel = base + index * 4;
-                           const std::uint8_t* source = patternBytes + cursor.Offset();
-                           if (!additive) {
-                               std::memcpy(pixel, source, 4);
-                               continue;
-                           }
-                           LerpPixel(pixel, source, weights[source[3]]);
-                       }
-                   });
+    ForEachDiscRow(
+        canvas.width, canvas.height, x, y, settings.radius, [&](int py, int firstX, int lastX) {
+            const std::int64_t rowStart = std::int64_t{py} * width;
+            std::int64_t last = rowStart + lastX;
+            if (last >= lockLimit) {
+                last = lockLimit - 1;
+            }
+            const std::int64_t first = rowStart + firstX;
+            if (first > last) {
+                return;
+            }
+            const int count = static_cast<int>(last - first + 1);
+            // The pattern pixels of the row, a chunk at a time, painted in runs.
+            constexpr int kChunk = 64;
+            std::uint8_t targets[kChunk * 4];
+            PatternRowCursor cursor = CursorAt(pattern, firstX, py);
+            for (int from = 0; from < count; from += kChunk) {
+                const int length = std::min(kChunk, count - from);
+                for (int n = 0; n < length; ++n) {
+                    std::memcpy(targets + static_cast<std::ptrdiff_t>(n) * 4,
+                                patternBytes + cursor.Offset(), 4);
+                    cursor.Next();
+                }
+                const std::int64_t chunkFirst = first + from;
+                const auto paint = [&](int n, int runLength) {
+                    std::uint8_t* pixel = base + (chunkFirst + n) * 4;
+                    const std::uint8_t* source = targets + static_cast<std::ptrdiff_t>(n) * 4;
+                    if (!additive) {
+                        std::memcpy(pixel, source, static_cast<std::size_t>(runLength) * 4);
+                    } else {
+                        LerpRunByAlpha(pixel, runLength, source, true, source, weights.data());
+                    }
+                };
+                if (!lock.enabled) {
+                    paint(0, length);
+                } else {
+                    ForEachAllowedRun(
+                        length, [&](int n) { return lock.AllowsBelowLimit(chunkFirst + n); },
+                        paint);
+                }
+            }
+        });
     return DabStatus::Done;
 }
 
