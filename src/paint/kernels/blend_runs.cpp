@@ -59,15 +59,16 @@ inline __m128 Broadcast(__m128 v) {
     return _mm_shuffle_ps(v, v, _MM_SHUFFLE(lane, lane, lane, lane));
 }
 
-inline void TowardColor4(std::uint8_t* p, __m128 to, __m128 t) {
+// The blended bytes of the four pixels at `p`.
+inline __m128i TowardColor4(const std::uint8_t* p, __m128 to, __m128 t) {
     const FourPixels from = Widen(Load16(p));
-    Store16(p, Narrow(LerpInts(from.p[0], to, t), LerpInts(from.p[1], to, t),
-                      LerpInts(from.p[2], to, t), LerpInts(from.p[3], to, t)));
+    return Narrow(LerpInts(from.p[0], to, t), LerpInts(from.p[1], to, t),
+                  LerpInts(from.p[2], to, t), LerpInts(from.p[3], to, t));
 }
 
-// Four pixels, weights from the alphas of `alphas`, toward `target` (one colour or four).
-inline void ByAlpha4(std::uint8_t* p, const std::uint8_t* target, bool targetPerPixel,
-                     __m128 constantTo, const std::uint8_t* alphas, const float* weightOfAlpha) {
+// The same with weights from the alphas at `alphas`, toward `target` (one colour or four).
+inline __m128i ByAlpha4(const std::uint8_t* p, const std::uint8_t* target, bool targetPerPixel,
+                        __m128 constantTo, const std::uint8_t* alphas, const float* weightOfAlpha) {
     const __m128 t = _mm_setr_ps(weightOfAlpha[alphas[3]], weightOfAlpha[alphas[7]],
                                  weightOfAlpha[alphas[11]], weightOfAlpha[alphas[15]]);
     const FourPixels from = Widen(Load16(p));
@@ -78,54 +79,73 @@ inline void ByAlpha4(std::uint8_t* p, const std::uint8_t* target, bool targetPer
             to[k] = _mm_cvtepi32_ps(targets.p[k]);
         }
     }
-    Store16(p, Narrow(LerpInts(from.p[0], to[0], Broadcast<0>(t)),
-                      LerpInts(from.p[1], to[1], Broadcast<1>(t)),
-                      LerpInts(from.p[2], to[2], Broadcast<2>(t)),
-                      LerpInts(from.p[3], to[3], Broadcast<3>(t))));
+    return Narrow(
+        LerpInts(from.p[0], to[0], Broadcast<0>(t)), LerpInts(from.p[1], to[1], Broadcast<1>(t)),
+        LerpInts(from.p[2], to[2], Broadcast<2>(t)), LerpInts(from.p[3], to[3], Broadcast<3>(t)));
 }
 
-// The last one to three pixels of a run go through the four-pixel step on a copy, so that no
-// byte past the run is read or written.
-template <class Step>
-inline void PartialRound(std::uint8_t* p, int count, Step step) {
-    std::uint8_t pixels[16] = {};
-    std::memcpy(pixels, p, static_cast<std::size_t>(count) * 4);
-    step(pixels);
-    std::memcpy(p, pixels, static_cast<std::size_t>(count) * 4);
+// Runs whose length is not a whole number of rounds: the last round is computed first, from the
+// untouched pixels, and stored last, over pixels the other rounds have already given the very
+// same bytes. So every round is a full one and no byte outside the run is touched. Returns the
+// pixels done: all of them, or none when the run is shorter than one round.
+//
+// round(offset) computes the round of pixels from byte `offset` on; store(offset, bytes) writes it.
+template <int kRound, class Round, class Store>
+inline int RunInRounds(int count, Round round, Store store) {
+    if (count < kRound) {
+        return 0;
+    }
+    const int lastOffset = (count - kRound) * 4;
+    const auto last = round(lastOffset);
+    for (int n = 0; n + kRound <= count; n += kRound) {
+        store(n * 4, round(n * 4));
+    }
+    store(lastOffset, last);
+    return count;
 }
+
+#endif
+
+void TowardColorScalar(std::uint8_t* pixels, int count, const std::uint8_t* target, float weight) {
+    for (int n = 0; n < count; ++n) {
+        LerpPixel(pixels + static_cast<std::ptrdiff_t>(n) * 4, target, weight);
+    }
+}
+
+void ByAlphaScalar(std::uint8_t* pixels, int count, const std::uint8_t* target, bool targetPerPixel,
+                   const std::uint8_t* alphaPixels, const float* weightOfAlpha) {
+    for (int n = 0; n < count; ++n) {
+        const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(n) * 4;
+        LerpPixel(pixels + offset, targetPerPixel ? target + offset : target,
+                  weightOfAlpha[alphaPixels[offset + 3]]);
+    }
+}
+
+#if defined(__SSE2__)
 
 void TowardColorSse2(std::uint8_t* pixels, int count, const std::uint8_t* target, float weight) {
     const __m128 to = ColorToFloats(target);
     const __m128 t = _mm_set1_ps(weight);
-    int n = 0;
-    for (; n + 4 <= count; n += 4) {
-        TowardColor4(pixels + static_cast<std::ptrdiff_t>(n) * 4, to, t);
-    }
-    if (n < count) {
-        PartialRound(pixels + static_cast<std::ptrdiff_t>(n) * 4, count - n,
-                     [&](std::uint8_t* p) { TowardColor4(p, to, t); });
+    const int done = RunInRounds<4>(
+        count, [&](int offset) { return TowardColor4(pixels + offset, to, t); },
+        [&](int offset, __m128i bytes) { Store16(pixels + offset, bytes); });
+    if (done == 0) {
+        TowardColorScalar(pixels, count, target, weight);
     }
 }
 
 void ByAlphaSse2(std::uint8_t* pixels, int count, const std::uint8_t* target, bool targetPerPixel,
                  const std::uint8_t* alphaPixels, const float* weightOfAlpha) {
     const __m128 constantTo = ColorToFloats(target);
-    int n = 0;
-    for (; n + 4 <= count; n += 4) {
-        const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(n) * 4;
-        ByAlpha4(pixels + offset, targetPerPixel ? target + offset : target, targetPerPixel,
-                 constantTo, alphaPixels + offset, weightOfAlpha);
-    }
-    if (n < count) {
-        const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(n) * 4;
-        const auto rest = static_cast<std::size_t>(count - n) * 4;
-        std::uint8_t targets[16] = {};
-        std::uint8_t alphas[16] = {};
-        std::memcpy(targets, targetPerPixel ? target + offset : target, targetPerPixel ? rest : 4u);
-        std::memcpy(alphas, alphaPixels + offset, rest);
-        PartialRound(pixels + offset, count - n, [&](std::uint8_t* p) {
-            ByAlpha4(p, targets, targetPerPixel, constantTo, alphas, weightOfAlpha);
-        });
+    const int done = RunInRounds<4>(
+        count,
+        [&](int offset) {
+            return ByAlpha4(pixels + offset, targetPerPixel ? target + offset : target,
+                            targetPerPixel, constantTo, alphaPixels + offset, weightOfAlpha);
+        },
+        [&](int offset, __m128i bytes) { Store16(pixels + offset, bytes); });
+    if (done == 0) {
+        ByAlphaScalar(pixels, count, target, targetPerPixel, alphaPixels, weightOfAlpha);
     }
 }
 
@@ -144,13 +164,14 @@ FP_AVX2 inline __m256i LerpInts8(__m256i from, __m256 to, __m256 t) {
 }
 
 // packs and packus work per 128-bit half; the permutation puts the eight pixels back in order.
-FP_AVX2 inline void NarrowStore8(std::uint8_t* p, __m256i p01, __m256i p23, __m256i p45,
-                                 __m256i p67) {
+FP_AVX2 inline __m256i Narrow8(__m256i p01, __m256i p23, __m256i p45, __m256i p67) {
     const __m256i bytes =
         _mm256_packus_epi16(_mm256_packs_epi32(p01, p23), _mm256_packs_epi32(p45, p67));
-    _mm256_storeu_si256(
-        reinterpret_cast<__m256i*>(p),
-        _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7)));
+    return _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+}
+
+FP_AVX2 inline void Store32(std::uint8_t* p, __m256i bytes) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), bytes);
 }
 
 struct EightPixels {
@@ -164,56 +185,79 @@ FP_AVX2 inline EightPixels WidenEight(const std::uint8_t* p) {
              WidenTwo(_mm_srli_si128(high, 8))}};
 }
 
+// The blended bytes of the eight pixels at `p` (lambdas do not take the target attribute, so
+// the rounds of the eight-pixel runs are written out instead of using RunInRounds).
+FP_AVX2 inline __m256i TowardColor8(const std::uint8_t* p, __m256 to, __m256 t) {
+    const EightPixels from = WidenEight(p);
+    return Narrow8(LerpInts8(from.pair[0], to, t), LerpInts8(from.pair[1], to, t),
+                   LerpInts8(from.pair[2], to, t), LerpInts8(from.pair[3], to, t));
+}
+
+FP_AVX2 inline __m256i ByAlpha8(const std::uint8_t* p, const std::uint8_t* target,
+                                bool targetPerPixel, __m256 constantTo, const std::uint8_t* alphas,
+                                const float* weightOfAlpha) {
+    // Spreads weights 2k and 2k + 1 over the channels of pixel pair k.
+    const __m256i pairWeights[4] = {
+        _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1), _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3),
+        _mm256_setr_epi32(4, 4, 4, 4, 5, 5, 5, 5), _mm256_setr_epi32(6, 6, 6, 6, 7, 7, 7, 7)};
+    const std::uint8_t* a = alphas + 3;
+    const __m256 weights = _mm256_setr_ps(
+        weightOfAlpha[a[0]], weightOfAlpha[a[4]], weightOfAlpha[a[8]], weightOfAlpha[a[12]],
+        weightOfAlpha[a[16]], weightOfAlpha[a[20]], weightOfAlpha[a[24]], weightOfAlpha[a[28]]);
+    const EightPixels from = WidenEight(p);
+    __m256 to[4] = {constantTo, constantTo, constantTo, constantTo};
+    if (targetPerPixel) {
+        const EightPixels targets = WidenEight(target);
+        for (int k = 0; k < 4; ++k) {
+            to[k] = _mm256_cvtepi32_ps(targets.pair[k]);
+        }
+    }
+    __m256i result[4];
+    for (int k = 0; k < 4; ++k) {
+        result[k] =
+            LerpInts8(from.pair[k], to[k], _mm256_permutevar8x32_ps(weights, pairWeights[k]));
+    }
+    return Narrow8(result[0], result[1], result[2], result[3]);
+}
+
 FP_AVX2 void TowardColorAvx2(std::uint8_t* pixels, int count, const std::uint8_t* target,
                              float weight) {
+    if (count < 8) {
+        TowardColorSse2(pixels, count, target, weight);
+        return;
+    }
     const __m128 color = ColorToFloats(target);
     const __m256 to = _mm256_set_m128(color, color);
     const __m256 t = _mm256_set1_ps(weight);
-    int n = 0;
-    for (; n + 8 <= count; n += 8) {
+    const std::ptrdiff_t lastOffset = static_cast<std::ptrdiff_t>(count - 8) * 4;
+    const __m256i last = TowardColor8(pixels + lastOffset, to, t);
+    for (int n = 0; n + 8 <= count; n += 8) {
         std::uint8_t* p = pixels + static_cast<std::ptrdiff_t>(n) * 4;
-        const EightPixels from = WidenEight(p);
-        NarrowStore8(p, LerpInts8(from.pair[0], to, t), LerpInts8(from.pair[1], to, t),
-                     LerpInts8(from.pair[2], to, t), LerpInts8(from.pair[3], to, t));
+        Store32(p, TowardColor8(p, to, t));
     }
-    TowardColorSse2(pixels + static_cast<std::ptrdiff_t>(n) * 4, count - n, target, weight);
+    Store32(pixels + lastOffset, last);
 }
 
 FP_AVX2 void ByAlphaAvx2(std::uint8_t* pixels, int count, const std::uint8_t* target,
                          bool targetPerPixel, const std::uint8_t* alphaPixels,
                          const float* weightOfAlpha) {
+    if (count < 8) {
+        ByAlphaSse2(pixels, count, target, targetPerPixel, alphaPixels, weightOfAlpha);
+        return;
+    }
     const __m128 color = ColorToFloats(target);
     const __m256 constantTo = _mm256_set_m128(color, color);
-    // Spreads weights 2k and 2k + 1 over the channels of pixel pair k.
-    const __m256i pairWeights[4] = {
-        _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1), _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3),
-        _mm256_setr_epi32(4, 4, 4, 4, 5, 5, 5, 5), _mm256_setr_epi32(6, 6, 6, 6, 7, 7, 7, 7)};
-    int n = 0;
-    for (; n + 8 <= count; n += 8) {
+    const std::ptrdiff_t lastOffset = static_cast<std::ptrdiff_t>(count - 8) * 4;
+    const __m256i last =
+        ByAlpha8(pixels + lastOffset, targetPerPixel ? target + lastOffset : target, targetPerPixel,
+                 constantTo, alphaPixels + lastOffset, weightOfAlpha);
+    for (int n = 0; n + 8 <= count; n += 8) {
         const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(n) * 4;
-        std::uint8_t* p = pixels + offset;
-        const std::uint8_t* a = alphaPixels + offset + 3;
-        const __m256 weights = _mm256_setr_ps(
-            weightOfAlpha[a[0]], weightOfAlpha[a[4]], weightOfAlpha[a[8]], weightOfAlpha[a[12]],
-            weightOfAlpha[a[16]], weightOfAlpha[a[20]], weightOfAlpha[a[24]], weightOfAlpha[a[28]]);
-        const EightPixels from = WidenEight(p);
-        __m256 to[4] = {constantTo, constantTo, constantTo, constantTo};
-        if (targetPerPixel) {
-            const EightPixels targets = WidenEight(target + offset);
-            for (int k = 0; k < 4; ++k) {
-                to[k] = _mm256_cvtepi32_ps(targets.pair[k]);
-            }
-        }
-        __m256i result[4];
-        for (int k = 0; k < 4; ++k) {
-            result[k] =
-                LerpInts8(from.pair[k], to[k], _mm256_permutevar8x32_ps(weights, pairWeights[k]));
-        }
-        NarrowStore8(p, result[0], result[1], result[2], result[3]);
+        Store32(pixels + offset,
+                ByAlpha8(pixels + offset, targetPerPixel ? target + offset : target, targetPerPixel,
+                         constantTo, alphaPixels + offset, weightOfAlpha));
     }
-    const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(n) * 4;
-    ByAlphaSse2(pixels + offset, count - n, targetPerPixel ? target + offset : target,
-                targetPerPixel, alphaPixels + offset, weightOfAlpha);
+    Store32(pixels + lastOffset, last);
 }
 
 #undef FP_AVX2
@@ -235,9 +279,7 @@ void LerpRunTowardColor(std::uint8_t* pixels, int count, const std::uint8_t* tar
         TowardColorSse2(pixels, count, target, weight);
     }
 #else
-    for (int n = 0; n < count; ++n) {
-        LerpPixel(pixels + static_cast<std::ptrdiff_t>(n) * 4, target, weight);
-    }
+    TowardColorScalar(pixels, count, target, weight);
 #endif
 }
 
@@ -251,11 +293,7 @@ void LerpRunByAlpha(std::uint8_t* pixels, int count, const std::uint8_t* target,
         ByAlphaSse2(pixels, count, target, targetPerPixel, alphaPixels, weightOfAlpha);
     }
 #else
-    for (int n = 0; n < count; ++n) {
-        const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(n) * 4;
-        LerpPixel(pixels + offset, targetPerPixel ? target + offset : target,
-                  weightOfAlpha[alphaPixels[offset + 3]]);
-    }
+    ByAlphaScalar(pixels, count, target, targetPerPixel, alphaPixels, weightOfAlpha);
 #endif
 }
 

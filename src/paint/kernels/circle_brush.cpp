@@ -54,41 +54,37 @@ DabStatus DrawCircle(CanvasView canvas, const CircleBrushSettings& settings, int
     std::uint8_t* const base = canvas.pixels.data();
     const std::int64_t width = canvas.width;
 
-    if (additive) {
-        ForEachDiscRow(canvas.width, canvas.height, x, y, settings.radius,
-                       [&](int py, int firstX, int lastX) {
-                           PrefetchForWrite(base + (std::int64_t{py} * width + firstX) * 4,
-                                            std::int64_t{lastX - firstX + 1} * 4);
-                       });
-    }
-    ForEachDiscRow(canvas.width, canvas.height, x, y, settings.radius,
-                   [&](int py, int firstX, int lastX) {
-                       const std::int64_t rowStart = std::int64_t{py} * width;
-                       std::int64_t last = rowStart + lastX;
-                       if (last >= lockLimit) {
-                           last = lockLimit - 1;
-                       }
-                       const std::int64_t first = rowStart + firstX;
-                       if (first > last) {
-                           return;
-                       }
-                       const auto paintRun = [&](std::int64_t firstIndex, int count) {
-                           std::uint8_t* pixel = base + firstIndex * 4;
-                           if (additive) {
-                               LerpRunTowardColor(pixel, count, target, weight);
-                           } else {
-                               CopyRun(pixel, count, color);
-                           }
-                       };
-                       const int count = static_cast<int>(last - first + 1);
-                       if (!lock.enabled) {
-                           paintRun(first, count);
-                           return;
-                       }
-                       ForEachAllowedRun(
-                           count, [&](int n) { return lock.AllowsBelowLimit(first + n); },
-                           [&](int n, int length) { paintRun(first + n, length); });
-                   });
+    ForEachDiscRow(
+        canvas.width, canvas.height, x, y, settings.radius, [&](int py, int firstX, int lastX) {
+            if (additive) {
+                PrefetchDiscRowAhead(base, canvas.width, canvas.height, py, firstX, lastX);
+            }
+            const std::int64_t rowStart = std::int64_t{py} * width;
+            std::int64_t last = rowStart + lastX;
+            if (last >= lockLimit) {
+                last = lockLimit - 1;
+            }
+            const std::int64_t first = rowStart + firstX;
+            if (first > last) {
+                return;
+            }
+            const auto paintRun = [&](std::int64_t firstIndex, int count) {
+                std::uint8_t* pixel = base + firstIndex * 4;
+                if (additive) {
+                    LerpRunTowardColor(pixel, count, target, weight);
+                } else {
+                    CopyRun(pixel, count, color);
+                }
+            };
+            const int count = static_cast<int>(last - first + 1);
+            if (!lock.enabled) {
+                paintRun(first, count);
+                return;
+            }
+            ForEachAllowedRun(
+                count, [&](int n) { return lock.AllowsBelowLimit(first + n); },
+                [&](int n, int length) { paintRun(first + n, length); });
+        });
     return DabStatus::Done;
 }
 

@@ -52,4 +52,19 @@ inline void PrefetchForWrite(const std::uint8_t* first, std::int64_t length) {
     }
 }
 
+// While painting disc row py (columns firstX..lastX), asks for the row kAhead rows further on,
+// widened by as many columns on each side as the disc can grow in that many rows, so that rows
+// arrive while earlier ones are painted.
+inline void PrefetchDiscRowAhead(std::uint8_t* canvas, int width, int height, int py, int firstX,
+                                 int lastX) {
+    constexpr int kAhead = 4;
+    const std::int64_t row = std::int64_t{py} + kAhead;
+    if (row >= height) {
+        return;
+    }
+    const std::int64_t from = std::max<std::int64_t>(std::int64_t{firstX} - kAhead * 2, 0);
+    const std::int64_t to = std::min<std::int64_t>(std::int64_t{lastX} + kAhead * 2, width - 1);
+    PrefetchForWrite(canvas + (row * width + from) * 4, (to - from + 1) * 4);
+}
+
 }  // namespace paint::kernels

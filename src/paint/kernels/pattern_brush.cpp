@@ -66,6 +66,9 @@ DabStatus DrawPatternCircle(CanvasView canvas, const PatternCircleSettings& sett
 
     ForEachDiscRow(
         canvas.width, canvas.height, x, y, settings.radius, [&](int py, int firstX, int lastX) {
+            if (additive) {
+                PrefetchDiscRowAhead(base, canvas.width, canvas.height, py, firstX, lastX);
+            }
             const std::int64_t rowStart = std::int64_t{py} * width;
             std::int64_t last = rowStart + lastX;
             if (last >= lockLimit) {
