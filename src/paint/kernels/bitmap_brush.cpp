@@ -97,63 +97,55 @@ void StampRun(const Stamp& stamp, int row, std::int64_t rowStart, int begin, int
         }
         return !lock.enabled || lock.AllowsBelowLimit(rowStart + begin + n);
     };
-    // Pixels first..first+length-1 of the run, toward `target` (one colour, or one per pixel
-    // from there on when perPixel).
-    const auto paint = [&](int first, int length, const std::uint8_t* target, bool perPixel) {
+    // Pixels first..first+length-1 of the run, pixel n toward targets.At(n).
+    const auto paint = [&](int first, int length, StridedPixels targets) {
         std::uint8_t* const p = pixel + static_cast<std::ptrdiff_t>(first) * 4;
-        const std::uint8_t* const alphas = brushPixel + static_cast<std::ptrdiff_t>(first) * 4;
         if constexpr (mode == WriteMode::Copy) {
-            if (perPixel) {
-                std::memcpy(p, target, static_cast<std::size_t>(length) * 4);
+            if (targets.stride == 4) {
+                std::memcpy(p, targets.first, static_cast<std::size_t>(length) * 4);
             } else {
                 for (int n = 0; n < length; ++n) {
-                    std::memcpy(p + static_cast<std::ptrdiff_t>(n) * 4, target, 4);
+                    std::memcpy(p + static_cast<std::ptrdiff_t>(n) * 4, targets.At(n), 4);
                 }
             }
         } else if constexpr (mode == WriteMode::BlendByBrushAlpha) {
-            LerpRunByAlpha(p, length, target, perPixel, alphas, alphaWeights);
-        } else if (!perPixel) {
-            LerpRunTowardColor(p, length, target, constantWeight);
+            const StridedPixels alphas{brushPixel + static_cast<std::ptrdiff_t>(first) * 4, 4};
+            LerpRunByAlpha(p, length, targets, alphas, alphaWeights);
+        } else if (targets.stride == 0) {
+            LerpRunTowardColor(p, length, targets.first, constantWeight);
         } else {
             for (int n = 0; n < length; ++n) {
-                const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(n) * 4;
-                LerpPixel(p + offset, target + offset, constantWeight);
+                LerpPixel(p + static_cast<std::ptrdiff_t>(n) * 4, targets.At(n), constantWeight);
             }
         }
     };
-    // Pixels from..from+length-1 of the run, whose targets start at `target`.
-    const auto paintTested = [&](int from, int length, const std::uint8_t* target, bool perPixel) {
+    // Pixels from..from+length-1 of the run, pixel from + n toward targets.At(n), those the
+    // black and lock tests let through.
+    const auto paintTested = [&](int from, int length, StridedPixels targets) {
         if (!testBlack && !lock.enabled) {
-            paint(from, length, target, perPixel);
+            paint(from, length, targets);
             return;
         }
         ForEachAllowedRun(
             length, [&](int n) { return allowed(from + n); },
-            [&](int n, int pieceLength) {
-                paint(from + n, pieceLength,
-                      perPixel ? target + static_cast<std::ptrdiff_t>(n) * 4 : target, perPixel);
-            });
+            [&](int n, int pieceLength) { paint(from + n, pieceLength, targets.From(n)); });
     };
 
     if constexpr (source == TargetSource::Pattern) {
-        // The pattern pixels of the run, a chunk at a time, so that they can be painted in runs.
-        constexpr int kChunk = 64;
-        std::uint8_t targets[kChunk * 4];
+        // Pattern pixels come in runs of even steps through the pattern bytes.
         PatternRowCursor cursor = PatternCursorFor(stamp, row, begin);
         const std::uint8_t* const patternBytes = stamp.pattern->bytes.data();
-        for (int from = 0; from < count; from += kChunk) {
-            const int length = std::min(kChunk, count - from);
-            for (int n = 0; n < length; ++n) {
-                std::memcpy(targets + static_cast<std::ptrdiff_t>(n) * 4,
-                            patternBytes + cursor.Offset(), 4);
-                cursor.Next();
-            }
-            paintTested(from, length, targets, true);
+        for (int from = 0; from < count;) {
+            const int length =
+                static_cast<int>(std::min<std::int64_t>(cursor.EvenRun(), count - from));
+            paintTested(from, length, {patternBytes + cursor.Offset(), cursor.Stride()});
+            cursor.Advance(length);
+            from += length;
         }
     } else if constexpr (source == TargetSource::Brush) {
-        paintTested(0, count, brushPixel, true);
+        paintTested(0, count, {brushPixel, 4});
     } else {
-        paintTested(0, count, constantTarget, false);
+        paintTested(0, count, {constantTarget, 0});
     }
 }
 

@@ -66,17 +66,35 @@ inline __m128i TowardColor4(const std::uint8_t* p, __m128 to, __m128 t) {
                   LerpInts(from.p[2], to, t), LerpInts(from.p[3], to, t));
 }
 
-// The same with weights from the alphas at `alphas`, toward `target` (one colour or four).
-inline __m128i ByAlpha4(const std::uint8_t* p, const std::uint8_t* target, bool targetPerPixel,
-                        __m128 constantTo, const std::uint8_t* alphas, const float* weightOfAlpha) {
-    const __m128 t = _mm_setr_ps(weightOfAlpha[alphas[3]], weightOfAlpha[alphas[7]],
-                                 weightOfAlpha[alphas[11]], weightOfAlpha[alphas[15]]);
+inline std::int32_t Load4(const std::uint8_t* p) {
+    std::int32_t value;
+    std::memcpy(&value, p, 4);
+    return value;
+}
+
+// Four pixels of `pixels` from `n` on: loaded together when neighbours, else one by one.
+inline __m128i LoadFour(StridedPixels pixels, std::ptrdiff_t n) {
+    if (pixels.stride == 4) {
+        return Load16(pixels.At(n));
+    }
+    return _mm_setr_epi32(Load4(pixels.At(n)), Load4(pixels.At(n + 1)), Load4(pixels.At(n + 2)),
+                          Load4(pixels.At(n + 3)));
+}
+
+// The same with per-pixel targets and weights, for pixels n..n+3 of the run.
+inline __m128i ByAlpha4(const std::uint8_t* p, StridedPixels targets, __m128 constantTo,
+                        StridedPixels alphas, std::ptrdiff_t n, const float* weightOfAlpha) {
+    const __m128 t =
+        _mm_setr_ps(weightOfAlpha[alphas.At(n)[3]], weightOfAlpha[alphas.At(n + 1)[3]],
+                    weightOfAlpha[alphas.At(n + 2)[3]], weightOfAlpha[alphas.At(n + 3)[3]]);
     const FourPixels from = Widen(Load16(p));
-    __m128 to[4] = {constantTo, constantTo, constantTo, constantTo};
-    if (targetPerPixel) {
-        const FourPixels targets = Widen(Load16(target));
+    __m128 to[4];
+    if (targets.stride == 0) {
+        to[0] = to[1] = to[2] = to[3] = constantTo;
+    } else {
+        const FourPixels colors = Widen(LoadFour(targets, n));
         for (int k = 0; k < 4; ++k) {
-            to[k] = _mm_cvtepi32_ps(targets.p[k]);
+            to[k] = _mm_cvtepi32_ps(colors.p[k]);
         }
     }
     return Narrow(
@@ -112,12 +130,11 @@ void TowardColorScalar(std::uint8_t* pixels, int count, const std::uint8_t* targ
     }
 }
 
-void ByAlphaScalar(std::uint8_t* pixels, int count, const std::uint8_t* target, bool targetPerPixel,
-                   const std::uint8_t* alphaPixels, const float* weightOfAlpha) {
+void ByAlphaScalar(std::uint8_t* pixels, int count, StridedPixels targets, StridedPixels alphas,
+                   const float* weightOfAlpha) {
     for (int n = 0; n < count; ++n) {
-        const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(n) * 4;
-        LerpPixel(pixels + offset, targetPerPixel ? target + offset : target,
-                  weightOfAlpha[alphaPixels[offset + 3]]);
+        LerpPixel(pixels + static_cast<std::ptrdiff_t>(n) * 4, targets.At(n),
+                  weightOfAlpha[alphas.At(n)[3]]);
     }
 }
 
@@ -134,18 +151,19 @@ void TowardColorSse2(std::uint8_t* pixels, int count, const std::uint8_t* target
     }
 }
 
-void ByAlphaSse2(std::uint8_t* pixels, int count, const std::uint8_t* target, bool targetPerPixel,
-                 const std::uint8_t* alphaPixels, const float* weightOfAlpha) {
-    const __m128 constantTo = ColorToFloats(target);
+void ByAlphaSse2(std::uint8_t* pixels, int count, StridedPixels targets, StridedPixels alphas,
+                 const float* weightOfAlpha) {
+    // Read once: the stores through `pixels` could otherwise alias the colour.
+    const __m128 constantTo = ColorToFloats(targets.first);
     const int done = RunInRounds<4>(
         count,
         [&](int offset) {
-            return ByAlpha4(pixels + offset, targetPerPixel ? target + offset : target,
-                            targetPerPixel, constantTo, alphaPixels + offset, weightOfAlpha);
+            return ByAlpha4(pixels + offset, targets, constantTo, alphas, offset / 4,
+                            weightOfAlpha);
         },
         [&](int offset, __m128i bytes) { Store16(pixels + offset, bytes); });
     if (done == 0) {
-        ByAlphaScalar(pixels, count, target, targetPerPixel, alphaPixels, weightOfAlpha);
+        ByAlphaScalar(pixels, count, targets, alphas, weightOfAlpha);
     }
 }
 
@@ -178,11 +196,13 @@ struct EightPixels {
     __m256i pair[4];  // pixels 0-1, 2-3, 4-5, 6-7
 };
 
-FP_AVX2 inline EightPixels WidenEight(const std::uint8_t* p) {
-    const __m128i low = Load16(p);
-    const __m128i high = Load16(p + 16);
+FP_AVX2 inline EightPixels WidenEight(__m128i low, __m128i high) {
     return {{WidenTwo(low), WidenTwo(_mm_srli_si128(low, 8)), WidenTwo(high),
              WidenTwo(_mm_srli_si128(high, 8))}};
+}
+
+FP_AVX2 inline EightPixels WidenEight(const std::uint8_t* p) {
+    return WidenEight(Load16(p), Load16(p + 16));
 }
 
 // The blended bytes of the eight pixels at `p` (lambdas do not take the target attribute, so
@@ -193,23 +213,26 @@ FP_AVX2 inline __m256i TowardColor8(const std::uint8_t* p, __m256 to, __m256 t) 
                    LerpInts8(from.pair[2], to, t), LerpInts8(from.pair[3], to, t));
 }
 
-FP_AVX2 inline __m256i ByAlpha8(const std::uint8_t* p, const std::uint8_t* target,
-                                bool targetPerPixel, __m256 constantTo, const std::uint8_t* alphas,
+FP_AVX2 inline __m256i ByAlpha8(const std::uint8_t* p, StridedPixels targets, __m256 constantTo,
+                                StridedPixels alphas, std::ptrdiff_t n,
                                 const float* weightOfAlpha) {
     // Spreads weights 2k and 2k + 1 over the channels of pixel pair k.
     const __m256i pairWeights[4] = {
         _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1), _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3),
         _mm256_setr_epi32(4, 4, 4, 4, 5, 5, 5, 5), _mm256_setr_epi32(6, 6, 6, 6, 7, 7, 7, 7)};
-    const std::uint8_t* a = alphas + 3;
-    const __m256 weights = _mm256_setr_ps(
-        weightOfAlpha[a[0]], weightOfAlpha[a[4]], weightOfAlpha[a[8]], weightOfAlpha[a[12]],
-        weightOfAlpha[a[16]], weightOfAlpha[a[20]], weightOfAlpha[a[24]], weightOfAlpha[a[28]]);
+    const __m256 weights =
+        _mm256_setr_ps(weightOfAlpha[alphas.At(n)[3]], weightOfAlpha[alphas.At(n + 1)[3]],
+                       weightOfAlpha[alphas.At(n + 2)[3]], weightOfAlpha[alphas.At(n + 3)[3]],
+                       weightOfAlpha[alphas.At(n + 4)[3]], weightOfAlpha[alphas.At(n + 5)[3]],
+                       weightOfAlpha[alphas.At(n + 6)[3]], weightOfAlpha[alphas.At(n + 7)[3]]);
     const EightPixels from = WidenEight(p);
-    __m256 to[4] = {constantTo, constantTo, constantTo, constantTo};
-    if (targetPerPixel) {
-        const EightPixels targets = WidenEight(target);
+    __m256 to[4];
+    if (targets.stride == 0) {
+        to[0] = to[1] = to[2] = to[3] = constantTo;
+    } else {
+        const EightPixels colors = WidenEight(LoadFour(targets, n), LoadFour(targets, n + 4));
         for (int k = 0; k < 4; ++k) {
-            to[k] = _mm256_cvtepi32_ps(targets.pair[k]);
+            to[k] = _mm256_cvtepi32_ps(colors.pair[k]);
         }
     }
     __m256i result[4];
@@ -238,26 +261,23 @@ FP_AVX2 void TowardColorAvx2(std::uint8_t* pixels, int count, const std::uint8_t
     Store32(pixels + lastOffset, last);
 }
 
-FP_AVX2 void ByAlphaAvx2(std::uint8_t* pixels, int count, const std::uint8_t* target,
-                         bool targetPerPixel, const std::uint8_t* alphaPixels,
-                         const float* weightOfAlpha) {
+FP_AVX2 void ByAlphaAvx2(std::uint8_t* pixels, int count, StridedPixels targets,
+                         StridedPixels alphas, const float* weightOfAlpha) {
     if (count < 8) {
-        ByAlphaSse2(pixels, count, target, targetPerPixel, alphaPixels, weightOfAlpha);
+        ByAlphaSse2(pixels, count, targets, alphas, weightOfAlpha);
         return;
     }
-    const __m128 color = ColorToFloats(target);
+    // Read once: the stores through `pixels` could otherwise alias the colour.
+    const __m128 color = ColorToFloats(targets.first);
     const __m256 constantTo = _mm256_set_m128(color, color);
-    const std::ptrdiff_t lastOffset = static_cast<std::ptrdiff_t>(count - 8) * 4;
+    const std::ptrdiff_t lastPixel = count - 8;
     const __m256i last =
-        ByAlpha8(pixels + lastOffset, targetPerPixel ? target + lastOffset : target, targetPerPixel,
-                 constantTo, alphaPixels + lastOffset, weightOfAlpha);
-    for (int n = 0; n + 8 <= count; n += 8) {
-        const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(n) * 4;
-        Store32(pixels + offset,
-                ByAlpha8(pixels + offset, targetPerPixel ? target + offset : target, targetPerPixel,
-                         constantTo, alphaPixels + offset, weightOfAlpha));
+        ByAlpha8(pixels + lastPixel * 4, targets, constantTo, alphas, lastPixel, weightOfAlpha);
+    for (std::ptrdiff_t n = 0; n + 8 <= count; n += 8) {
+        Store32(pixels + n * 4,
+                ByAlpha8(pixels + n * 4, targets, constantTo, alphas, n, weightOfAlpha));
     }
-    Store32(pixels + lastOffset, last);
+    Store32(pixels + lastPixel * 4, last);
 }
 
 #undef FP_AVX2
@@ -283,17 +303,16 @@ void LerpRunTowardColor(std::uint8_t* pixels, int count, const std::uint8_t* tar
 #endif
 }
 
-void LerpRunByAlpha(std::uint8_t* pixels, int count, const std::uint8_t* target,
-                    bool targetPerPixel, const std::uint8_t* alphaPixels,
+void LerpRunByAlpha(std::uint8_t* pixels, int count, StridedPixels targets, StridedPixels alphas,
                     const float* weightOfAlpha) {
 #if defined(__SSE2__)
     if (HasAvx2()) {
-        ByAlphaAvx2(pixels, count, target, targetPerPixel, alphaPixels, weightOfAlpha);
+        ByAlphaAvx2(pixels, count, targets, alphas, weightOfAlpha);
     } else {
-        ByAlphaSse2(pixels, count, target, targetPerPixel, alphaPixels, weightOfAlpha);
+        ByAlphaSse2(pixels, count, targets, alphas, weightOfAlpha);
     }
 #else
-    ByAlphaScalar(pixels, count, target, targetPerPixel, alphaPixels, weightOfAlpha);
+    ByAlphaScalar(pixels, count, targets, alphas, weightOfAlpha);
 #endif
 }
 

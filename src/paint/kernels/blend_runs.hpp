@@ -11,11 +11,19 @@ namespace paint::kernels {
 // `count` pixels from `pixels` on, each toward the same `target` with the same weight.
 void LerpRunTowardColor(std::uint8_t* pixels, int count, const std::uint8_t* target, float weight);
 
-// `count` pixels from `pixels` on, pixel n toward `target` (one colour) or, with
-// targetPerPixel, toward the n-th of `count` colours at `target`; its weight is
-// weightOfAlpha[alphaPixels[n * 4 + 3]], the alpha of the n-th pixel at `alphaPixels`.
-void LerpRunByAlpha(std::uint8_t* pixels, int count, const std::uint8_t* target,
-                    bool targetPerPixel, const std::uint8_t* alphaPixels,
+// Pixels `stride` bytes apart from `first` on: 4 for neighbours, 0 for one pixel used for all,
+// a pattern's column step for pattern pixels.
+struct StridedPixels {
+    const std::uint8_t* first = nullptr;
+    std::ptrdiff_t stride = 4;
+
+    const std::uint8_t* At(std::ptrdiff_t n) const { return first + n * stride; }
+    StridedPixels From(std::ptrdiff_t n) const { return {At(n), stride}; }
+};
+
+// `count` pixels from `pixels` on, pixel n toward the colour at targets.At(n) with the weight
+// weightOfAlpha[alpha], alpha being byte 3 of the pixel at alphas.At(n).
+void LerpRunByAlpha(std::uint8_t* pixels, int count, StridedPixels targets, StridedPixels alphas,
                     const float* weightOfAlpha);
 
 }  // namespace paint::kernels

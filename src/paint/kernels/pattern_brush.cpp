@@ -79,34 +79,32 @@ DabStatus DrawPatternCircle(CanvasView canvas, const PatternCircleSettings& sett
                 return;
             }
             const int count = static_cast<int>(last - first + 1);
-            // The pattern pixels of the row, a chunk at a time, painted in runs.
-            constexpr int kChunk = 64;
-            std::uint8_t targets[kChunk * 4];
+            // Pattern pixels come in runs of even steps through the pattern bytes.
             PatternRowCursor cursor = CursorAt(pattern, firstX, py);
-            for (int from = 0; from < count; from += kChunk) {
-                const int length = std::min(kChunk, count - from);
-                for (int n = 0; n < length; ++n) {
-                    std::memcpy(targets + static_cast<std::ptrdiff_t>(n) * 4,
-                                patternBytes + cursor.Offset(), 4);
-                    cursor.Next();
-                }
-                const std::int64_t chunkFirst = first + from;
+            for (int from = 0; from < count;) {
+                const int length =
+                    static_cast<int>(std::min<std::int64_t>(cursor.EvenRun(), count - from));
+                const StridedPixels targets{patternBytes + cursor.Offset(), cursor.Stride()};
+                const std::int64_t runFirst = first + from;
                 const auto paint = [&](int n, int runLength) {
-                    std::uint8_t* pixel = base + (chunkFirst + n) * 4;
-                    const std::uint8_t* source = targets + static_cast<std::ptrdiff_t>(n) * 4;
-                    if (!additive) {
-                        std::memcpy(pixel, source, static_cast<std::size_t>(runLength) * 4);
-                    } else {
-                        LerpRunByAlpha(pixel, runLength, source, true, source, weights.data());
+                    std::uint8_t* pixel = base + (runFirst + n) * 4;
+                    const StridedPixels source = targets.From(n);
+                    if (additive) {
+                        LerpRunByAlpha(pixel, runLength, source, source, weights.data());
+                        return;
+                    }
+                    for (int k = 0; k < runLength; ++k) {
+                        std::memcpy(pixel + static_cast<std::ptrdiff_t>(k) * 4, source.At(k), 4);
                     }
                 };
                 if (!lock.enabled) {
                     paint(0, length);
                 } else {
                     ForEachAllowedRun(
-                        length, [&](int n) { return lock.AllowsBelowLimit(chunkFirst + n); },
-                        paint);
+                        length, [&](int n) { return lock.AllowsBelowLimit(runFirst + n); }, paint);
                 }
+                cursor.Advance(length);
+                from += length;
             }
         });
     return DabStatus::Done;
