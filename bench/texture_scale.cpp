@@ -1,8 +1,8 @@
 // 1024 x 1024 -> 2048 x 2048: the threaded scaler on one and on all processors against the
 // step-by-step rules on one thread, point scaling against one memcpy of the result and, when
 // OpenCV is found, bilinear against cv::resize (INTER_LINEAR on CV_32FC4) on the same pixels.
-// Prints the ratios and whether each target is met at the end; with --benchmark_repetitions the
-// medians are used.
+// Bilinear also runs on 2, 4 and 8 threads to show how it scales. Prints the ratios and whether
+// each target is met at the end; with --benchmark_repetitions the medians are used.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -87,7 +87,14 @@ void BM_MemcpyResult(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Literal)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Bilinear)->Arg(1)->Arg(AllProcessors())->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Bilinear)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(AllProcessors())
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_Point)->Arg(1)->Arg(AllProcessors())->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MemcpyResult)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -57,6 +58,13 @@ bool convertWholeRows = false;
 std::mutex& FinishMutex() {
     static std::mutex mutex;
     return mutex;
+}
+
+// Rings when a slice is counted, so that the waiting caller looks at finishCount at once instead
+// of at its next millisecond: a whole scaling on all processors takes about one.
+std::condition_variable& FinishSignal() {
+    static std::condition_variable signal;
+    return signal;
 }
 
 // Held for a whole call, since the state above belongs to one scaling at a time.
@@ -277,14 +285,10 @@ bool TextureScale::ThreadedScale(const engine::TextureHandle& tex, int newWidth,
         }
         worker(slices.back());
         if (cores >= 2) {
-            for (;;) {
-                {
-                    const std::lock_guard lock(FinishMutex());
-                    if (finishCount >= cores) {
-                        break;
-                    }
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::unique_lock lock(FinishMutex());
+            while (finishCount < cores) {
+                // Looks again at least every millisecond, as a plain poll would.
+                FinishSignal().wait_for(lock, std::chrono::milliseconds(1));
             }
         }
     }  // the workers have all counted themselves; joining them here only reaps the threads
@@ -334,8 +338,11 @@ void TextureScale::BilinearScale(ThreadData rows) {
 }
 
 void TextureScale::MarkFinished() {
-    const std::lock_guard lock(FinishMutex());
-    ++finishCount;
+    {
+        const std::lock_guard lock(FinishMutex());
+        ++finishCount;
+    }
+    FinishSignal().notify_one();
 }
 
 }  // namespace paint
