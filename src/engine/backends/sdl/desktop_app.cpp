@@ -2,6 +2,14 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include "engine/backends/sdl/web/browser_page.hpp"
+#include "engine/backends/sdl/web/browser_settings_store.hpp"
+#endif
+
 #include <optional>
 
 #include "engine/backends/sdl/input_recording.hpp"
@@ -19,7 +27,9 @@ namespace engine {
 namespace {
 
 constexpr float kDefaultFrameSeconds = 1.0f / 60.0f;
+#ifndef __EMSCRIPTEN__
 constexpr Uint32 kWindowedFrameMilliseconds = 16;
+#endif
 
 std::filesystem::path ApplicationFolder() {
     char* base = SDL_GetBasePath();
@@ -62,6 +72,9 @@ struct DesktopApp::Impl {
     void SyncScreenSize();
     InputFrame NextInput();
     bool Finished() const;
+    // One frame: time, input, the world's step (which draws), the screenshot, presenting.
+    void RunFrame();
+    double MillisecondsSince(Uint64 start) const;
 
     World& world;
     DesktopOptions options;
@@ -79,7 +92,44 @@ struct DesktopApp::Impl {
     int width = 0;
     int height = 0;
     long frames = 0;
+    int exitCode = 0;  // 1 once a file could not be written or read
+    double ticksPerSecond = 1.0;
+    Uint64 lastFrameStart = 0;
 };
+
+#ifdef __EMSCRIPTEN__
+namespace {
+
+void BrowserFrame(void* data) {
+    auto& app = *static_cast<DesktopApp::Impl*>(data);
+    app.RunFrame();
+    if (app.frames == 1) {
+        web::NotifyFirstFrame();
+    }
+    if (app.Finished()) {
+        // main() never continues after the loop in a browser: the end happens here.
+        emscripten_cancel_main_loop();
+        app.world.Shutdown();
+        web::NotifyEnded();
+    }
+}
+
+// A page that is hidden may be closed without another frame: what changed is stored now.
+EM_BOOL SaveWhenHidden(int, const EmscriptenVisibilityChangeEvent* event, void* data) {
+    if (event->hidden) {
+        static_cast<DesktopApp::Impl*>(data)->world.Settings().SaveIfChanged();
+    }
+    return EM_FALSE;
+}
+
+void RunInBrowser(DesktopApp::Impl& app) {
+    emscripten_set_visibilitychange_callback(&app, EM_FALSE, &SaveWhenHidden);
+    // The locals of main() stay where they are while the browser runs the frames.
+    emscripten_set_main_loop_arg(&BrowserFrame, &app, 0, 1);
+}
+
+}  // namespace
+#endif
 
 bool DesktopApp::Impl::SetUp(std::string& error) {
     Log& log = world.GetLog();
@@ -117,6 +167,15 @@ bool DesktopApp::Impl::SetUp(std::string& error) {
         if (options.fullscreen) {
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         }
+#ifdef __EMSCRIPTEN__
+        // The page's canvas fills the screen: the window is its CSS size, drawn at the device's
+        // pixel density (the engine's screen is in device pixels, as touches are).
+        if (const web::CanvasSize page = web::PageCanvasSize(); page.cssWidth > 0) {
+            width = page.cssWidth;
+            height = page.cssHeight;
+        }
+        flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
         window = SDL_CreateWindow("Fingerpaint", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   width, height, flags);
         if (window == nullptr) {
@@ -146,7 +205,11 @@ bool DesktopApp::Impl::SetUp(std::string& error) {
     world.SetPlatform(std::make_unique<SdlPlatformServices>(log, options.headless));
     // Headless runs keep the same file as windowed ones, so that a replay proves what a player's
     // run stores (the start count); tests point $XDG_DATA_HOME at a scratch folder.
+#ifdef __EMSCRIPTEN__
+    world.SetSettings(std::make_unique<web::BrowserSettingsStore>(DesktopApp::SettingsFile(), log));
+#else
     world.SetSettings(std::make_unique<JsonSettingsStore>(DesktopApp::SettingsFile(), log));
+#endif
 
     if (!options.replayFile.empty()) {
         std::string replayError;
@@ -225,53 +288,65 @@ long DesktopApp::FrameCount() const {
     return impl_->frames;
 }
 
+void DesktopApp::Impl::RunFrame() {
+    const Uint64 frameStart = SDL_GetPerformanceCounter();
+    float dt = kDefaultFrameSeconds;
+    if (options.fixedDt) {
+        dt = *options.fixedDt;
+    } else if (!options.headless && frames > 0) {
+        dt = static_cast<float>(static_cast<double>(frameStart - lastFrameStart) / ticksPerSecond);
+    }
+    lastFrameStart = frameStart;
+
+    SyncScreenSize();
+    InputFrame input = NextInput();
+    if (recorder) {
+        recorder->Write(input);
+    }
+    world.GetInput().SetFrame(std::move(input));
+    world.Step(dt);
+    ++frames;
+
+    if (Finished() && !options.screenshotFile.empty()) {
+        std::string error;
+        if (SaveRendererScreenshot(renderer, width, height, options.screenshotFile, error)) {
+            world.GetLog().Info("screenshot written to " + options.screenshotFile);
+        } else {
+            world.GetLog().Error(error);
+            exitCode = 1;
+        }
+    }
+    if (window != nullptr) {
+        SDL_RenderPresent(renderer);
+    }
+}
+
+double DesktopApp::Impl::MillisecondsSince(Uint64 start) const {
+    return static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 / ticksPerSecond;
+}
+
 int DesktopApp::Run() {
     Impl& app = *impl_;
-    Log& log = app.world.GetLog();
     app.world.Platform().SetKeepScreenAwake(app.world.Platform().KeepScreenAwake());
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    int exitCode = 0;
+    app.ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    app.lastFrameStart = SDL_GetPerformanceCounter();
+#ifdef __EMSCRIPTEN__
+    // The browser paces the frames (its animation frame); the loop must not block it.
+    RunInBrowser(app);
+    return 0;
+#else
     while (!app.Finished()) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
-        float dt = kDefaultFrameSeconds;
-        if (app.options.fixedDt) {
-            dt = *app.options.fixedDt;
-        } else if (!app.options.headless && app.frames > 0) {
-            dt = static_cast<float>(static_cast<double>(frameStart - last) / ticksPerSecond);
-        }
-        last = frameStart;
-
-        app.SyncScreenSize();
-        InputFrame input = app.NextInput();
-        if (app.recorder) {
-            app.recorder->Write(input);
-        }
-        app.world.GetInput().SetFrame(std::move(input));
-        app.world.Step(dt);
-        ++app.frames;
-
-        if (app.Finished() && !app.options.screenshotFile.empty()) {
-            std::string error;
-            if (SaveRendererScreenshot(app.renderer, app.width, app.height,
-                                       app.options.screenshotFile, error)) {
-                log.Info("screenshot written to " + app.options.screenshotFile);
-            } else {
-                log.Error(error);
-                exitCode = 1;
-            }
-        }
-        if (app.window != nullptr) {
-            SDL_RenderPresent(app.renderer);
-            const Uint64 spent = SDL_GetPerformanceCounter() - frameStart;
-            const auto spentMs =
-                static_cast<Uint32>(static_cast<double>(spent) * 1000.0 / ticksPerSecond);
-            if (!app.options.fixedDt && spentMs < kWindowedFrameMilliseconds) {
-                SDL_Delay(kWindowedFrameMilliseconds - spentMs);
+        app.RunFrame();
+        if (app.window != nullptr && !app.options.fixedDt) {
+            const double spentMs = app.MillisecondsSince(frameStart);
+            if (spentMs < kWindowedFrameMilliseconds) {
+                SDL_Delay(kWindowedFrameMilliseconds - static_cast<Uint32>(spentMs));
             }
         }
     }
-    return exitCode;
+    return app.exitCode;
+#endif
 }
 
 }  // namespace engine
