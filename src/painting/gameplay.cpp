@@ -107,7 +107,6 @@ void Gameplay::ClosePopUp(const engine::Ref<engine::SceneObject>& popup, const c
 
 void Gameplay::OnCreate() {
     engine::World& world = GetWorld();
-    world.SetHookOrder<Gameplay>(kHookOrder);
     instance = this;
     // The paint engine asks the input which fingers are claimed; on this screen, those that
     // began on a button. The list outlives the screen, so the query may too.
