@@ -1,7 +1,7 @@
 // fingerpaint: the desktop program. Its first screen is the paint engine's demo screen.
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,21 +9,23 @@
 #include "engine/backends/sdl/desktop_options.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
-#include "engine/settings/json_settings_store.hpp"
 #include "game/demo_assets.hpp"
+#include "game/demo_screen_sounds.hpp"
 #include "game/paint_demo_scene.hpp"
+#include "host/desktop_host.hpp"
+#include "sound/sound_manager.hpp"
+#include "sound/sound_manager_object.hpp"
+#include "widgets/frame_rate_overlay.hpp"
 
 namespace {
 
-void PrintHelp(const std::filesystem::path& programFolder) {
-    const std::string settingsFile =
-        engine::SettingsFilePath("fingerpaint", programFolder).string();
+void PrintHelp() {
     std::printf(
         "usage: fingerpaint [OPTIONS]\n"
         "A finger-painting game for young children. The first screen is the paint demo: paint on\n"
-        "the colouring page with the mouse or with fingers on a touch screen; the buttons above\n"
-        "it choose a brush, a fill, the lock mask, multi-touch, undo, redo and reset. Escape\n"
-        "quits.\n"
+        "the colouring page with the mouse or with fingers on a touch screen; the buttons above "
+        "it\n"
+        "choose a brush, a fill, the lock mask, multi-touch, undo, redo and reset. Escape quits.\n"
         "\n"
         "options:\n%s"
         "\n"
@@ -38,16 +40,13 @@ void PrintHelp(const std::filesystem::path& programFolder) {
         "and blank lines are skipped, so a tiskora-run script replays its frames here;\n"
         "`tiskora-run --help` describes that script format in full.\n"
         "\n"
-        "Settings (sound and music switches, start count) are kept in\n"
-        "  %s\n"
-        "that is $XDG_DATA_HOME/fingerpaint/settings.json, or ~/.local/share/fingerpaint/ when\n"
-        "XDG_DATA_HOME is not set, or beside the program when neither that nor HOME is set.\n"
-        "--headless runs neither read nor change them.\n"
-        "\n"
-        "environment: FP_ASSET_DIR (the pictures), FP_FONT_FILE (instead of DejaVu Sans).\n"
+        "environment: FP_ASSET_DIR (the pictures and sounds), FP_FONT_FILE (instead of DejaVu\n"
+        "Sans), FP_SOUND_MODE (what plays while a finger paints: \"effects\", the default,\n"
+        "\"music\" or \"no sound\"), XDG_DATA_HOME (where the settings live).\n"
+        "settings: %s (windowed and headless runs alike; a broken file is moved aside)\n"
         "Example of a reproducible run: fingerpaint --headless --fixed-dt 0.016 --frames 120 \\\n"
         "    --replay stroke.jsonl --screenshot out.png\n",
-        engine::DesktopOptionsHelp(), settingsFile.c_str());
+        engine::DesktopOptionsHelp(), engine::DesktopApp::SettingsFile().string().c_str());
 }
 
 }  // namespace
@@ -60,8 +59,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (parsed.options.help) {
-        std::error_code ignored;
-        PrintHelp(std::filesystem::absolute(argv[0], ignored).parent_path());
+        PrintHelp();
         return EXIT_SUCCESS;
     }
 
@@ -70,6 +68,17 @@ int main(int argc, char** argv) {
     if (!assets) {
         std::fprintf(stderr, "fingerpaint: %s\n", error.c_str());
         return EXIT_FAILURE;
+    }
+
+    game::SoundMode soundMode = game::SoundMode::Effects;
+    if (const char* chosen = std::getenv("FP_SOUND_MODE"); chosen != nullptr) {
+        if (const auto mode = game::ParseSoundMode(chosen)) {
+            soundMode = *mode;
+        } else {
+            std::fprintf(stderr,
+                         "fingerpaint: FP_SOUND_MODE must be \"effects\", \"music\" or "
+                         "\"no sound\"; playing effects\n");
+        }
     }
 
     // Players see warnings and errors; the engine's running commentary only when asked for.
@@ -83,8 +92,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fingerpaint: %s\n", error.c_str());
         return EXIT_FAILURE;
     }
-    world.RegisterScene(std::string(game::kPaintDemoSceneName),
-                        [&assets](engine::World& w) { game::BuildPaintDemoScene(w, *assets); });
+    // The privacy page of the desktop program is a page of its own among the assets.
+    const std::string privacyPage = "file://" + (game::AssetFolder() / "privacy.html").string();
+    world.SetHost(std::make_unique<host::DesktopHost>(world, privacyPage));
+    if (parsed.options.showFps) {
+        widgets::ShowFrameRate(world);
+    }
+    const auto soundFolder = game::AssetFolder() / "sounds";
+    world.RegisterScene(std::string(game::kPaintDemoSceneName), [&](engine::World& w) {
+        // One sound manager for the run: it survives later scene loads.
+        if (sound::SoundManager::Instance(w) == nullptr) {
+            sound::BuildSoundManagerObject(w, app->Audio(), soundFolder);
+        }
+        game::BuildPaintDemoScene(w, *assets);
+        w.CreateObject("DemoScreenSounds").AddComponent<game::DemoScreenSounds>(soundMode);
+    });
     if (const auto loaded = world.LoadScene(game::kPaintDemoSceneName); !loaded) {
         std::fprintf(stderr, "fingerpaint: %s\n", loaded.error.c_str());
         return EXIT_FAILURE;

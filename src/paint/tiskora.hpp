@@ -148,6 +148,10 @@ class Tiskora : public engine::Component {
     void ClearImage();
     void ClearImageWithImage();
 
+    // Builds the canvas quad again from the object's widget rectangle (createCanvasMesh), after
+    // the rectangle has moved or changed size on the screen.
+    void RebuildCanvasQuad() { CreateCanvasQuad(); }
+
     // Stroke input.
     void ImmediateDraw(engine::SceneObject* raySource);
     void DrawLine(engine::Vec2 start, engine::Vec2 end);

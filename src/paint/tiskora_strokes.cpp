@@ -1,5 +1,6 @@
 // Stroke input of the paint engine: pointer and touch frames become dabs, fills, connecting
 // lines and undo steps; the frame ends with one upload.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -9,7 +10,6 @@
 #include "paint/kernels/line_walk.hpp"
 #include "paint/paint_undo_manager.hpp"
 #include "paint/tiskora.hpp"
-#include "painting/gameplay.hpp"
 
 namespace paint {
 
@@ -24,10 +24,6 @@ bool SamePosition(engine::Vec2 a, engine::Vec2 b) {
 
 float Distance(engine::Vec2 a, engine::Vec2 b) {
     return std::sqrt((a - b).SqrMagnitude());
-}
-
-bool IsFingerOverButton(std::int32_t fingerId) {
-    return painting::Gameplay::IsFingerOverButton(fingerId);
 }
 
 std::string UnknownModeText(DrawMode mode) {
@@ -155,7 +151,7 @@ void Tiskora::StartUndoStep() {
 void Tiskora::MousePaint() {
     engine::Input& input = GetWorld().GetInput();
 
-    if (input.TouchCount() == 1 && IsFingerOverButton(input.GetTouch(0).fingerId)) {
+    if (input.TouchCount() == 1 && input.IsFingerClaimed(input.GetTouch(0).fingerId)) {
         return;
     }
 
@@ -261,7 +257,7 @@ void Tiskora::TouchPaint() {
     for (int i = 0; i < input.TouchCount(); ++i) {
         touch = input.GetTouch(i);
         const std::int32_t finger = touch.fingerId;
-        if (IsFingerOverButton(finger)) {
+        if (input.IsFingerClaimed(finger)) {
             continue;
         }
         // Only ids 0..19 have position slots; other fingers are ignored.
@@ -329,11 +325,13 @@ void Tiskora::DrawLine(engine::Vec2 start, engine::Vec2 end) {
     if (brushSize < 0) {
         return;  // a negative radius paints nothing, so the walk would only cost time
     }
-    kernels::WalkConnectingLine(start, end, brushSize, [this](int x, int y) { DrawCircle(x, y); });
+    kernels::WalkConnectingLine(start, end, brushSize, {texWidth, texHeight, brushSize},
+                                [this](int x, int y) { DrawCircle(x, y); });
 }
 
 void Tiskora::DrawLineWithBrush(engine::Vec2 start, engine::Vec2 end) {
-    kernels::WalkConnectingLine(start, end, brushSize,
+    const int reach = std::max(customBrushWidth, customBrushHeight);
+    kernels::WalkConnectingLine(start, end, brushSize, {texWidth, texHeight, reach},
                                 [this](int x, int y) { DrawCustomBrush2(x, y); });
 }
 
@@ -341,7 +339,7 @@ void Tiskora::DrawLineWithPattern(engine::Vec2 start, engine::Vec2 end) {
     if (brushSize < 0) {
         return;
     }
-    kernels::WalkConnectingLine(start, end, brushSize,
+    kernels::WalkConnectingLine(start, end, brushSize, {texWidth, texHeight, brushSize},
                                 [this](int x, int y) { DrawPatternCircle(x, y); });
 }
 

@@ -38,7 +38,9 @@ TEST(DemoScreenLayout, EveryButtonAndThePictureStayOnScreenFromPortraitToWide) {
         const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
         SCOPED_TRACE(size);
         const fs::path shot = folder / (size + ".png");
-        const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
+        // Settings in the scratch folder: the player's own stay untouched.
+        const std::string command = "XDG_DATA_HOME='" + folder.string() +
+                                    "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
                                     program.string() + "' --headless --frames 3 --size " + size +
                                     " --screenshot '" + shot.string() + "' 2>/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;

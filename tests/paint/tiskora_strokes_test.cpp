@@ -1,6 +1,8 @@
 // Stroke input: pointer and touch frames through a headless world, compared with the dabs and
 // lines they should have painted.
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -471,6 +473,23 @@ TEST_F(StrokeTest, DrawLineFromAPointToItself) {
         T().DrawLine(a, a);
         EXPECT_EQ(PaintedCount(), c.painted);
     }
+}
+
+// Ends far outside the canvas: the line is clipped to the canvas before it is walked, so it ends
+// at once and paints what the part of the line near the canvas paints.
+TEST_F(StrokeTest, DrawLineToAFarAwayPointPaintsOnlyItsPartOnTheCanvas) {
+    const std::vector<std::uint8_t> near = Expected([&] {
+        T().DrawLine({10.0f, 10.0f}, {80.0f, 10.0f});
+    });
+    T().DrawLine({10.0f, 10.0f}, {1e14f, 3.0f});
+    EXPECT_EQ(T().pixels, near);
+    T().ClearImage();
+    T().DrawLine({-1e12f, -1e12f}, {1e12f, 1e12f});
+    EXPECT_GT(PaintedCount(), 0) << "the diagonal crosses the canvas";
+    T().ClearImage();
+    T().DrawLine({std::nanf(""), 10.0f}, {20.0f, 10.0f});
+    T().DrawLine({10.0f, 10.0f}, {20.0f, -std::numeric_limits<float>::infinity()});
+    EXPECT_EQ(PaintedCount(), 0) << "broken ends paint nothing";
 }
 
 TEST_F(StrokeTest, ImmediateDrawPaintsAtARayAlongZAndUploadsAtOnce) {

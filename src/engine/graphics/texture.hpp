@@ -19,6 +19,8 @@ enum class WrapMode { Clamp, Repeat };
 // upload a texture only when its version changed since they last saw it.
 class Texture {
   public:
+    // Negative sides count as 0; a size beyond the limits (texture_limits.hpp) throws
+    // std::length_error before anything is allocated.
     Texture(int width, int height, TextureFormat format = TextureFormat::RGBA32);
 
     int Width() const { return width_; }
@@ -46,7 +48,8 @@ class Texture {
     int ApplyCount() const { return applyCount_; }
     std::uint64_t Version() const { return version_; }
 
-    // Reallocates to a new size; the contents become transparent black.
+    // Reallocates to a new size; the contents become transparent black. Limits as for the
+    // constructor.
     void Resize(int width, int height);
 
     FilterMode filterMode = FilterMode::Point;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/types.hpp"
@@ -28,6 +29,10 @@ struct PointerState {
     bool up = false;    // was released this frame
     Vec2 position{};
 };
+
+// More simultaneous touches than any screen reports; readers of recorded or scripted input refuse
+// frames with more, and Input passes on only the first ones.
+inline constexpr std::size_t kMaxTouchesPerFrame = 64;
 
 // Everything a backend (or a test) reports for one frame.
 struct InputFrame {
@@ -58,13 +63,22 @@ class Input {
     bool MultiTouchEnabled() const { return multiTouchEnabled_; }
     void SetMultiTouchEnabled(bool enabled) { multiTouchEnabled_ = enabled; }
 
-    // Called by the backend before each frame.
-    void SetFrame(InputFrame frame) { frame_ = std::move(frame); }
+    // Fingers claimed by something other than the picture (a touch that began on a button):
+    // painting skips them. The owner of the claims installs the query; none claims nothing.
+    using FingerClaimQuery = std::function<bool(std::int32_t fingerId)>;
+    void SetFingerClaimQuery(FingerClaimQuery query) { fingerClaimQuery_ = std::move(query); }
+    bool IsFingerClaimed(std::int32_t fingerId) const {
+        return fingerClaimQuery_ && fingerClaimQuery_(fingerId);
+    }
+
+    // Called by the backend before each frame; touches beyond kMaxTouchesPerFrame are dropped.
+    void SetFrame(InputFrame frame);
     const InputFrame& Frame() const { return frame_; }
 
   private:
     InputFrame frame_;
     bool multiTouchEnabled_ = true;
+    FingerClaimQuery fingerClaimQuery_;
 };
 
 }  // namespace engine
