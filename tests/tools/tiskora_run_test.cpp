@@ -118,6 +118,28 @@ TEST_F(TiskoraRunTest, AStrokePaintsWhatTheEnginePaintsForTheSameFrames) {
     EXPECT_TRUE(std::equal(t.pixels.begin(), t.pixels.end(), raw.begin()));
 }
 
+TEST_F(TiskoraRunTest, ATapAfterThePointerLeftTheCanvasFillsAtTheTap) {
+    // Fill, leave the canvas (as to press a button), choose a new colour, tap the same place.
+    const RunResult result = Run(
+        R"({"op":"canvas","width":8,"height":4,"scene":{"drawMode":"FloodFill","useAdditiveColors":false}}
+{"op":"set","field":"drawEnabled","value":true}
+{"op":"set","field":"paintColor","value":[255,0,0,255]}
+{"op":"frame","pointer":{"down":true,"held":true,"x":2.5,"y":1.5}}
+{"op":"frame","pointer":{"held":true,"x":-20,"y":1.5}}
+{"op":"frame","pointer":{"up":true,"x":-20,"y":1.5}}
+{"op":"set","field":"paintColor","value":[0,0,255,255]}
+{"op":"frame","pointer":{"down":true,"held":true,"x":2.5,"y":1.5}}
+{"op":"frame","pointer":{"up":true,"x":2.5,"y":1.5}}
+{"op":"dump","buffer":"pixels","file":"pixels.raw"}
+)");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string pixels = ReadFile(dir_ / "pixels.raw");
+    ASSERT_EQ(pixels.size(), 8u * 4u * 4u);
+    const std::size_t at = (2 + 1 * 8) * 4;
+    EXPECT_EQ(static_cast<unsigned char>(pixels[at]), 0);
+    EXPECT_EQ(static_cast<unsigned char>(pixels[at + 2]), 255) << "the tap filled in blue";
+}
+
 TEST_F(TiskoraRunTest, AMalformedLineStopsWithItsNumberAndKeepsEarlierFiles) {
     const RunResult result =
         Run("{\"op\":\"canvas\",\"width\":8,\"height\":4}\n"

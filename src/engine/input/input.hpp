@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/types.hpp"
@@ -19,7 +20,9 @@ struct Touch {
 
 enum class Key { Escape, P };
 
-// The primary pointer: the mouse, or on a touch screen the first finger.
+// The primary pointer: the mouse, or on a touch screen the first finger. A frame holds at most
+// one press: down and up together mean it went down and then up within the frame (held is then
+// true as well); backends carry anything more (a release and a new press) over to the next frame.
 struct PointerState {
     bool down = false;  // went down this frame
     bool held = false;  // is down this frame
@@ -60,6 +63,14 @@ class Input {
     bool MultiTouchEnabled() const { return multiTouchEnabled_; }
     void SetMultiTouchEnabled(bool enabled) { multiTouchEnabled_ = enabled; }
 
+    // Fingers claimed by something other than the picture (a touch that began on a button):
+    // painting skips them. The owner of the claims installs the query; none claims nothing.
+    using FingerClaimQuery = std::function<bool(std::int32_t fingerId)>;
+    void SetFingerClaimQuery(FingerClaimQuery query) { fingerClaimQuery_ = std::move(query); }
+    bool IsFingerClaimed(std::int32_t fingerId) const {
+        return fingerClaimQuery_ && fingerClaimQuery_(fingerId);
+    }
+
     // Called by the backend before each frame; touches beyond kMaxTouchesPerFrame are dropped.
     void SetFrame(InputFrame frame);
     const InputFrame& Frame() const { return frame_; }
@@ -67,6 +78,7 @@ class Input {
   private:
     InputFrame frame_;
     bool multiTouchEnabled_ = true;
+    FingerClaimQuery fingerClaimQuery_;
 };
 
 }  // namespace engine
