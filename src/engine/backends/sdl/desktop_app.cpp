@@ -1,9 +1,14 @@
 #include "engine/backends/sdl/desktop_app.hpp"
 
+#include "engine/graphics/image_file.hpp"
+
 #include <SDL.h>
 
+#include <cmath>
 #include <optional>
+#include <string>
 
+#include "engine/backends/sdl/frame_pacer.hpp"
 #include "engine/backends/sdl/input_recording.hpp"
 #include "engine/backends/sdl/sdl_audio.hpp"
 #include "engine/backends/sdl/sdl_events.hpp"
@@ -19,7 +24,8 @@ namespace engine {
 namespace {
 
 constexpr float kDefaultFrameSeconds = 1.0f / 60.0f;
-constexpr Uint32 kWindowedFrameMilliseconds = 16;
+constexpr double kWindowedFrameSeconds = 1.0 / 60.0;
+constexpr double kVsyncWaitShare = 0.25;
 
 std::filesystem::path ApplicationFolder() {
     char* base = SDL_GetBasePath();
@@ -41,6 +47,7 @@ struct DesktopApp::Impl {
     Impl(World& w, DesktopOptions o) : world(w), options(std::move(o)) {}
     ~Impl() {
         world.renderHook = nullptr;
+        world.SetAudio(nullptr);
         sceneRenderer.reset();
         text.reset();
         if (renderer != nullptr) {
@@ -79,6 +86,9 @@ struct DesktopApp::Impl {
     int width = 0;
     int height = 0;
     long frames = 0;
+    bool drewThisFrame = false;
+    bool vsync = false;  // a present waits for the display
+    FrameStatistics statistics;
 };
 
 bool DesktopApp::Impl::SetUp(std::string& error) {
@@ -87,6 +97,10 @@ bool DesktopApp::Impl::SetUp(std::string& error) {
     // (the mouse events it still makes from touches are filtered by the translator).
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // When drawing falls back to the software renderer, its picture goes straight to the window
+    // rather than through an extra OpenGL texture (which, without a GPU, costs more than the
+    // drawing itself).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     events = std::make_unique<SdlEventQueue>();
     if (!events->IsReady()) {
         error = events->Error();
@@ -134,6 +148,14 @@ bool DesktopApp::Impl::SetUp(std::string& error) {
             error = std::string("cannot create a renderer: ") + SDL_GetError();
             return false;
         }
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(renderer, &info) == 0) {
+            // The software renderer reports vsync but never waits for the display.
+            vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
+                    (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+            log.Info(std::string("renderer: ") + (info.name != nullptr ? info.name : "?") +
+                     (vsync ? ", paced by vsync" : ", paced by a timer at 60 Hz"));
+        }
     }
     text = SdlTextRenderer::Create(renderer, error);
     if (!text) {
@@ -144,6 +166,8 @@ bool DesktopApp::Impl::SetUp(std::string& error) {
     audio = std::make_unique<SdlAudioSystem>(options.headless ? SdlAudio::Silent(log)
                                                               : SdlAudio::Open(log));
     world.SetPlatform(std::make_unique<SdlPlatformServices>(log, options.headless));
+    world.SetAudio(audio.get());
+    world.Assets().SetImageLoader(&LoadPng);
     // Headless runs keep the same file as windowed ones, so that a replay proves what a player's
     // run stores (the start count); tests point $XDG_DATA_HOME at a scratch folder.
     world.SetSettings(std::make_unique<JsonSettingsStore>(DesktopApp::SettingsFile(), log));
@@ -167,7 +191,7 @@ bool DesktopApp::Impl::SetUp(std::string& error) {
             return false;
         }
     }
-    world.renderHook = [this](World& w) { sceneRenderer->Draw(w, width, height); };
+    world.renderHook = [this](World& w) { drewThisFrame = sceneRenderer->Draw(w, width, height); };
     SyncScreenSize();
     return true;
 }
@@ -225,20 +249,28 @@ long DesktopApp::FrameCount() const {
     return impl_->frames;
 }
 
+long DesktopApp::DrawnFrameCount() const {
+    return impl_->statistics.DrawnFrames();
+}
+
 int DesktopApp::Run() {
     Impl& app = *impl_;
     Log& log = app.world.GetLog();
     app.world.Platform().SetKeepScreenAwake(app.world.Platform().KeepScreenAwake());
-    Uint64 last = SDL_GetPerformanceCounter();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    const auto seconds = [ticksPerSecond] {
+        return static_cast<double>(SDL_GetPerformanceCounter()) / ticksPerSecond;
+    };
+    FramePacer pacer(kWindowedFrameSeconds);
+    double last = seconds();
     int exitCode = 0;
     while (!app.Finished()) {
-        const Uint64 frameStart = SDL_GetPerformanceCounter();
+        const double frameStart = seconds();
         float dt = kDefaultFrameSeconds;
         if (app.options.fixedDt) {
             dt = *app.options.fixedDt;
         } else if (!app.options.headless && app.frames > 0) {
-            dt = static_cast<float>(static_cast<double>(frameStart - last) / ticksPerSecond);
+            dt = static_cast<float>(frameStart - last);
         }
         last = frameStart;
 
@@ -247,9 +279,17 @@ int DesktopApp::Run() {
         if (app.recorder) {
             app.recorder->Write(input);
         }
+        const bool lastFrame = (app.options.frames && app.frames + 1 >= *app.options.frames) ||
+                               (!app.options.frames && app.replay && app.replay->Finished());
+        if (app.translator.TakeRedrawRequest() ||
+            (lastFrame && !app.options.screenshotFile.empty())) {
+            app.sceneRenderer->ForceRedraw();
+        }
+        app.drewThisFrame = false;
         app.world.GetInput().SetFrame(std::move(input));
         app.world.Step(dt);
         ++app.frames;
+        app.statistics.AddFrame(frameStart, app.drewThisFrame);
 
         if (app.Finished() && !app.options.screenshotFile.empty()) {
             std::string error;
@@ -262,14 +302,33 @@ int DesktopApp::Run() {
             }
         }
         if (app.window != nullptr) {
-            SDL_RenderPresent(app.renderer);
-            const Uint64 spent = SDL_GetPerformanceCounter() - frameStart;
-            const auto spentMs =
-                static_cast<Uint32>(static_cast<double>(spent) * 1000.0 / ticksPerSecond);
-            if (!app.options.fixedDt && spentMs < kWindowedFrameMilliseconds) {
-                SDL_Delay(kWindowedFrameMilliseconds - spentMs);
+            // An unchanged picture is neither drawn nor presented; the loop still keeps time.
+            double presentSeconds = 0.0;
+            if (app.drewThisFrame) {
+                const double before = seconds();
+                SDL_RenderPresent(app.renderer);
+                presentSeconds = seconds() - before;
+            }
+            // A run with a fixed frame time is a reproduction and goes as fast as it can.
+            if (app.options.fixedDt) {
+                continue;
+            }
+            // Some renderers claim vsync and do not wait (software ones, virtual displays): only a
+            // present that took a good part of a frame counts as paced by the display.
+            if (app.drewThisFrame && app.vsync &&
+                presentSeconds > pacer.PeriodSeconds() * kVsyncWaitShare) {
+                pacer.FramePacedByDisplay(seconds());
+            } else if (const double wait = pacer.WaitAfterFrame(seconds()); wait > 0.0) {
+                SDL_Delay(static_cast<Uint32>(std::lround(wait * 1000.0)));
             }
         }
+    }
+    const FrameStatistics& stats = app.statistics;
+    if (app.window != nullptr && stats.Frames() > 1) {
+        log.Info("frames: " + std::to_string(stats.Frames()) + ", drawn " +
+                 std::to_string(stats.DrawnFrames()) + ", mean interval " +
+                 std::to_string(stats.MeanIntervalSeconds() * 1000.0) + " ms, longest " +
+                 std::to_string(stats.LongestIntervalSeconds() * 1000.0) + " ms");
     }
     return exitCode;
 }
