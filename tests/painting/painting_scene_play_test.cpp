@@ -17,6 +17,8 @@
 #include "paint/tiskora.hpp"
 #include "painting/gameplay.hpp"
 #include "painting/mini_game_painting.hpp"
+#include "sound/sound_manager.hpp"
+#include "sound/sound_manager_object.hpp"
 #include "support/world_fixture.hpp"
 
 namespace {
@@ -172,6 +174,37 @@ TEST_F(PaintingScenePlay, AChildChoosesEffectsPaintsInColoursClearsAndGoesHome) 
     }
     EXPECT_EQ(Gameplay::Instance(), nullptr);
     EXPECT_TRUE(MiniGamePainting::tmpDrawingTex) << "the picture is kept for the next visit";
+}
+
+// With the run's sound manager: the drawing sound follows the painting fingers, and a finger
+// resting on a button neither paints nor counts as painting.
+TEST_F(PaintingScenePlay, TheDrawingSoundFollowsThePaintingFingersNotTheButtonFingers) {
+    ASSERT_NE(engine, nullptr);
+    sound::SoundManager& sounds = sound::BuildSoundManagerObject(
+        world, world.Audio(), std::filesystem::path(FP_SOURCE_DIR) / "assets" / "sounds");
+    runner.StepSeconds(1.6);
+    Tap(Centre("Canvas/PopUps/PopUpSettings/AnimationHolder/ButtonEffects"));
+    runner.StepSeconds(1.0);
+    ASSERT_TRUE(engine->drawEnabled);
+    const auto drawing = [&] {
+        const engine::SoundSource* source = sounds.soundDrawing.Get();
+        return source != nullptr && source->IsPlaying();
+    };
+    ASSERT_NE(sounds.soundDrawing.Get(), nullptr) << "a drawing sound was chosen at the start";
+
+    const engine::Vec2 button = Centre("Canvas/ButtonSingleTouch");
+    Touch({{0, TouchPhase::Began, button}});
+    EXPECT_FALSE(drawing()) << "a finger on a button is not painting";
+    const engine::Vec2 canvas{500.5f, 420.5f};
+    Touch({{0, TouchPhase::Stationary, button}, {1, TouchPhase::Began, canvas}});
+    EXPECT_TRUE(drawing()) << "one finger on a button, another painting";
+    Touch({{0, TouchPhase::Stationary, button}, {1, TouchPhase::Ended, canvas}});
+    Touch({{0, TouchPhase::Moved, {500.5f, 600.5f}}});
+    EXPECT_FALSE(drawing()) << "the button finger slid onto the canvas: still not painting";
+    EXPECT_TRUE(White(Pixel({500.5f, 600.5f})));
+    Touch({{0, TouchPhase::Ended, {500.5f, 600.5f}}});
+    EXPECT_FALSE(drawing());
+    EXPECT_TRUE(Gameplay::AktivniNadDugmetom.empty());
 }
 
 }  // namespace
