@@ -8,6 +8,12 @@ target_compile_options(fp_options INTERFACE -ffp-contract=off)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   target_compile_options(fp_options INTERFACE -Wno-restrict)
 endif()
+# The browser build's library offers coroutines under their experimental names (see
+# engine/core/coroutine_support.hpp); its compiler warns that they are deprecated.
+if(EMSCRIPTEN)
+  target_compile_options(fp_options INTERFACE -Wno-deprecated-experimental-coroutine
+                         "SHELL:-include ${PROJECT_SOURCE_DIR}/web/compat/libcxx_compat.hpp")
+endif()
 if(FP_SANITIZE)
   target_compile_options(fp_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                               -fno-sanitize-recover=undefined)

@@ -8,6 +8,7 @@ packages=(
   nlohmann-json3-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   fonts-dejavu-core
+  default-jdk-headless
 )
 
 missing=()

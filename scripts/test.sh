@@ -12,3 +12,6 @@ for preset in release asan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+
+echo "== package =="
+JOBS=$jobs ./scripts/check-deb.sh

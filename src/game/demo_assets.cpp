@@ -26,10 +26,19 @@ std::filesystem::path AssetFolder() {
         return chosen;
     }
     std::error_code ec;
-    const auto beside =
-        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "assets";
-    if (!ec && std::filesystem::is_directory(beside, ec)) {
-        return beside;
+    const auto programFolder = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    if (!ec) {
+        const auto beside = programFolder / "assets";
+        if (std::filesystem::is_directory(beside, ec)) {
+            return beside;
+        }
+#ifdef FP_INSTALLED_ASSET_DIR
+        // An installed program: bin/fingerpaint and share/fingerpaint/assets.
+        const auto installed = (programFolder / FP_INSTALLED_ASSET_DIR).lexically_normal();
+        if (std::filesystem::is_directory(installed, ec)) {
+            return installed;
+        }
+#endif
     }
     return FP_ASSET_DIR;
 }

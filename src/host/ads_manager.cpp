@@ -1,8 +1,8 @@
 #include "host/ads_manager.hpp"
 
-#include <charconv>
 #include <utility>
 
+#include "engine/core/number_text.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
 
@@ -12,9 +12,7 @@ namespace {
 
 // A double in its shortest decimal text that reads back the same ("10", "2.5").
 std::string DecimalText(double value) {
-    char buffer[64];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return error == std::errc() ? std::string(buffer, end) : std::string("?");
+    return engine::ShortestText(value);
 }
 
 }  // namespace

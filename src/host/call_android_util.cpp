@@ -16,6 +16,19 @@ std::unique_ptr<CallAndroidUtil>& SharedInstance() {
 
 }  // namespace
 
+void CallHostMethod(engine::World& world, std::string_view method,
+                    const std::vector<std::string>& args) {
+    engine::HostBridge* bridge = world.Host();
+    if (bridge == nullptr) {
+        throw HostCallError("No host activity to call " + std::string(method) + " on");
+    }
+    // The bridge obtains and releases its own handles for each call.
+    const engine::HostCallResult result = bridge->Call(method, args);
+    if (!result) {
+        throw HostCallError(result.error);
+    }
+}
+
 CallAndroidUtil& CallAndroidUtil::GetInstance() {
     auto& instance = SharedInstance();
     if (!instance) {
@@ -30,15 +43,7 @@ void CallAndroidUtil::SetInstance(std::unique_ptr<CallAndroidUtil> instance) {
 
 void CallAndroidUtil::CallAndroid(engine::World& world, std::string_view str,
                                   const std::vector<std::string>& args) {
-    engine::HostBridge* bridge = world.Host();
-    if (bridge == nullptr) {
-        throw HostCallError("No host activity to call " + std::string(str) + " on");
-    }
-    // The bridge obtains and releases its own handles for each call.
-    const engine::HostCallResult result = bridge->Call(str, args);
-    if (!result) {
-        throw HostCallError(result.error);
-    }
+    CallHostMethod(world, str, args);
 }
 
 bool CallAndroidUtil::TryCallAndroid(engine::World& world, std::string_view str,

@@ -41,4 +41,9 @@ class CallAndroidUtil {
                         const std::vector<std::string>& args = {});
 };
 
+// Calls the host method `method` through the world's host bridge; throws HostCallError with the
+// host's explanation when there is no host or the call fails.
+void CallHostMethod(engine::World& world, std::string_view method,
+                    const std::vector<std::string>& args = {});
+
 }  // namespace host

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/graphics/texture_limits.hpp"
 #include "paint/texture_scale_rows.hpp"
 
 namespace paint {
@@ -180,6 +181,10 @@ std::string Refusal(const engine::TextureHandle& tex, int newWidth, int newHeigh
     if (newWidth < 1 || newHeight < 1) {
         return "TextureScale: cannot scale to " + SizeText(newWidth, newHeight) +
                ", the result needs at least 1 x 1 pixels";
+    }
+    if (!engine::FitsTextureLimits(newWidth, newHeight)) {
+        return "TextureScale: cannot scale to " + SizeText(newWidth, newHeight) + ": " +
+               engine::TextureSizeRefusal(newWidth, newHeight);
     }
     if (useBilinear && (tex->Width() < 2 || tex->Height() < 2)) {
         return "TextureScale: bilinear scaling needs a source of at least 2 x 2 pixels, got " +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -121,6 +122,10 @@ class Tiskora : public engine::Component {
     engine::Vec2 pixelUVOld{};
     std::vector<engine::Vec2> pixelUVs;     // kFingerSlots entries once set up
     std::vector<engine::Vec2> pixelUVOlds;  // kFingerSlots entries once set up
+    // The touch path's fingers whose beginning it saw and whose end it has not seen yet.
+    std::array<bool, kFingerSlots> liveFingerSlots{};
+    // The single-pointer path saw the press that is still held.
+    bool pressInProgress = false;
 
   public:
     bool textureNeedsUpdate = false;
@@ -142,6 +147,10 @@ class Tiskora : public engine::Component {
     void ReadClearingImage();
     void ClearImage();
     void ClearImageWithImage();
+
+    // Builds the canvas quad again from the object's widget rectangle (createCanvasMesh), after
+    // the rectangle has moved or changed size on the screen.
+    void RebuildCanvasQuad() { CreateCanvasQuad(); }
 
     // Stroke input.
     void ImmediateDraw(engine::SceneObject* raySource);
@@ -216,6 +225,11 @@ class Tiskora : public engine::Component {
     std::span<const engine::Vec2> PixelUVs() const { return pixelUVs; }
     std::span<const engine::Vec2> PixelUVOlds() const { return pixelUVOlds; }
     bool WentOutside() const { return wentOutside; }
+    bool IsFingerSlotLive(std::int32_t fingerId) const {
+        return fingerId >= 0 && fingerId < kFingerSlots &&
+               liveFingerSlots[static_cast<std::size_t>(fingerId)];
+    }
+    bool PressInProgress() const { return pressInProgress; }
     bool UsingClearingImage() const { return usingClearingImage; }
     const UStep* DrawUndoStep() const { return drawUndoStep.get(); }
     const engine::RaycastHit& Hit() const { return hit; }

@@ -5,6 +5,7 @@
 #include "engine/core/world.hpp"
 #include "engine/graphics/material.hpp"
 #include "engine/graphics/mesh_renderer.hpp"
+#include "engine/graphics/texture_limits.hpp"
 #include "engine/ui/raw_image.hpp"
 #include "paint/kernels/line_walk.hpp"
 #include "paint/texture_bytes.hpp"
@@ -142,6 +143,11 @@ bool Tiskora::SetNewDrawingTexture(std::int32_t width, std::int32_t height) {
     if (width < 1 || height < 1) {
         GetLog().Warning("TKR: SetNewDrawingTexture needs a size of at least 1x1, got " +
                          SizeText(width, height) + "; the surface is unchanged");
+        return false;
+    }
+    if (!engine::FitsTextureLimits(width, height)) {
+        GetLog().Warning("TKR: SetNewDrawingTexture: " + engine::TextureSizeRefusal(width, height) +
+                         "; the surface is unchanged");
         return false;
     }
     // Every pixel of an opaque white texture reads as bytes 255, so the temporary white texture

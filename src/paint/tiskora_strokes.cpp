@@ -10,7 +10,6 @@
 #include "paint/kernels/line_walk.hpp"
 #include "paint/paint_undo_manager.hpp"
 #include "paint/tiskora.hpp"
-#include "painting/gameplay.hpp"
 
 namespace paint {
 
@@ -25,10 +24,6 @@ bool SamePosition(engine::Vec2 a, engine::Vec2 b) {
 
 float Distance(engine::Vec2 a, engine::Vec2 b) {
     return std::sqrt((a - b).SqrMagnitude());
-}
-
-bool IsFingerOverButton(std::int32_t fingerId) {
-    return painting::Gameplay::IsFingerOverButton(fingerId);
 }
 
 std::string UnknownModeText(DrawMode mode) {
@@ -156,11 +151,22 @@ void Tiskora::StartUndoStep() {
 void Tiskora::MousePaint() {
     engine::Input& input = GetWorld().GetInput();
 
-    if (input.TouchCount() == 1 && IsFingerOverButton(input.GetTouch(0).fingerId)) {
+    if (input.TouchCount() == 1 && input.IsFingerClaimed(input.GetTouch(0).fingerId)) {
         return;
     }
 
-    if (input.PointerDown() && input.TouchCount() <= 1 && useLockArea) {
+    // A pointer found held with no press seen (it went down before painting was on, or while the
+    // other path ran) starts its press here, so it never joins a line to an older stroke.
+    bool pressBegins = false;
+    if (input.TouchCount() <= 1) {
+        pressBegins = input.PointerDown() || (input.PointerHeld() && !pressInProgress);
+        pressInProgress = pressInProgress || pressBegins;
+        if (input.PointerUp()) {
+            pressInProgress = false;
+        }
+    }
+
+    if (pressBegins && useLockArea) {
         if (!CastPointerRay() || !HitIsOwnCollider()) {
             return;
         }
@@ -185,7 +191,8 @@ void Tiskora::MousePaint() {
             pixelUVOld = pixelUV;
             wentOutside = false;
         }
-        const bool samePosition = SamePosition(pixelUV, pixelUVOld);
+        // The first frame of a press always paints; only a pointer resting later is skipped.
+        const bool samePosition = !pressBegins && SamePosition(pixelUV, pixelUVOld);
         const int x = kernels::TruncateToPixel(pixelUV.x);
         const int y = kernels::TruncateToPixel(pixelUV.y);
         switch (drawMode) {
@@ -213,7 +220,7 @@ void Tiskora::MousePaint() {
         }
     }
 
-    if (input.PointerDown() && input.TouchCount() <= 1) {
+    if (pressBegins) {
         if (!CastPointerRay() || !HitIsOwnCollider()) {
             return;
         }
@@ -250,7 +257,7 @@ void Tiskora::TouchPaint() {
     for (int i = 0; i < input.TouchCount(); ++i) {
         touch = input.GetTouch(i);
         const std::int32_t finger = touch.fingerId;
-        if (IsFingerOverButton(finger)) {
+        if (input.IsFingerClaimed(finger)) {
             continue;
         }
         // Only ids 0..19 have position slots; other fingers are ignored.
@@ -259,7 +266,19 @@ void Tiskora::TouchPaint() {
             continue;
         }
         const auto slot = static_cast<std::size_t>(finger);
-        if (touch.phase == engine::TouchPhase::Began || touch.phase == engine::TouchPhase::Moved) {
+        // A finger whose beginning this path did not see begins now; the end of such a finger
+        // paints nothing.
+        engine::TouchPhase phase = touch.phase;
+        const bool ends =
+            phase == engine::TouchPhase::Ended || phase == engine::TouchPhase::Canceled;
+        if (!liveFingerSlots[slot]) {
+            if (ends) {
+                continue;
+            }
+            phase = engine::TouchPhase::Began;
+        }
+        liveFingerSlots[slot] = !ends;
+        if (phase == engine::TouchPhase::Began || phase == engine::TouchPhase::Moved) {
             const engine::Camera* camera = engine::Camera::Main(GetWorld());
             const bool struck =
                 camera != nullptr &&
@@ -272,7 +291,7 @@ void Tiskora::TouchPaint() {
                        kernels::TruncateToPixel(pixelUVs[slot].y));
             }
         }
-        if (touch.phase == engine::TouchPhase::Began) {
+        if (phase == engine::TouchPhase::Began) {
             pixelUVOlds[slot] = pixelUVs[slot];
         }
         DrawConnectingLine(pixelUVOlds[slot], pixelUVs[slot]);
@@ -327,6 +346,7 @@ void Tiskora::DrawLineWithPattern(engine::Vec2 start, engine::Vec2 end) {
 void Tiskora::ClearPixelUVs() {
     pixelUVs.assign(kFingerSlots, engine::Vec2{});
     pixelUVOlds.assign(kFingerSlots, engine::Vec2{});
+    liveFingerSlots.fill(false);
 }
 
 }  // namespace paint

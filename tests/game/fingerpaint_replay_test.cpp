@@ -64,7 +64,9 @@ class FingerpaintReplay : public ::testing::Test {
 
     engine::TextureHandle Run(const fs::path& session, const std::string& name) {
         const fs::path shot = folder / name;
-        const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
+        // Settings in the scratch folder: the player's own stay untouched.
+        const std::string command = "XDG_DATA_HOME='" + folder.string() +
+                                    "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
                                     program.string() + "' --headless --fixed-dt 0.016 --replay '" +
                                     session.string() + "' --screenshot '" + shot.string() +
                                     "' 2>'" + (folder / (name + ".log")).string() + "'";

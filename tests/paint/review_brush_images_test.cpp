@@ -2,6 +2,7 @@
 // reading them says so once instead of leaving every later dab silently blank.
 #include <gtest/gtest.h>
 
+#include "engine/graphics/texture_limits.hpp"
 #include "paint/kernels/pattern_image.hpp"
 #include "paint/kernels/prepared_brush.hpp"
 #include "tiskora_fixture.hpp"
@@ -37,14 +38,14 @@ TEST_F(OversizedBrushImagesTest, APatternWiderThanTheExactLookupIsReportedAndPai
     EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "TKR: the pattern image"));
 }
 
-TEST_F(OversizedBrushImagesTest, ABrushWiderThanTheExactStampIsReported) {
-    const int side = paint::kernels::PreparedBrush::kMaxSide + 1;
-    T().SetBitmapBrush(Opaque(side, 1), paint::BrushProperties::Default, false, true, {1, 0, 0, 1},
-                       false, false, nullptr);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
-                             "TKR: the brush image is " + std::to_string(side) + "x1"));
+// The exact stamp takes brushes longer than any texture may be, so every brush image is read.
+TEST_F(OversizedBrushImagesTest, EveryBrushATextureCanHoldIsRead) {
+    static_assert(paint::kernels::PreparedBrush::kMaxSide >= engine::kMaxTextureSide);
+    T().SetBitmapBrush(Opaque(static_cast<int>(engine::kMaxTextureSide), 1),
+                       paint::BrushProperties::Default, false, true, {1, 0, 0, 1}, false, false,
+                       nullptr);
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "TKR: the brush image"));
 
-    log.Clear();
     T().SetBitmapBrush(Opaque(4, 4), paint::BrushProperties::Default, false, true, {1, 0, 0, 1},
                        false, false, nullptr);
     EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "TKR: the brush image"));

@@ -196,7 +196,9 @@ TEST_F(TextureScaleTest, BilinearFromTheSmallestSourceIsAccepted) {
 // Far up a tall source the float sum of row start and column offset loses its fraction and can
 // round onto the next row; the result must stay on the row it samples.
 TEST_F(TextureScaleTest, PointSamplingStaysOnItsRowInATallSource) {
-    constexpr int kHeight = 65536;
+    // The tallest texture allowed; at its middle row a float has about 1/1000 of a pixel left.
+    constexpr int kHeight = 16384;
+    constexpr int kWidth = 4096;
     TextureHandle tex = engine::MakeTexture(1, kHeight);
     for (int y = 0; y < kHeight; ++y) {
         tex->SetPixel(0, y,
@@ -204,8 +206,8 @@ TEST_F(TextureScaleTest, PointSamplingStaysOnItsRowInATallSource) {
                                              static_cast<std::uint8_t>(y >> 8), 0, 255}));
     }
     const Rgba8 sampledRow = PixelAt(*tex, 0, kHeight / 2);
-    ASSERT_TRUE(TextureScale::Point(tex, 1024, 2, log));
-    for (int x = 0; x < 1024; ++x) {
+    ASSERT_TRUE(TextureScale::Point(tex, kWidth, 2, log));
+    for (int x = 0; x < kWidth; ++x) {
         ASSERT_EQ(PixelAt(*tex, x, 1), sampledRow) << "column " << x;
     }
 }

@@ -47,15 +47,19 @@ TEST_F(ConfigTest, SetNewDrawingTextureMakesAWhiteSurfaceAndItsSnapshot) {
     EXPECT_FALSE(T().textureNeedsUpdate);
 }
 
-TEST_F(ConfigTest, SurfacesWithoutPixelsAreRefused) {
+TEST_F(ConfigTest, SurfacesWithoutPixelsOrBeyondTheLimitsAreRefused) {
     const auto before = T().pixels;
-    for (auto [w, h] : {std::pair{0, 0}, std::pair{-4, 5}, std::pair{5, -1}}) {
+    for (auto [w, h] :
+         {std::pair{0, 0}, std::pair{-4, 5}, std::pair{5, -1}, std::pair{100000, 100000},
+          std::pair{16385, 1}, std::pair{16384, 4097}, std::pair{2147483647, 2147483647}}) {
         SCOPED_TRACE(w);
         EXPECT_FALSE(T().SetNewDrawingTexture(w, h));
         EXPECT_EQ(T().TexWidth(), 16);
         EXPECT_EQ(T().pixels, before);
     }
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "TKR: SetNewDrawingTexture"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "too large"));
+    ASSERT_TRUE(T().SetNewDrawingTexture(16384, 4)) << "the longest side is allowed";
 }
 
 TEST_F(ConfigTest, SetDrawingTextureCopiesAnyTextureIntoANewOne) {

@@ -10,7 +10,6 @@
 #include "engine/input/input.hpp"
 #include "paint/canvas_scene.hpp"
 #include "paint/tiskora.hpp"
-#include "painting/gameplay.hpp"
 #include "support/world_fixture.hpp"
 
 namespace fp::test {
@@ -18,14 +17,6 @@ namespace fp::test {
 // A canvas scene whose screen pixel (x, y) lies over canvas pixel (x, y), started up.
 class TiskoraTest : public WorldTest {
   protected:
-    ~TiskoraTest() override {
-        // The finger list is process-wide; take back the ids this test put in.
-        auto& fingers = painting::Gameplay::AktivniNadDugmetom;
-        for (std::int32_t id : addedButtonFingers_) {
-            fingers.erase(std::find(fingers.begin(), fingers.end(), id));
-        }
-    }
-
     static paint::CanvasSceneOptions Sized(int width, int height) {
         paint::CanvasSceneOptions options;
         options.width = width;
@@ -62,9 +53,13 @@ class TiskoraTest : public WorldTest {
         T().drawEnabled = true;
     }
 
+    // The finger is claimed (it began on a button) by the world's finger-claim query.
     void AddButtonFinger(std::int32_t id) {
-        painting::Gameplay::AktivniNadDugmetom.push_back(id);
-        addedButtonFingers_.push_back(id);
+        claimedFingers_.push_back(id);
+        world.GetInput().SetFingerClaimQuery([this](std::int32_t finger) {
+            return std::find(claimedFingers_.begin(), claimedFingers_.end(), finger) !=
+                   claimedFingers_.end();
+        });
     }
 
     static engine::InputFrame PointerFrame(bool down, bool held, bool up, engine::Vec2 at) {
@@ -107,7 +102,7 @@ class TiskoraTest : public WorldTest {
     paint::CanvasScene scene;
 
   private:
-    std::vector<std::int32_t> addedButtonFingers_;
+    std::vector<std::int32_t> claimedFingers_;
 };
 
 }  // namespace fp::test

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -42,6 +43,44 @@ class StrokeTest : public TiskoraTest {
         engine::InputFrame frame;
         frame.touches = std::move(touches);
         return frame;
+    }
+
+    // A small brush and pattern, read into the engine, for the modes that stamp them.
+    void UseTestBrushAndPattern() {
+        auto brush = engine::MakeTexture(4, 4);
+        for (int i = 0; i < 16; ++i) {
+            brush->SetPixel(i % 4, i / 4, {0.0f, 1.0f, 0.0f, i % 3 == 0 ? 0.0f : 1.0f});
+        }
+        auto pattern = engine::MakeTexture(2, 2);
+        pattern->SetPixel(0, 0, {0, 0, 1, 1});
+        pattern->SetPixel(1, 1, {1, 1, 0, 1});
+        T().customBrush = brush;
+        T().ReadCurrentCustomBrush();
+        T().ReadCurrentCustomPattern(pattern);
+        T().pattenTexture = pattern;
+    }
+
+    struct ModeCase {
+        const char* name;
+        paint::DrawMode mode;
+        paint::BrushProperties brush;
+        std::function<void(paint::Tiskora&, int, int)> dab;
+    };
+    // Every mode that paints, with the dab or fill it paints at one position.
+    static std::vector<ModeCase> PaintingModes() {
+        return {
+            {"circle", paint::DrawMode::Default, paint::BrushProperties::Default,
+             [](paint::Tiskora& t, int x, int y) { t.DrawCircle(x, y); }},
+            {"pattern circle", paint::DrawMode::Default, paint::BrushProperties::Pattern,
+             [](paint::Tiskora& t, int x, int y) { t.DrawPatternCircle(x, y); }},
+            {"bitmap brush", paint::DrawMode::CustomBrush, paint::BrushProperties::Default,
+             [](paint::Tiskora& t, int x, int y) { t.DrawCustomBrush2(x, y); }},
+            // The pattern mode as the demo sets it up, with the pattern brush property.
+            {"pattern", paint::DrawMode::Pattern, paint::BrushProperties::Pattern,
+             [](paint::Tiskora& t, int x, int y) { t.DrawPatternCircle(x, y); }},
+            {"fill", paint::DrawMode::FloodFill, paint::BrushProperties::Default,
+             [](paint::Tiskora& t, int x, int y) { t.FloodFill(x, y); }},
+        };
     }
 
     static int X(Vec2 p) { return static_cast<int>(p.x); }
@@ -171,12 +210,42 @@ TEST_F(StrokeTest, TwoTouchesStopTheSinglePointer) {
         << "painting goes on once one touch remains";
 }
 
-TEST_F(StrokeTest, APressWhereThePreviousStrokeEndedPaintsNothingWithoutAdditiveColours) {
-    runner.Step(PointerFrame(true, true, false, a));
-    runner.Step(PointerFrame(false, false, true, a));
-    T().ClearImage();
-    runner.Step(PointerFrame(true, true, false, a));
-    EXPECT_EQ(PaintedCount(), 0);
+TEST_F(StrokeTest, APressPaintsAtOnceInEveryModeWhateverThePointerDidBefore) {
+    UseTestBrushAndPattern();
+    const Vec2 outside{-30.0f, 20.0f};  // off the canvas, as over a button
+    struct Before {
+        const char* name;
+        std::vector<engine::InputFrame> frames;
+    };
+    const std::vector<Before> befores{
+        {"a tap at the same place",
+         {PointerFrame(true, true, false, a), PointerFrame(false, false, true, a)}},
+        {"a quick click at the same place", {PointerFrame(true, true, true, a)}},
+        {"a press off the canvas",
+         {PointerFrame(true, true, false, outside), PointerFrame(false, false, true, outside)}},
+        {"a stroke that left the canvas",
+         {PointerFrame(true, true, false, b), PointerFrame(false, true, false, outside),
+          PointerFrame(false, false, true, outside)}},
+    };
+    for (const ModeCase& mode : PaintingModes()) {
+        for (const Before& before : befores) {
+            SCOPED_TRACE(std::string(mode.name) + " after " + before.name);
+            T().drawMode = mode.mode;
+            T().brushMode = mode.brush;
+            T().paintColor = {255, 0, 0, 255};
+            for (const engine::InputFrame& frame : before.frames) {
+                runner.Step(frame);
+            }
+            T().ClearImage();
+            T().paintColor = {0, 0, 255, 255};  // a new colour, the same place
+            runner.Step(PointerFrame(true, true, false, a));
+            EXPECT_EQ(T().pixels, Expected([&] { mode.dab(T(), X(a), Y(a)); }));
+            runner.Step(PointerFrame(false, true, false, a));
+            EXPECT_EQ(T().pixels, Expected([&] { mode.dab(T(), X(a), Y(a)); }))
+                << "resting later in the press is still skipped";
+            runner.Step(PointerFrame(false, false, true, a));
+        }
+    }
 }
 
 TEST_F(StrokeTest, AFingerThatBeganOverAButtonNeverPaints) {
@@ -230,17 +299,106 @@ TEST_F(StrokeTest, FingerIdsWithoutASlotAreIgnored) {
     EXPECT_EQ(T().pixels, Expected([&] { T().DrawCircle(X(b), Y(b)); }));
 }
 
-TEST_F(StrokeTest, AfterClearPixelUVsAMovingFingerDrawsFromTheOrigin) {
+TEST_F(StrokeTest, AFingerWhoseBeginningWasNotSeenBeginsWhereItIsFound) {
+    struct Case {
+        const char* name;
+        std::function<void()> before;  // leaves finger 4 down at `a` unseen or forgotten
+        TouchPhase phase;              // how finger 4 is found at `b`
+    };
+    const std::vector<Case> cases{
+        {"down before painting was enabled",
+         [&] {
+             T().drawEnabled = false;
+             runner.Step(Touches({{4, TouchPhase::Began, a}}));
+             T().drawEnabled = true;
+         },
+         TouchPhase::Moved},
+        {"down while the single pointer painted",
+         [&] {
+             T().multitouchEnabled = false;
+             runner.Step(FingerFrame(true, true, false, a, TouchPhase::Began));
+             T().multitouchEnabled = true;
+         },
+         TouchPhase::Moved},
+        {"positions cleared mid-stroke",
+         [&] {
+             runner.Step(Touches({{4, TouchPhase::Began, a}}));
+             T().ClearPixelUVs();
+         },
+         TouchPhase::Moved},
+        {"found resting",
+         [&] {
+             T().drawEnabled = false;
+             runner.Step(Touches({{4, TouchPhase::Began, a}}));
+             T().drawEnabled = true;
+         },
+         TouchPhase::Stationary},
+        {"an earlier stroke of the same finger ended at a",
+         [&] {
+             runner.Step(Touches({{4, TouchPhase::Began, a}}));
+             runner.Step(Touches({{4, TouchPhase::Ended, a}}));
+         },
+         TouchPhase::Moved},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        T().multitouchEnabled = true;
+        c.before();
+        T().ClearImage();
+        runner.Step(Touches({{4, c.phase, b}}));
+        EXPECT_TRUE(T().IsFingerSlotLive(4));
+        EXPECT_EQ(T().PixelUVOlds()[4], b);
+        EXPECT_EQ(T().pixels, Expected([&] { T().DrawCircle(X(b), Y(b)); }))
+            << "a dab where it is found, no line from the corner or an older stroke";
+        runner.Step(Touches({{4, TouchPhase::Ended, b}}));
+        EXPECT_FALSE(T().IsFingerSlotLive(4));
+    }
+}
+
+TEST_F(StrokeTest, TheEndOfAFingerWhoseBeginningWasNotSeenPaintsNothing) {
     T().multitouchEnabled = true;
-    runner.Step(Touches({{4, TouchPhase::Began, a}}));
-    T().ClearImage();
-    T().ClearPixelUVs();
-    runner.Step(Touches({{4, TouchPhase::Moved, b}}));
-    EXPECT_EQ(T().PixelUVOlds()[4], Vec2{});
+    T().useAdditiveColors = true;  // a stamped segment would show
+    for (TouchPhase phase : {TouchPhase::Ended, TouchPhase::Canceled}) {
+        runner.Step(Touches({{6, TouchPhase::Began, a}}));
+        runner.Step(Touches({{6, TouchPhase::Moved, b}}));
+        runner.Step(Touches({{6, TouchPhase::Ended, b}}));
+        T().ClearImage();
+        runner.Step(Touches({{6, phase, b}}));  // reported again, or after a lost beginning
+        EXPECT_EQ(PaintedCount(), 0);
+        EXPECT_FALSE(T().IsFingerSlotLive(6));
+    }
+    // A finger over a button changes no slot.
+    AddButtonFinger(7);
+    runner.Step(Touches({{7, TouchPhase::Began, a}}));
+    EXPECT_FALSE(T().IsFingerSlotLive(7));
+}
+
+TEST_F(StrokeTest, APointerFoundHeldStartsItsPressWhereItIs) {
+    // Painting is enabled while a finger is already down and moving: the single-pointer path
+    // treats the first frame it sees as the press.
+    T().drawEnabled = false;
+    runner.Step(FingerFrame(true, true, false, a, TouchPhase::Began));
+    runner.Step(FingerFrame(false, true, false, a, TouchPhase::Moved));
+    T().drawEnabled = true;
+    T().undoEnabled = true;
+    EXPECT_FALSE(T().PressInProgress());
+    runner.Step(FingerFrame(false, true, false, b, TouchPhase::Moved));
+    EXPECT_TRUE(T().PressInProgress());
+    EXPECT_EQ(T().pixels, Expected([&] { T().DrawCircle(X(b), Y(b)); }))
+        << "no line from pixel (0, 0)";
+    ASSERT_NE(T().DrawUndoStep(), nullptr);
+    EXPECT_EQ(T().DrawUndoStep()->drawCoordinates, std::vector<Vec2>{b});
+    const Vec2 c{b.x, b.y + 10.0f};
+    runner.Step(FingerFrame(false, true, false, c, TouchPhase::Moved));
     EXPECT_EQ(T().pixels, Expected([&] {
                   T().DrawCircle(X(b), Y(b));
-                  T().DrawLine({0.0f, 0.0f}, b);
-              }));
+                  T().DrawCircle(X(c), Y(c));
+                  T().DrawLine(b, c);
+              }))
+        << "after that the press goes on as any other";
+    runner.Step(FingerFrame(false, false, true, c, TouchPhase::Ended));
+    EXPECT_FALSE(T().PressInProgress());
+    T().undoEnabled = false;
 }
 
 TEST_F(StrokeTest, TenFingersInOneFrameCostOneUpload) {
@@ -258,16 +416,7 @@ TEST_F(StrokeTest, TenFingersInOneFrameCostOneUpload) {
 }
 
 TEST_F(StrokeTest, ThePaintModeChoosesTheDab) {
-    auto brush = engine::MakeTexture(4, 4);
-    for (int i = 0; i < 16; ++i) {
-        brush->SetPixel(i % 4, i / 4, {0.0f, 1.0f, 0.0f, i % 3 == 0 ? 0.0f : 1.0f});
-    }
-    auto pattern = engine::MakeTexture(2, 2);
-    pattern->SetPixel(0, 0, {0, 0, 1, 1});
-    pattern->SetPixel(1, 1, {1, 1, 0, 1});
-    T().customBrush = brush;
-    T().ReadCurrentCustomBrush();
-    T().ReadCurrentCustomPattern(pattern);
+    UseTestBrushAndPattern();
     struct Case {
         paint::DrawMode mode;
         paint::BrushProperties brush;
@@ -291,7 +440,7 @@ TEST_F(StrokeTest, ThePaintModeChoosesTheDab) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode) * 10 + static_cast<int>(c.brush));
         T().ClearImage();
-        // A new place each time: a press where the last one ended would paint nothing.
+        // A new place each time, so that each case shows its own dab.
         const Vec2 at{a.x + static_cast<float>(shift++), a.y};
         T().drawMode = c.mode;
         T().brushMode = c.brush;
@@ -406,6 +555,56 @@ TEST_F(UndoStrokeTest, AReleaseDuringTwoTouchesKeepsTheStepForTheNextPress) {
     runner.Step(PointerFrame(false, false, true, b));
     ASSERT_EQ(manager->StepCount(), 1);
     EXPECT_EQ(manager->Steps()[0]->drawCoordinates, (std::vector<Vec2>{a, b}));
+}
+
+TEST_F(UndoStrokeTest, UndoingTheLastStepGivesBackThePictureShownBeforeIt) {
+    UseTestBrushAndPattern();
+    const Vec2 outside{-30.0f, 20.0f};
+    const Vec2 c = Centre(25, 35);
+    const Vec2 d = Centre(50, 10);
+    struct Press {
+        engine::Rgba8 color;
+        std::vector<engine::InputFrame> frames;
+    };
+    const std::vector<Press> presses{
+        {{200, 0, 0, 255},
+         {PointerFrame(true, true, false, a), PointerFrame(false, true, false, a),
+          PointerFrame(false, true, false, b), PointerFrame(false, false, true, b)}},
+        // Over a button first, then a tap where the last stroke ended.
+        {{0, 160, 0, 255},
+         {PointerFrame(true, true, false, outside), PointerFrame(false, false, true, outside),
+          PointerFrame(true, true, false, b), PointerFrame(false, false, true, b)}},
+        // A quick click, and one at the same place in a new colour.
+        {{0, 0, 220, 255}, {PointerFrame(true, true, true, c)}},
+        {{250, 200, 0, 255}, {PointerFrame(true, true, true, c)}},
+        {{120, 0, 120, 255},
+         {PointerFrame(true, true, false, c), PointerFrame(false, true, false, outside),
+          PointerFrame(false, true, false, d), PointerFrame(false, true, false, d),
+          PointerFrame(false, false, true, d)}},
+    };
+    for (const ModeCase& mode : PaintingModes()) {
+        SCOPED_TRACE(mode.name);
+        T().ClearImage();
+        manager->ClearSteps();
+        T().drawMode = mode.mode;
+        T().brushMode = mode.brush;
+        std::vector<std::vector<std::uint8_t>> shown{
+            std::vector<std::uint8_t>(T().UndoPixels().begin(), T().UndoPixels().end())};
+        for (const Press& press : presses) {
+            T().paintColor = press.color;
+            for (const engine::InputFrame& frame : press.frames) {
+                runner.Step(frame);
+            }
+            shown.push_back(T().pixels);
+        }
+        // The press off the canvas records no step of its own.
+        ASSERT_EQ(manager->StepCount(), static_cast<int>(presses.size()));
+        for (std::size_t undo = presses.size(); undo-- > 1;) {
+            SCOPED_TRACE("undo back to " + std::to_string(undo));
+            manager->UndoLastStep();
+            EXPECT_EQ(T().pixels, shown[undo]);
+        }
+    }
 }
 
 TEST_F(UndoStrokeTest, ALockPressBuildsTheRegionAndStartsTheStep) {

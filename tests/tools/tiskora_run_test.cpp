@@ -118,6 +118,28 @@ TEST_F(TiskoraRunTest, AStrokePaintsWhatTheEnginePaintsForTheSameFrames) {
     EXPECT_TRUE(std::equal(t.pixels.begin(), t.pixels.end(), raw.begin()));
 }
 
+TEST_F(TiskoraRunTest, ATapAfterThePointerLeftTheCanvasFillsAtTheTap) {
+    // Fill, leave the canvas (as to press a button), choose a new colour, tap the same place.
+    const RunResult result = Run(
+        R"({"op":"canvas","width":8,"height":4,"scene":{"drawMode":"FloodFill","useAdditiveColors":false}}
+{"op":"set","field":"drawEnabled","value":true}
+{"op":"set","field":"paintColor","value":[255,0,0,255]}
+{"op":"frame","pointer":{"down":true,"held":true,"x":2.5,"y":1.5}}
+{"op":"frame","pointer":{"held":true,"x":-20,"y":1.5}}
+{"op":"frame","pointer":{"up":true,"x":-20,"y":1.5}}
+{"op":"set","field":"paintColor","value":[0,0,255,255]}
+{"op":"frame","pointer":{"down":true,"held":true,"x":2.5,"y":1.5}}
+{"op":"frame","pointer":{"up":true,"x":2.5,"y":1.5}}
+{"op":"dump","buffer":"pixels","file":"pixels.raw"}
+)");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string pixels = ReadFile(dir_ / "pixels.raw");
+    ASSERT_EQ(pixels.size(), 8u * 4u * 4u);
+    const std::size_t at = (2 + 1 * 8) * 4;
+    EXPECT_EQ(static_cast<unsigned char>(pixels[at]), 0);
+    EXPECT_EQ(static_cast<unsigned char>(pixels[at + 2]), 255) << "the tap filled in blue";
+}
+
 TEST_F(TiskoraRunTest, AMalformedLineStopsWithItsNumberAndKeepsEarlierFiles) {
     const RunResult result =
         Run("{\"op\":\"canvas\",\"width\":8,\"height\":4}\n"
@@ -154,7 +176,11 @@ TEST_F(TiskoraRunTest, BadLinesAreNamed) {
         {canvas +
              "{\"op\":\"frame\",\"touches\":[{\"id\":0,\"phase\":\"lifted\",\"x\":1,\"y\":1}]}\n",
          "line 2: phase: expected began"},
-        {"{\"op\":\"canvas\",\"width\":0,\"height\":4}\n", "line 1: width and height must be"},
+        {"{\"op\":\"canvas\",\"width\":0,\"height\":4}\n", "line 1: canvas: a picture of 0 x 4"},
+        {"{\"op\":\"canvas\",\"width\":100000,\"height\":100000}\n",
+         "line 1: canvas: a picture of "
+         "100000 x 100000 pixels is too large"},
+        {"{\"op\":\"canvas\",\"width\":16384,\"height\":8192}\n", "too large"},
         {canvas + "{\"op\":\"dump\",\"buffer\":\"pixels\",\"fiel\":\"x\"}\n",
          "line 2: unknown key \"fiel\""},
     };
@@ -164,6 +190,62 @@ TEST_F(TiskoraRunTest, BadLinesAreNamed) {
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     }
+}
+
+// Hostile lines end the run with a short, clear error instead of a crash, a hang or a flood.
+TEST_F(TiskoraRunTest, HostileLinesStopTheRunWithAShortError) {
+    const std::string canvas = "{\"op\":\"canvas\",\"width\":8,\"height\":4}\n";
+    std::string touches;
+    for (int i = 0; i < 65; ++i) {
+        touches += std::string(i == 0 ? "" : ",") + "{\"id\":" + std::to_string(i) +
+                   ",\"phase\":\"began\",\"x\":1,\"y\":1}";
+    }
+    struct Case {
+        const char* name;
+        std::string script;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {"an array nested 200000 deep",
+         canvas + "{\"op\":\"set\",\"field\":\"brushSize\",\"value\":" + std::string(200000, '[') +
+             std::string(200000, ']') + "}\n",
+         "line 2: arrays and objects nest more than 64 levels deep"},
+        {"a value nested 60 deep",
+         canvas + "{\"op\":\"set\",\"field\":\"brushSize\",\"value\":" + std::string(60, '[') +
+             std::string(60, ']') + "}\n",
+         "line 2: brushSize: expected a 32-bit integer"},
+        {"a huge text value",
+         canvas + "{\"op\":\"set\",\"field\":\"brushSize\",\"value\":\"" +
+             std::string(500000, 'x') + "\"}\n",
+         "line 2: brushSize: expected a 32-bit integer"},
+        {"a line over 1 MiB", canvas + std::string((1 << 20) + 1, ' ') + "\n",
+         "line 2: longer than 1048576 bytes"},
+        {"65 touches", canvas + "{\"op\":\"frame\",\"touches\":[" + touches + "]}\n",
+         "line 2: touches: 65 touches in one frame, at most 64"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult result = Run(c.script);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err.substr(0, 400);
+        EXPECT_LT(result.err.size(), 400u) << "the error quotes at most a short part of the value";
+    }
+}
+
+// Sizes beyond the limits are refused with a warning before anything is allocated; the canvas
+// stays as it was.
+TEST_F(TiskoraRunTest, AHugeNewDrawingTextureIsRefused) {
+    const RunResult result =
+        Run("{\"op\":\"canvas\",\"width\":8,\"height\":4}\n"
+            "{\"op\":\"call\",\"name\":\"SetNewDrawingTexture\",\"args\":[100000,100000]}\n"
+            "{\"op\":\"call\",\"name\":\"DrawLine\",\"args\":[[10,10],[1e14,3]]}\n"
+            "{\"op\":\"dump\",\"buffer\":\"pixels\",\"file\":\"p.raw\"}\n");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.err.find("TKR: SetNewDrawingTexture: a picture of 100000 x 100000 pixels is "
+                              "too large"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(ReadFile(dir_ / "p.raw").size(), 8u * 4u * 4u);
 }
 
 TEST_F(TiskoraRunTest, TheLogGoesToStandardErrorAndAnswersToStandardOutput) {

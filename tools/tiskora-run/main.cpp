@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/text_limits.hpp"
 #include "script_error.hpp"
 #include "script_session.hpp"
 
@@ -16,26 +17,41 @@ int RunScript(std::istream& input) {
     tiskora_run::ScriptSession session(std::cout);
     std::string text;
     int lineNumber = 0;
-    while (std::getline(input, text)) {
+    for (;;) {
+        const engine::LineRead read = engine::ReadLine(input, text);
+        if (read == engine::LineRead::End) {
+            return 0;
+        }
         ++lineNumber;
+        if (read == engine::LineRead::TooLong) {
+            std::cerr << "line " << lineNumber << ": longer than " << engine::kMaxJsonLineBytes
+                      << " bytes\n";
+            return kScriptFailed;
+        }
         const auto first = text.find_first_not_of(" \t\r");
         if (first == std::string::npos || text[first] == '#') {
             continue;
         }
+        // Checked before parsing: every later step may walk the value recursively.
+        if (const std::string nesting = engine::JsonNestingRefusal(text); !nesting.empty()) {
+            std::cerr << "line " << lineNumber << ": " << nesting << '\n';
+            return kScriptFailed;
+        }
         try {
             session.Run(nlohmann::json::parse(text));
         } catch (const nlohmann::json::parse_error& error) {
-            std::cerr << "line " << lineNumber << ": malformed JSON: " << error.what() << '\n';
+            std::cerr << "line " << lineNumber
+                      << ": malformed JSON: " << engine::Shortened(error.what(), 300) << '\n';
             return kScriptFailed;
         } catch (const tiskora_run::ScriptError& error) {
             std::cerr << "line " << lineNumber << ": " << error.what() << '\n';
             return kScriptFailed;
         } catch (const nlohmann::json::exception& error) {
-            std::cerr << "line " << lineNumber << ": " << error.what() << '\n';
+            std::cerr << "line " << lineNumber << ": " << engine::Shortened(error.what(), 300)
+                      << '\n';
             return kScriptFailed;
         }
     }
-    return 0;
 }
 
 }  // namespace

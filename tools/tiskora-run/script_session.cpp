@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/graphics/image_file.hpp"
+#include "engine/graphics/texture_limits.hpp"
 #include "paint/paint_undo_manager.hpp"
 #include "paint/tiskora.hpp"
 #include "script_error.hpp"
@@ -20,15 +21,14 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr int kMaxCanvasSide = 16384;
-
 // Every key of the line must be one the operation knows, so that a misspelt key stops the run
 // instead of being ignored.
 void CheckKeys(const Json& line, std::initializer_list<const char*> allowed) {
     const std::set<std::string> known(allowed.begin(), allowed.end());
     for (const auto& [key, value] : line.items()) {
         if (key != "op" && known.count(key) == 0) {
-            throw ScriptError("unknown key \"" + key + "\" for op " + line["op"].dump());
+            throw ScriptError("unknown key \"" + engine::Shortened(key) + "\" for op " +
+                              engine::Shortened(line["op"].dump()));
         }
     }
 }
@@ -58,7 +58,7 @@ engine::TouchPhase ToPhase(const Json& value) {
         return engine::TouchPhase::Canceled;
     }
     throw ScriptError("phase: expected began, moved, stationary, ended or cancelled, got " +
-                      value.dump());
+                      engine::Shortened(value.dump()));
 }
 
 // Writes through a temporary file renamed over the target, so a file is either whole or absent.
@@ -114,8 +114,8 @@ void ScriptSession::Canvas(const Json& line) {
     CheckKeys(line, {"width", "height", "scene", "undoManager"});
     const int width = ToInt(Required(line, "width"), "width");
     const int height = ToInt(Required(line, "height"), "height");
-    if (width < 1 || height < 1 || width > kMaxCanvasSide || height > kMaxCanvasSide) {
-        throw ScriptError("width and height must be 1.." + std::to_string(kMaxCanvasSide));
+    if (const std::string refusal = engine::TextureSizeRefusal(width, height); !refusal.empty()) {
+        throw ScriptError("canvas: " + refusal);
     }
     const bool withUndoManager =
         line.contains("undoManager") && ToBool(line["undoManager"], "undoManager");
@@ -237,6 +237,11 @@ void ScriptSession::Frame(const Json& line) {
         const Json& touches = line["touches"];
         if (!touches.is_array()) {
             throw ScriptError("touches: expected an array");
+        }
+        if (touches.size() > engine::kMaxTouchesPerFrame) {
+            throw ScriptError("touches: " + std::to_string(touches.size()) +
+                              " touches in one frame, at most " +
+                              std::to_string(engine::kMaxTouchesPerFrame));
         }
         for (const Json& entry : touches) {
             if (!entry.is_object()) {

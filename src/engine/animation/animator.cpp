@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/animation/animator_controller.hpp"
 #include "engine/core/world.hpp"
 
 namespace engine {
@@ -20,8 +21,36 @@ const OperationTable& Animator::Operations() const {
     return table;
 }
 
-void Animator::OnCreate() {
-    GetWorld().SetHookOrder<Animator>(kHookOrder);
+const FieldTable& Animator::Fields() const {
+    static const auto table =
+        engine::Fields<Animator>().AddSetter("controller", &Animator::SetController).Build();
+    return table;
+}
+
+void Animator::SetController(AnimatorControllerHandle controller) {
+    controller_ = std::move(controller);
+    parameters_.clear();
+    states_.clear();
+    transitions_.clear();
+    defaultState_.clear();
+    current_ = -1;
+    stateTime_ = 0.0f;
+    passStartPending_ = false;
+    if (!controller_) {
+        return;
+    }
+    for (const AnimatorParameterSpec& p : controller_->parameters) {
+        AddParameter(p.name, p.type, p.defaultValue);
+    }
+    for (const AnimatorState& state : controller_->states) {
+        AddState(state);
+    }
+    if (!controller_->defaultState.empty()) {
+        SetDefaultState(controller_->defaultState);
+    }
+    for (const AnimatorTransition& transition : controller_->transitions) {
+        AddTransition(transition);
+    }
 }
 
 void Animator::AddParameter(std::string name, AnimatorParameterType type, bool defaultValue) {

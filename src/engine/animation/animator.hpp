@@ -51,6 +51,12 @@ struct AnimatorState {
 class Animator : public Component {
   public:
     static constexpr int kHookOrder = 500;
+    int HookOrder() const override { return kHookOrder; }
+
+    // Replaces the parameters, states and transitions by the controller's (the scene field
+    // "controller"); the machine starts again from its default state.
+    void SetController(AnimatorControllerHandle controller);
+    const AnimatorControllerHandle& Controller() const { return controller_; }
 
     void AddParameter(std::string name, AnimatorParameterType type, bool defaultValue = false);
     void AddState(AnimatorState state);
@@ -76,12 +82,12 @@ class Animator : public Component {
     float StateTime() const { return stateTime_; }
     float NormalizedTime() const;
 
-    void OnCreate() override;
     void OnFrame() override;
     // One step of `seconds` (OnFrame calls it with the frame's time).
     void Advance(float seconds);
 
     const OperationTable& Operations() const override;
+    const FieldTable& Fields() const override;
 
   private:
     struct Parameter {
@@ -101,6 +107,7 @@ class Animator : public Component {
     bool FireEvents(float from, float to, bool includeFrom);
     bool StillRunning() const;
 
+    AnimatorControllerHandle controller_;
     std::vector<Parameter> parameters_;
     std::vector<AnimatorState> states_;
     std::vector<AnimatorTransition> transitions_;

@@ -1,6 +1,11 @@
 #include "engine/core/component.hpp"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
 #include <string>
+#include <typeinfo>
 
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
@@ -15,6 +20,18 @@ const OperationTable& Component::Operations() const {
 const FieldTable& Component::Fields() const {
     static const FieldTable none;
     return none;
+}
+
+std::string Component::TypeName() const {
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+    return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
+}
+
+std::string Component::Describe() const {
+    return TypeName() + " on '" + (object_ != nullptr ? object_->Path() : std::string("?")) + "'";
 }
 
 World& Component::GetWorld() const {
@@ -47,7 +64,17 @@ RoutineHandle Component::StartRoutine(std::string_view name, const Argument& arg
         log.Error("No routine '" + std::string(name) + "' on '" + object_->Name() + "'");
         return {};
     }
-    OperationResult result = operation->invoke(*this, argument);
+    OperationResult result;
+    try {
+        result = operation->invoke(*this, argument);
+    } catch (const std::exception& e) {
+        log.Error("Exception in routine '" + std::string(name) + "' of " + Describe() + ": " +
+                  e.what());
+        return {};
+    } catch (...) {
+        log.Error("Exception in routine '" + std::string(name) + "' of " + Describe());
+        return {};
+    }
     if (result.argumentMismatch) {
         log.Error("Routine '" + std::string(name) + "' takes " +
                   ArgumentKindName(operation->parameter) + ", not " +
@@ -76,7 +103,19 @@ bool Component::Invoke(std::string_view name, const Argument& argument) {
     if (operation == nullptr || object_ == nullptr) {
         return false;
     }
-    OperationResult result = operation->invoke(*this, argument);
+    OperationResult result;
+    try {
+        result = operation->invoke(*this, argument);
+    } catch (const std::exception& e) {
+        // Handled: the operation ran and failed; the caller is not to report it missing.
+        GetWorld().GetLog().Error("Exception in operation '" + std::string(name) + "' of " +
+                                  Describe() + ": " + e.what());
+        return true;
+    } catch (...) {
+        GetWorld().GetLog().Error("Exception in operation '" + std::string(name) + "' of " +
+                                  Describe());
+        return true;
+    }
     if (result.argumentMismatch) {
         GetWorld().GetLog().Error("Operation '" + std::string(name) + "' takes " +
                                   ArgumentKindName(operation->parameter) + ", not " +

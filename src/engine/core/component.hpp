@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/core/argument.hpp"
@@ -37,12 +38,20 @@ class Component : public std::enable_shared_from_this<Component> {
     virtual void OnSceneLoaded() {}
     virtual void OnDestroy() {}
 
+    // Where this type's frame and fixed-step hooks run among the others: lower first, equal ones
+    // in creation order. Declared once per type by overriding; World::SetHookOrder overrides it.
+    virtual int HookOrder() const { return 0; }
+
     // The operations callable by name on this component type.
     virtual const OperationTable& Operations() const;
     // The fields a scene file may set on this component type.
     virtual const FieldTable& Fields() const;
 
     SceneObject& Object() const { return *object_; }
+    // The type's name for messages: "engine::Button".
+    std::string TypeName() const;
+    // "engine::Button on 'Canvas/Buttons/Undo'", for messages.
+    std::string Describe() const;
     World& GetWorld() const;
 
     bool Enabled() const { return enabled_; }

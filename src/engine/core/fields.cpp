@@ -34,6 +34,18 @@ const char* FieldKindName(FieldKind kind) {
             return "the name of a sprite";
         case FieldKind::SoundClip:
             return "the name of a sound clip";
+        case FieldKind::Font:
+            return "the name of a font";
+        case FieldKind::AnimatorController:
+            return "the name of an animator controller";
+        case FieldKind::Mesh:
+            return "the name of a mesh of the scene file";
+        case FieldKind::Material:
+            return "the name of a material of the scene file";
+        case FieldKind::LayerMask:
+            return "a layer mask (a number, or a list of layer numbers 0..31)";
+        case FieldKind::ClickBinding:
+            return "a click binding {\"target\", \"component\", \"operation\", \"argument\"}";
     }
     return "a value";
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,13 +16,22 @@
 #include "engine/audio/audio_clip.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/types.hpp"
+#include "engine/graphics/font.hpp"
+#include "engine/graphics/material.hpp"
+#include "engine/graphics/mesh.hpp"
 #include "engine/graphics/sprite.hpp"
 #include "engine/graphics/texture.hpp"
+#include "engine/physics/layer_mask.hpp"
 
 namespace engine {
 
 class Component;
 class SceneObject;
+struct AnimatorController;
+struct ClickBinding;
+
+// Animation state machines are asset files shared by every animator that plays them.
+using AnimatorControllerHandle = std::shared_ptr<const AnimatorController>;
 
 // The kinds of value a scene file can give a component field.
 enum class FieldKind {
@@ -40,6 +50,12 @@ enum class FieldKind {
     Texture,       // assets by name
     Sprite,
     SoundClip,
+    Font,
+    AnimatorController,
+    Mesh,          // a mesh the scene file declares, by name
+    Material,      // a material the scene file declares, by name
+    LayerMask,     // a bit mask of layers, or a list of layer numbers
+    ClickBinding,  // {target path, component, operation, argument}
 };
 
 const char* FieldKindName(FieldKind kind);
@@ -70,7 +86,8 @@ using FieldArray = std::vector<FieldValue>;
 struct FieldValue {
     std::variant<bool, std::int32_t, float, std::string, Rgba8, ColorF, Vec2, Vec3,
                  Ref<SceneObject>, Ref<Component>, TextureHandle, Sprite, AudioClipHandle,
-                 FieldArray>
+                 FieldArray, FontHandle, AnimatorControllerHandle, MeshHandle, MaterialHandle,
+                 LayerMask, std::shared_ptr<const ClickBinding>>
         value;
 };
 
@@ -81,6 +98,11 @@ struct FieldType {
     std::type_index componentType = typeid(void);  // ComponentRef: the component type
     std::string componentTypeName;                 // ComponentRef: for messages
     std::shared_ptr<const FieldType> element;      // Array: the element type
+    // Int: the range of the member's type (a byte field takes 0..255).
+    std::int64_t minimum = std::numeric_limits<std::int32_t>::min();
+    std::int64_t maximum = std::numeric_limits<std::int32_t>::max();
+    // ComponentRef: whether a component is of the referenced type (or derives from it).
+    std::function<bool(const Component&)> accepts;
 };
 
 // One scene-settable field: its name, its type, and how a decoded value is written into a
@@ -156,7 +178,10 @@ FieldType FieldTypeOf() {
         type.kind = FieldKind::Enum;
         type.enumNames = &EnumNamesOf<P>();
     } else if constexpr (std::is_integral_v<P>) {
+        static_assert(sizeof(P) <= 4, "integer fields are 32 bits at most");
         type.kind = FieldKind::Int;
+        type.minimum = std::numeric_limits<P>::min();
+        type.maximum = std::numeric_limits<P>::max();
     } else if constexpr (std::is_same_v<P, float>) {
         type.kind = FieldKind::Float;
     } else if constexpr (std::is_same_v<P, std::string>) {
@@ -175,6 +200,18 @@ FieldType FieldTypeOf() {
         type.kind = FieldKind::Sprite;
     } else if constexpr (std::is_same_v<P, AudioClipHandle>) {
         type.kind = FieldKind::SoundClip;
+    } else if constexpr (std::is_same_v<P, FontHandle>) {
+        type.kind = FieldKind::Font;
+    } else if constexpr (std::is_same_v<P, AnimatorControllerHandle>) {
+        type.kind = FieldKind::AnimatorController;
+    } else if constexpr (std::is_same_v<P, MeshHandle>) {
+        type.kind = FieldKind::Mesh;
+    } else if constexpr (std::is_same_v<P, MaterialHandle>) {
+        type.kind = FieldKind::Material;
+    } else if constexpr (std::is_same_v<P, LayerMask>) {
+        type.kind = FieldKind::LayerMask;
+    } else if constexpr (std::is_same_v<P, ClickBinding>) {
+        type.kind = FieldKind::ClickBinding;
     } else if constexpr (IsVector<P>::value) {
         type.kind = FieldKind::Array;
         type.element =
@@ -189,6 +226,13 @@ FieldType FieldTypeOf() {
             type.kind = FieldKind::ComponentRef;
             type.componentType = std::type_index(typeid(Target));
             type.componentTypeName = typeid(Target).name();
+            type.accepts = [](const Component& c) {
+                if constexpr (std::is_same_v<Target, Component>) {
+                    return true;
+                } else {
+                    return dynamic_cast<const Target*>(&c) != nullptr;
+                }
+            };
         }
     } else {
         static_assert(!sizeof(P*), "this member type cannot be set from a scene file");
@@ -208,12 +252,25 @@ std::string Assign(M& member, const FieldValue& value) {
             return {};
         }
         return "a bool";
-    } else if constexpr (std::is_enum_v<P> || std::is_integral_v<P>) {
+    } else if constexpr (std::is_enum_v<P>) {
         if (const auto* i = std::get_if<std::int32_t>(&v)) {
             member = static_cast<P>(*i);
             return {};
         }
-        return std::is_enum_v<P> ? "an enumerator name" : "an integer";
+        return "an enumerator name";
+    } else if constexpr (std::is_integral_v<P>) {
+        if (const auto* i = std::get_if<std::int32_t>(&v)) {
+            if (std::in_range<P>(*i)) {
+                member = static_cast<P>(*i);
+                return {};
+            }
+        }
+        if constexpr (sizeof(P) == sizeof(std::int32_t) && std::is_signed_v<P>) {
+            return "an integer";
+        } else {
+            return "an integer in " + std::to_string(std::numeric_limits<P>::min()) + ".." +
+                   std::to_string(std::numeric_limits<P>::max());
+        }
     } else if constexpr (std::is_same_v<P, float>) {
         if (const auto* f = std::get_if<float>(&v)) {
             member = *f;
@@ -240,6 +297,13 @@ std::string Assign(M& member, const FieldValue& value) {
         }
         member = std::move(result);
         return {};
+    } else if constexpr (std::is_same_v<P, ClickBinding>) {
+        if (const auto* binding = std::get_if<std::shared_ptr<const ClickBinding>>(&v);
+            binding != nullptr && *binding) {
+            member = **binding;
+            return {};
+        }
+        return "a click binding";
     } else if constexpr (IsComponentRef<P>()) {
         using Target = typename IsRef<P>::Target;
         if (const auto* ref = std::get_if<Ref<Component>>(&v)) {
@@ -288,6 +352,35 @@ class Fields {
         table_.Add(Field{std::move(name), detail::FieldTypeOf<M>(),
                          [member](Component& c, const FieldValue& value) {
                              return detail::Assign(static_cast<T&>(c).*member, value);
+                         }});
+        return *this;
+    }
+
+    // A field written through a setter, for members that keep an invariant:
+    //   .AddSetter("volume", &SoundSource::SetVolume)
+    template <class V>
+    Fields& AddSetter(std::string name, void (T::*setter)(V)) {
+        using P = std::remove_cvref_t<V>;
+        table_.Add(Field{std::move(name), detail::FieldTypeOf<P>(),
+                         [setter](Component& c, const FieldValue& value) {
+                             P decoded{};
+                             std::string error = detail::Assign(decoded, value);
+                             if (error.empty()) {
+                                 (static_cast<T&>(c).*setter)(std::move(decoded));
+                             }
+                             return error;
+                         }});
+        return *this;
+    }
+
+    // A field inside a member struct, by an accessor that returns the place to write:
+    //   .AddNested<int>("burstCount", [](ParticleEmitter& e) -> int& { return
+    //   e.settings.burstCount; })
+    template <class M, class Access>
+    Fields& AddNested(std::string name, Access access) {
+        table_.Add(Field{std::move(name), detail::FieldTypeOf<M>(),
+                         [access](Component& c, const FieldValue& value) {
+                             return detail::Assign<M>(access(static_cast<T&>(c)), value);
                          }});
         return *this;
     }

@@ -107,6 +107,14 @@ SceneObject* SceneObject::Root() {
     return o;
 }
 
+std::string SceneObject::Path() const {
+    std::string path = name_;
+    for (const SceneObject* o = parent_; o != nullptr; o = o->parent_) {
+        path = o->name_ + "/" + path;
+    }
+    return path;
+}
+
 SceneObject* SceneObject::FindChild(std::string_view path) const {
     const std::size_t slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
@@ -139,7 +147,20 @@ int SceneObject::SendMessage(std::string_view name, const Argument& argument) {
         if (operation == nullptr) {
             continue;
         }
-        OperationResult result = operation->invoke(*c, argument);
+        OperationResult result;
+        try {
+            result = operation->invoke(*c, argument);
+        } catch (const std::exception& e) {
+            world_.GetLog().Error("Exception in message '" + std::string(name) + "' to " +
+                                  c->Describe() + ": " + e.what());
+            ++ran;
+            continue;
+        } catch (...) {
+            world_.GetLog().Error("Exception in message '" + std::string(name) + "' to " +
+                                  c->Describe());
+            ++ran;
+            continue;
+        }
         if (result.argumentMismatch) {
             world_.GetLog().Error("Message '" + std::string(name) + "' to '" + name_ + "' has a " +
                                   ArgumentKindName(KindOf(argument)) +

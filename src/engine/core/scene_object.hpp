@@ -50,6 +50,8 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     void SetParent(SceneObject* parent, bool keepWorldPosition = false);
     const std::vector<SceneObject*>& Children() const { return children_; }
     SceneObject* Root();
+    // "Canvas/Buttons/Undo": the names from the root down to this object.
+    std::string Path() const;
     // The descendant at a path of child names below this object: "PopUps/PopUpRate".
     SceneObject* FindChild(std::string_view path) const;
 

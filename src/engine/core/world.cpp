@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "engine/settings/memory_settings_store.hpp"
 
@@ -10,6 +11,7 @@ namespace engine {
 World::World()
     : settings_(std::make_unique<MemorySettingsStore>()),
       platform_(std::make_unique<HeadlessPlatformServices>()),
+      assets_(log_, [this](const std::filesystem::path& file) { return Audio().LoadClip(file); }),
       routines_(time_, log_) {
     log_.AddSink(stderrSink_);
 }
@@ -78,7 +80,7 @@ void World::Destroy(SceneObject& object) {
     for (SceneObject* o : subtree) {
         for (const auto& c : std::vector(o->components_)) {
             if (c->created_ && !c->destroyed_) {
-                c->OnDestroy();
+                Guarded(*c, "OnDestroy", [](Component& live) { live.OnDestroy(); });
             }
         }
     }
@@ -109,7 +111,7 @@ void World::Destroy(Component& component) {
         return;
     }
     if (component.created_) {
-        component.OnDestroy();
+        Guarded(component, "OnDestroy", [](Component& live) { live.OnDestroy(); });
     }
     component.destroyed_ = true;
     routines_.StopAll(component);
@@ -180,10 +182,13 @@ std::vector<SceneObject*> World::Objects() const {
 
 int World::HookOrderOf(const Component& component) const {
     const auto it = hookOrders_.find(std::type_index(typeid(component)));
-    return it == hookOrders_.end() ? 0 : it->second;
+    return it == hookOrders_.end() ? component.HookOrder() : it->second;
 }
 
 void World::SetHookOrder(std::type_index type, int order) {
+    if (const auto it = hookOrders_.find(type); it != hookOrders_.end() && it->second == order) {
+        return;  // declared again: nothing moves
+    }
     hookOrders_[type] = order;
     for (const auto& c : hooked_) {
         c->hookOrder_ = HookOrderOf(*c);
@@ -213,7 +218,7 @@ void World::Create(Component& component) {
         return;
     }
     component.created_ = true;
-    component.OnCreate();
+    Guarded(component, "OnCreate", [](Component& live) { live.OnCreate(); });
 }
 
 void World::CreatePending(SceneObject& root) {
@@ -238,12 +243,24 @@ void World::StopRoutinesBelow(SceneObject& root) {
 }
 
 template <class Hook>
-void World::ForEachLive(Hook hook) {
+void World::Guarded(Component& component, const char* hookName, Hook hook) {
+    try {
+        hook(component);
+    } catch (const std::exception& e) {
+        log_.Error(std::string("Exception in ") + hookName + " of " + component.Describe() + ": " +
+                   e.what());
+    } catch (...) {
+        log_.Error(std::string("Exception in ") + hookName + " of " + component.Describe());
+    }
+}
+
+template <class Hook>
+void World::ForEachLive(const char* hookName, Hook hook) {
     // A copy: hooks may add or destroy components.
     const std::vector<std::shared_ptr<Component>> snapshot = hooked_;
     for (const auto& c : snapshot) {
         if (c->created_ && !c->destroyed_ && c->IsActiveAndEnabled()) {
-            hook(*c);
+            Guarded(*c, hookName, hook);
         }
     }
 }
@@ -252,7 +269,7 @@ void World::RunPendingStarts() {
     // A start hook may add components that must start in the same frame; bounded for safety.
     for (int round = 0; round < 16; ++round) {
         bool any = false;
-        ForEachLive([&any](Component& c) {
+        ForEachLive("OnStart", [&any](Component& c) {
             if (!c.started_) {
                 c.started_ = true;
                 any = true;
@@ -281,7 +298,7 @@ void World::RunFixedSteps() {
         time_.deltaTime = time_.fixedDeltaTime;
         time_.fixedTime += step;
         ++time_.fixedStepCount;
-        ForEachLive([](Component& c) {
+        ForEachLive("OnFixedStep", [](Component& c) {
             if (c.started_) {
                 c.OnFixedStep();
             }
@@ -294,6 +311,7 @@ void World::RunFixedSteps() {
 }
 
 void World::Step(float frameSeconds) {
+    inFrame_ = true;  // from here a scene load waits for its point of the frame
     DeliverHostMessages();
     const float measured = frameSeconds > 0.0f ? frameSeconds : 0.0f;
     const float capped = std::min(measured, time_.maximumDeltaTime);
@@ -306,17 +324,19 @@ void World::Step(float frameSeconds) {
     RunPendingStarts();
     RunFixedSteps();
     RunPendingStarts();
-    ForEachLive([](Component& c) {
+    ForEachLive("OnFrame", [](Component& c) {
         if (c.started_) {
             c.OnFrame();
         }
     });
     routines_.ResumeAfterFrameHooks();
+    RunRequestedSceneLoad();
     AdvanceBackgroundLoads();
     if (renderHook) {
         renderHook(*this);
     }
     routines_.ResumeAtEndOfFrame();
+    inFrame_ = false;
     destroyedObjects_.clear();
     destroyedComponents_.clear();
 }
@@ -342,26 +362,66 @@ void World::DeliverHostMessages() {
 
 // ---- scenes --------------------------------------------------------------------------------
 
-void World::RegisterScene(std::string name, SceneBuilder build) {
-    scenes_[std::move(name)] = std::move(build);
+void World::RegisterScene(std::string name, SceneBuilder build, ScenePreparer prepare) {
+    scenes_[std::move(name)] = SceneEntry{std::move(build), std::move(prepare)};
 }
 
 bool World::HasScene(std::string_view name) const {
     return scenes_.find(name) != scenes_.end();
 }
 
+std::vector<std::string> World::SceneNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, unused] : scenes_) {
+        names.push_back(name);
+    }
+    return names;
+}
+
+namespace {
+
+std::string UnknownSceneMessage(std::string_view name, const std::vector<std::string>& known) {
+    std::string message = "Scene '" + std::string(name) + "' is not registered; the scenes are:";
+    if (known.empty()) {
+        message += " (none)";
+    }
+    for (std::size_t i = 0; i < known.size(); ++i) {
+        message += (i == 0 ? " " : ", ") + known[i];
+    }
+    return message;
+}
+
+}  // namespace
+
 SceneLoadStatus World::LoadScene(std::string_view name) {
     if (!HasScene(name)) {
-        return {false, "Scene '" + std::string(name) + "' is not registered"};
+        return {false, UnknownSceneMessage(name, SceneNames())};
     }
-    SwitchScene(std::string(name));
-    return {};
+    if (inFrame_) {
+        if (!requestedScene_.empty() && requestedScene_ != name) {
+            log_.Info("Scene '" + std::string(name) + "' asked for after '" + requestedScene_ +
+                      "' in the same frame: it is the one that loads");
+        }
+        requestedScene_ = std::string(name);
+        return {};
+    }
+    return SwitchScene(std::string(name));
+}
+
+void World::RunRequestedSceneLoad() {
+    if (requestedScene_.empty()) {
+        return;
+    }
+    const std::string name = std::exchange(requestedScene_, std::string());
+    if (const SceneLoadStatus status = SwitchScene(name); !status) {
+        log_.Error(status.error);
+    }
 }
 
 std::shared_ptr<SceneLoad> World::LoadSceneAsync(std::string_view name) {
     auto load = std::make_shared<SceneLoad>(std::string(name));
     if (!HasScene(name)) {
-        load->error_ = "Scene '" + std::string(name) + "' is not registered";
+        load->error_ = UnknownSceneMessage(name, SceneNames());
         load->done_ = true;
         return load;
     }
@@ -381,22 +441,43 @@ void World::AdvanceBackgroundLoads() {
         std::min(1.0f, static_cast<float>(load->framesElapsed_) / static_cast<float>(frames));
     if (load->framesElapsed_ >= frames) {
         backgroundLoads_.erase(backgroundLoads_.begin());
-        SwitchScene(load->SceneName());
+        if (const SceneLoadStatus status = SwitchScene(load->SceneName()); !status) {
+            load->error_ = status.error;
+            log_.Error(status.error);
+        }
         load->progress_ = 1.0f;
         load->done_ = true;
     }
 }
 
-void World::SwitchScene(const std::string& name) {
+SceneLoadStatus World::SwitchScene(const std::string& name) {
+    // Copies: the builder may register scenes.
+    const SceneEntry entry = scenes_.at(name);
+    if (entry.prepare) {
+        SceneLoadStatus prepared{false, {}};
+        try {
+            prepared = entry.prepare(*this);
+        } catch (const std::exception& e) {
+            prepared = {false, "Scene '" + name + "' could not be prepared: " + e.what()};
+        }
+        if (!prepared) {
+            return prepared;
+        }
+    }
     for (const auto& object : std::vector(objects_)) {
         if (!object->IsDestroyed() && object->Parent() == nullptr &&
             !object->survivesSceneChange_) {
             Destroy(*object);
         }
     }
-    const SceneBuilder build = scenes_.at(name);  // a copy: the builder may register scenes
     building_ = true;
-    build(*this);
+    try {
+        entry.build(*this);
+    } catch (const std::exception& e) {
+        log_.Error("Scene '" + name + "' stopped building: " + e.what());
+    } catch (...) {
+        log_.Error("Scene '" + name + "' stopped building");
+    }
     building_ = false;
     lastLoadedScene_ = name;
     for (const auto& object : std::vector(objects_)) {
@@ -404,7 +485,8 @@ void World::SwitchScene(const std::string& name) {
             CreatePending(*object);
         }
     }
-    ForEachLive([](Component& c) { c.OnSceneLoaded(); });
+    ForEachLive("OnSceneLoaded", [](Component& c) { c.OnSceneLoaded(); });
+    return {};
 }
 
 void World::DestroyAll() {

@@ -8,6 +8,9 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/assets/asset_registry.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/core/component_registry.hpp"
 #include "engine/core/frame_time.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/platform_services.hpp"
@@ -30,6 +33,10 @@ struct SceneLoadStatus {
     std::string error;
     explicit operator bool() const { return ok; }
 };
+
+// Readies a scene before the one in play is torn down (a scene file is read and checked here);
+// a failure leaves the scene in play as it was.
+using ScenePreparer = std::function<SceneLoadStatus(World&)>;
 
 // The running game: the loaded scene objects, the frame loop, time, input, routines, scenes and
 // the platform services. One per process in the game; tests make as many as they like.
@@ -66,6 +73,15 @@ class World {
     const Screen& GetScreen() const { return screen_; }
     void SetScreen(Screen screen) { screen_ = screen; }
     void SetPlatform(std::unique_ptr<PlatformServices> platform);
+    // The sources and clips of the backend in use; headless ones until a backend sets its own.
+    // The backend keeps ownership and resets it (null) before it goes.
+    AudioSystem& Audio() { return audio_ != nullptr ? *audio_ : headlessAudio_; }
+    void SetAudio(AudioSystem* audio) { audio_ = audio; }
+    // The assets by name (textures, sprites, clips, fonts, animator controllers), loaded once.
+    AssetRegistry& Assets() { return assets_; }
+    // The component types that scene files may name.
+    ComponentRegistry& Components() { return components_; }
+    const ComponentRegistry& Components() const { return components_; }
 
     // The application that hosts the game (none until set), and its messages back to scene
     // objects, which each Step delivers first.
@@ -112,9 +128,17 @@ class World {
     std::function<void(World&)> renderHook;
 
     // Scenes.
-    void RegisterScene(std::string name, SceneBuilder build);
+    void RegisterScene(std::string name, SceneBuilder build, ScenePreparer prepare = {});
     bool HasScene(std::string_view name) const;
+    // The registered scene names, sorted.
+    std::vector<std::string> SceneNames() const;
+    // Outside a frame the switch happens at once. Asked for from inside a frame (a hook, a click
+    // handler, a routine), it happens at one point of that frame: after the frame hooks and the
+    // routines waiting on them, before background loads advance; the last request of a frame
+    // wins. A scene that fails to prepare leaves the scene in play as it was.
     SceneLoadStatus LoadScene(std::string_view name);
+    // The scene asked for from inside this frame, if any.
+    const std::string& RequestedScene() const { return requestedScene_; }
     // A load in the background; an unknown name gives a load that is done and Failed().
     std::shared_ptr<SceneLoad> LoadSceneAsync(std::string_view name);
     const std::string& LastLoadedSceneName() const { return lastLoadedScene_; }
@@ -137,10 +161,14 @@ class World {
     void RunPendingStarts();
     void RunFixedSteps();
     template <class Hook>
-    void ForEachLive(Hook hook);
+    void ForEachLive(const char* hookName, Hook hook);
+    // Runs one hook of a component; an escaping exception is logged and the frame goes on.
+    template <class Hook>
+    void Guarded(Component& component, const char* hookName, Hook hook);
+    void RunRequestedSceneLoad();
     void AdvanceBackgroundLoads();
     void DeliverHostMessages();
-    void SwitchScene(const std::string& name);
+    SceneLoadStatus SwitchScene(const std::string& name);
     void DestroyAll();
     int HookOrderOf(const Component& component) const;
 
@@ -152,6 +180,10 @@ class World {
     Screen screen_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<PlatformServices> platform_;
+    HeadlessAudioSystem headlessAudio_;
+    AudioSystem* audio_ = nullptr;
+    AssetRegistry assets_;
+    ComponentRegistry components_;
     RoutineScheduler routines_;
     HostMessageQueue hostMessages_;  // before host_, which may post until it is gone
     std::unique_ptr<HostBridge> host_;
@@ -165,7 +197,13 @@ class World {
     double fixedAccumulator_ = 0.0;
     bool building_ = false;  // creation hooks wait until the whole scene is built
 
-    std::map<std::string, SceneBuilder, std::less<>> scenes_;
+    struct SceneEntry {
+        SceneBuilder build;
+        ScenePreparer prepare;
+    };
+    std::map<std::string, SceneEntry, std::less<>> scenes_;
+    std::string requestedScene_;
+    bool inFrame_ = false;
     std::vector<std::shared_ptr<SceneLoad>> backgroundLoads_;
     std::string lastLoadedScene_;
     bool quitRequested_ = false;

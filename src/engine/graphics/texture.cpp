@@ -1,6 +1,9 @@
 #include "engine/graphics/texture.hpp"
 
 #include <algorithm>
+#include <stdexcept>
+
+#include "engine/graphics/texture_limits.hpp"
 
 namespace engine {
 
@@ -18,10 +21,18 @@ int SanitizedSize(int n) {
     return n < 0 ? 0 : n;
 }
 
+// Callers check sizes from outside against the limits first; this is the last guard, before the
+// allocation that a bad size would turn into an out-of-memory abort.
+void RequireWithinLimits(int width, int height) {
+    if (!FitsTextureLimits(SanitizedSize(width), SanitizedSize(height))) {
+        throw std::length_error("Texture: " + TextureSizeRefusal(width, height));
+    }
+}
+
 }  // namespace
 
 Texture::Texture(int width, int height, TextureFormat format)
-    : width_(SanitizedSize(width)),
+    : width_((RequireWithinLimits(width, height), SanitizedSize(width))),
       height_(SanitizedSize(height)),
       format_(format),
       bytes_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u, 0) {}
@@ -96,12 +107,14 @@ bool Texture::SetPixels(std::span<const ColorF> colors) {
 }
 
 void Texture::Resize(int width, int height) {
+    RequireWithinLimits(width, height);
     width_ = SanitizedSize(width);
     height_ = SanitizedSize(height);
     bytes_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u, 0);
 }
 
 Texture::RawBytes Texture::ResizeForOverwrite(int width, int height) {
+    RequireWithinLimits(width, height);
     const int newWidth = SanitizedSize(width);
     const int newHeight = SanitizedSize(height);
     RawBytes next;

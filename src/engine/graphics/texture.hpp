@@ -42,6 +42,8 @@ class Texture {
     };
     using RawBytes = std::vector<std::uint8_t, ForOverwriteAllocator<std::uint8_t>>;
 
+    // Negative sides count as 0; a size beyond the limits (texture_limits.hpp) throws
+    // std::length_error before anything is allocated.
     Texture(int width, int height, TextureFormat format = TextureFormat::RGBA32);
 
     int Width() const { return width_; }
@@ -69,11 +71,13 @@ class Texture {
     int ApplyCount() const { return applyCount_; }
     std::uint64_t Version() const { return version_; }
 
-    // Reallocates to a new size; the contents become transparent black.
+    // Reallocates to a new size; the contents become transparent black. Limits as for the
+    // constructor.
     void Resize(int width, int height);
     // Reallocates to a new size without clearing and hands back the old bytes, for a caller that
     // computes every new byte from the old ones: it writes all of them before the next Apply().
-    // On failure (std::bad_alloc) nothing changes.
+    // Limits as for the constructor; on failure (std::length_error, std::bad_alloc) nothing
+    // changes.
     RawBytes ResizeForOverwrite(int width, int height);
 
     FilterMode filterMode = FilterMode::Point;

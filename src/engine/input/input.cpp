@@ -4,6 +4,13 @@
 
 namespace engine {
 
+void Input::SetFrame(InputFrame frame) {
+    if (frame.touches.size() > kMaxTouchesPerFrame) {
+        frame.touches.resize(kMaxTouchesPerFrame);
+    }
+    frame_ = std::move(frame);
+}
+
 int Input::TouchCount() const {
     const int count = static_cast<int>(frame_.touches.size());
     return multiTouchEnabled_ ? count : std::min(count, 1);

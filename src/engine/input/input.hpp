@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/types.hpp"
@@ -19,13 +20,19 @@ struct Touch {
 
 enum class Key { Escape, P };
 
-// The primary pointer: the mouse, or on a touch screen the first finger.
+// The primary pointer: the mouse, or on a touch screen the first finger. A frame holds at most
+// one press: down and up together mean it went down and then up within the frame (held is then
+// true as well); backends carry anything more (a release and a new press) over to the next frame.
 struct PointerState {
     bool down = false;  // went down this frame
     bool held = false;  // is down this frame
     bool up = false;    // was released this frame
     Vec2 position{};
 };
+
+// More simultaneous touches than any screen reports; readers of recorded or scripted input refuse
+// frames with more, and Input passes on only the first ones.
+inline constexpr std::size_t kMaxTouchesPerFrame = 64;
 
 // Everything a backend (or a test) reports for one frame.
 struct InputFrame {
@@ -56,13 +63,22 @@ class Input {
     bool MultiTouchEnabled() const { return multiTouchEnabled_; }
     void SetMultiTouchEnabled(bool enabled) { multiTouchEnabled_ = enabled; }
 
-    // Called by the backend before each frame.
-    void SetFrame(InputFrame frame) { frame_ = std::move(frame); }
+    // Fingers claimed by something other than the picture (a touch that began on a button):
+    // painting skips them. The owner of the claims installs the query; none claims nothing.
+    using FingerClaimQuery = std::function<bool(std::int32_t fingerId)>;
+    void SetFingerClaimQuery(FingerClaimQuery query) { fingerClaimQuery_ = std::move(query); }
+    bool IsFingerClaimed(std::int32_t fingerId) const {
+        return fingerClaimQuery_ && fingerClaimQuery_(fingerId);
+    }
+
+    // Called by the backend before each frame; touches beyond kMaxTouchesPerFrame are dropped.
+    void SetFrame(InputFrame frame);
     const InputFrame& Frame() const { return frame_; }
 
   private:
     InputFrame frame_;
     bool multiTouchEnabled_ = true;
+    FingerClaimQuery fingerClaimQuery_;
 };
 
 }  // namespace engine

@@ -82,6 +82,21 @@ AsideResult SetAside(const fs::path& file, AsideMode mode) {
     return {aside, std::nullopt};
 }
 
+// A save that was cut short (the process killed between creating its temporary file and the
+// rename) leaves "<file>.tmp-XXXXXX" behind; the settings file itself is whole either way.
+void RemoveUnfinishedSaves(const fs::path& file) {
+    const std::string prefix = file.filename().string() + ".tmp-";
+    std::error_code error;
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + 6 && name.starts_with(prefix) &&
+            it->is_regular_file(error)) {
+            fs::remove(it->path(), error);
+        }
+    }
+}
+
 }  // namespace
 
 JsonSettingsStore::JsonSettingsStore(fs::path filePath, Log& log)
@@ -92,6 +107,7 @@ JsonSettingsStore::JsonSettingsStore(fs::path filePath, Log& log)
 void JsonSettingsStore::Load() {
     std::error_code statusError;
     const fs::file_status status = fs::status(filePath_, statusError);
+    RemoveUnfinishedSaves(filePath_);
     if (status.type() == fs::file_type::not_found) {
         return;  // first start
     }

@@ -7,6 +7,8 @@
 #include <utility>
 #include <variant>
 
+#include "engine/core/text_limits.hpp"
+
 namespace engine {
 
 namespace {
@@ -51,6 +53,15 @@ ConvertedValue ToSettingValue(const Json& value) {
 
 SettingsParseResult ParseSettingsJson(std::string_view text) {
     SettingsParseResult result;
+    // The parser takes a NUL byte for the end of the text and would ignore whatever follows it.
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
+        result.error = "the file holds a NUL byte at byte " + std::to_string(nul + 1);
+        return result;
+    }
+    if (std::string nesting = JsonNestingRefusal(text); !nesting.empty()) {
+        result.error = "the file's " + std::move(nesting);
+        return result;
+    }
     const Json root = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded()) {
         result.error = text.empty() ? "the file is empty" : "the file is not valid JSON";
@@ -64,7 +75,7 @@ SettingsParseResult ParseSettingsJson(std::string_view text) {
     for (const auto& [key, value] : root.items()) {
         ConvertedValue converted = ToSettingValue(value);
         if (!converted.value) {
-            result.skippedEntries.push_back(Quoted(key) + ": " + converted.problem);
+            result.skippedEntries.push_back(Quoted(Shortened(key)) + ": " + converted.problem);
             continue;
         }
         entries.emplace(key, std::move(*converted.value));
@@ -76,7 +87,8 @@ SettingsParseResult ParseSettingsJson(std::string_view text) {
 std::string SettingsToJson(const SettingsValues& values) {
     Json root = Json::object();
     for (const auto& [key, value] : values.Entries()) {
-        std::visit([&root, &key](const auto& v) { root[key] = v; }, value);
+        const std::string& name = key;  // a structured binding cannot be captured before C++20
+        std::visit([&root, &name](const auto& v) { root[name] = v; }, value);
     }
     return root.dump(2, ' ', /*ensure_ascii=*/false, Json::error_handler_t::replace) + "\n";
 }

@@ -26,13 +26,7 @@ void RootCanvas::SetMatchWidthOrHeight(float match) {
     Apply();
 }
 
-namespace {
-// Before the widgets handle this frame's pointers, so that a new screen size is already laid out.
-constexpr int kHookOrder = -2000;
-}  // namespace
-
 void RootCanvas::OnCreate() {
-    GetWorld().SetHookOrder<RootCanvas>(kHookOrder);
     Apply();
 }
 

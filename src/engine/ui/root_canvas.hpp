@@ -28,6 +28,11 @@ class RootCanvas : public Component {
     // Creates a root object of that name with a WidgetRect and a RootCanvas, laid out at once.
     static RootCanvas& Create(World& world, std::string name = "Canvas");
 
+    // Before the widgets handle this frame's pointers, so that a new screen size is already laid
+    // out.
+    static constexpr int kHookOrder = -2000;
+    int HookOrder() const override { return kHookOrder; }
+
     void OnCreate() override;
     void OnFrame() override;
 

@@ -53,7 +53,6 @@ float AxisOverflow(float min, float max, float viewMin, float viewMax, float piv
 }  // namespace
 
 void ScrollView::OnCreate() {
-    GetWorld().SetHookOrder<ScrollView>(kHookOrder);
     previousPosition_ = ContentPosition();
 }
 

@@ -25,6 +25,7 @@ enum class ScrollMovement {
 class ScrollView : public Component, public DragHandler {
   public:
     static constexpr int kHookOrder = 1000;
+    int HookOrder() const override { return kHookOrder; }
 
     Ref<WidgetRect> content;
     Ref<WidgetRect> viewport;  // its own WidgetRect when unset

@@ -173,18 +173,20 @@ void WidgetEventSystem::OnFrame() {
     const bool pointerMoved = !(pointer == lastPointerPosition_);
     lastPointerPosition_ = pointer;
     if (touchCount == 0) {
-        PointerPhase phase = PointerPhase::Hover;
         if (input.PointerDown()) {
-            phase = PointerPhase::Began;
+            ProcessPointer(kMousePointerId, PointerPhase::Began, pointer);
+            // A quick click: pressed and released within the frame, so the release follows.
+            if (input.PointerUp()) {
+                ProcessPointer(kMousePointerId, PointerPhase::Ended, pointer);
+            }
         } else if (input.PointerUp()) {
-            phase = PointerPhase::Ended;
+            ProcessPointer(kMousePointerId, PointerPhase::Ended, pointer);
         } else if (input.PointerHeld()) {
-            phase = PointerPhase::Moved;
-        }
-        // A pointer that merely rests is no news: on a touch screen it is where the last finger
-        // lifted, and hovering there would enter the widget the finger just left.
-        if (phase != PointerPhase::Hover || pointerMoved) {
-            ProcessPointer(kMousePointerId, phase, pointer);
+            ProcessPointer(kMousePointerId, PointerPhase::Moved, pointer);
+        } else if (pointerMoved) {
+            // A pointer that merely rests is no news: on a touch screen it is where the last
+            // finger lifted, and hovering there would enter the widget the finger just left.
+            ProcessPointer(kMousePointerId, PointerPhase::Hover, pointer);
         }
     }
 }

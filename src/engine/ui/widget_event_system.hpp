@@ -28,7 +28,8 @@ enum class PointerPhase { Hover, Began, Moved, Ended, Canceled };
 //
 // Dispatch: the topmost widget takes the events (see PointerHandler for which object gets which).
 // Touches are tracked by finger id; when a frame has no touches the mouse drives finger
-// kMousePointerId; a mouse that neither moves nor changes its button sends nothing. A touch that
+// kMousePointerId; a mouse that neither moves nor changes its button sends nothing, and a frame
+// whose pointer went both down and up is a quick click: the press, then the release. A touch that
 // disappears without ending is cancelled: up, no click, exit.
 //
 // Hook order: the system runs its frame hook before ordinary components (kHookOrder, set on

@@ -195,8 +195,23 @@ void WalkConnectingLine(engine::Vec2 start, engine::Vec2 end, int brushSize, Lin
         return;
     }
 
-    // The walk from step `first` on, with the dab count it would have had there.
-    std::int64_t counter = static_cast<std::int64_t>(first % period);
+    if (period > 1) {
+        // Step k gets a dab when k + 1 is a multiple of the period; go from dab to dab, so that
+        // a huge brush with its wide spacing costs its dabs, not the points between them.
+        if (majorSpan == 0) {
+            return;  // the only point is the first, which a spaced walk never stamps
+        }
+        const line_walk_detail::LineSteps steps(majorSpan, minorSpan);
+        for (Wide k = first + (period - 1 - first % period); k <= last; k += period) {
+            const Wide minorSteps = steps.MinorSteps(k);
+            dab(static_cast<int>(xMajor ? x0 + sx * k : x0 + sx * minorSteps),
+                static_cast<int>(xMajor ? y0 + sy * minorSteps : y0 + sy * k));
+        }
+        return;
+    }
+
+    // Every point from step `first` on.
+    std::int64_t counter = 0;
     for (Wide k = first; k <= last; ++k) {
         if (++counter > spacing) {
             dab(static_cast<int>(x), static_cast<int>(y));

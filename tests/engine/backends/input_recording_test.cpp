@@ -2,9 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/backends/sdl/desktop_options.hpp"
 #include "engine/backends/sdl/input_recording.hpp"
+#include "engine/core/text_limits.hpp"
 
 namespace {
 
@@ -48,9 +51,16 @@ TEST(InputRecording, ReadsTiskoraRunScriptsAndNamesTheBadLine) {
         {R"({"op":"frame","touches":[{"id":1,"phase":"wobbled"}]})", false, "unknown touch phase"},
         {R"({"op":"frame","pointer":{"down":"yes"}})", false, "true or false"},
         {R"(not json)", false, "not a JSON object"},
+        {R"({"op":"frame","touches":[{"id":4294967297,"phase":"moved","x":3,"y":4}]})", false,
+         "must fit 32 bits"},
+        {R"({"op":"frame","touches":[{"id":-2147483649,"phase":"moved","x":3,"y":4}]})", false,
+         "must fit 32 bits"},
+        {R"({"op":"frame","touches":[{"id":1,"phase":"moved","x":1e300,"y":4}]})", false,
+         "outside the range"},
     };
     for (const Case& c : cases) {
         const auto parsed = engine::ParseFrameLine(c.line);
+        EXPECT_LT(parsed.error.size(), 300u) << c.line;
         EXPECT_EQ(parsed.frame.has_value(), c.frame) << c.line;
         EXPECT_NE(parsed.error.find(c.error), std::string::npos) << c.line << ": " << parsed.error;
     }
@@ -62,6 +72,45 @@ TEST(InputRecording, ReadsTiskoraRunScriptsAndNamesTheBadLine) {
     std::string error;
     EXPECT_FALSE(engine::InputReplay::Load(path, error));
     EXPECT_NE(error.find(":3:"), std::string::npos) << error;
+    std::filesystem::remove(path);
+}
+
+// Hostile lines are refused before anything walks them: nesting, length and touch counts.
+TEST(InputRecording, RefusesHugeLinesWithAShortError) {
+    const std::string deep =
+        R"({"op":"frame","touches":)" + std::string(200000, '[') + std::string(200000, ']') + "}";
+    std::string touches;
+    for (int i = 0; i < 65; ++i) {
+        touches += std::string(i == 0 ? "" : ",") + R"({"id":)" + std::to_string(i) +
+                   R"(,"phase":"began","x":1,"y":1})";
+    }
+    const std::string tooMany = R"({"op":"frame","touches":[)" + touches + "]}";
+    const std::string longPhase =
+        R"({"op":"frame","touches":[{"id":1,"phase":")" + std::string(5000, 'x') + R"("}]})";
+    struct Case {
+        std::string line;
+        const char* error;
+    };
+    const Case cases[] = {
+        {deep, "more than 64 levels deep"},
+        {tooMany, "65 touches in one frame, at most 64"},
+        {std::string(engine::kMaxJsonLineBytes + 1, ' '), "longer than"},
+        {longPhase, "unknown touch phase"},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = engine::ParseFrameLine(c.line);
+        EXPECT_FALSE(parsed.frame);
+        EXPECT_NE(parsed.error.find(c.error), std::string::npos) << parsed.error.substr(0, 300);
+        EXPECT_LT(parsed.error.size(), 300u);
+    }
+
+    const auto path = std::filesystem::temp_directory_path() / "fp_recording_long.jsonl";
+    std::ofstream(path) << R"({"op":"frame"})"
+                        << "\n"
+                        << std::string(engine::kMaxJsonLineBytes + 10, ' ') << "\n";
+    std::string error;
+    EXPECT_FALSE(engine::InputReplay::Load(path, error));
+    EXPECT_NE(error.find(":2: longer than"), std::string::npos) << error;
     std::filesystem::remove(path);
 }
 
@@ -79,8 +128,15 @@ TEST(DesktopOptions, ParsesEveryOptionAndRejectsBadValues) {
     const auto defaults = engine::ParseDesktopOptions({});
     EXPECT_EQ(defaults.options.width, 1280);
     EXPECT_EQ(defaults.options.height, 800);
+    const auto largest = engine::ParseDesktopOptions({"--size", "16384x4096"});
+    EXPECT_EQ(largest.error, "") << "64 M pixels is the limit, not beyond it";
+    EXPECT_NE(engine::ParseDesktopOptions({"--size", "16384x4097"}).error.find("at most 16384"),
+              std::string::npos);
     for (const auto& bad : std::vector<std::vector<std::string>>{{"--size", "640"},
                                                                  {"--size", "0x10"},
+                                                                 {"--size", "16385x10"},
+                                                                 {"--size", "16384x8192"},
+                                                                 {"--size", "100000x100000"},
                                                                  {"--frames", "-1"},
                                                                  {"--fixed-dt", "nan"},
                                                                  {"--frames"},

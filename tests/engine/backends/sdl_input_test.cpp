@@ -99,6 +99,80 @@ TEST_F(SdlInputTest, MouseDrivesThePointerAndAQuickClickIsHeldForItsFrame) {
     EXPECT_FALSE(Frame().pointer.held);
 }
 
+TEST_F(SdlInputTest, PressesWithinOneFrameAreSpreadOverFramesOnePressEach) {
+    struct PointerSeen {
+        bool down, held, up;
+    };
+    struct Case {
+        const char* name;
+        std::vector<bool> buttons;  // true: the button goes down, false: up; all in one frame
+        bool pressedBefore;         // the button was held from an earlier frame
+        std::vector<PointerSeen> frames;
+    };
+    const Case cases[] = {
+        {"one quick click", {true, false}, false, {{true, true, true}, {false, false, false}}},
+        {"two quick clicks",
+         {true, false, true, false},
+         false,
+         {{true, true, true}, {true, true, true}, {false, false, false}}},
+        {"a release and a new press",
+         {false, true},
+         true,
+         {{false, false, true}, {true, true, false}}},
+        {"three clicks and a press",
+         {true, false, true, false, true, false, true},
+         false,
+         {{true, true, true},
+          {true, true, true},
+          {true, true, true},
+          {true, true, false},
+          {false, true, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.pressedBefore) {
+            ASSERT_TRUE(engine::PushMouseButtonEvent(true, 5, 6));
+            Frame();
+        }
+        for (bool down : c.buttons) {
+            ASSERT_TRUE(engine::PushMouseButtonEvent(down, 5, 6));
+        }
+        for (std::size_t i = 0; i < c.frames.size(); ++i) {
+            SCOPED_TRACE("frame " + std::to_string(i));
+            const engine::PointerState p = Frame().pointer;
+            EXPECT_EQ(p.down, c.frames[i].down);
+            EXPECT_EQ(p.held, c.frames[i].held);
+            EXPECT_EQ(p.up, c.frames[i].up);
+        }
+        if (Frame().pointer.held) {
+            ASSERT_TRUE(engine::PushMouseButtonEvent(false, 5, 6));
+            Frame();
+        }
+        EXPECT_EQ(translator.DeferredEventCount(), 0);
+    }
+}
+
+TEST_F(SdlInputTest, TwoQuickTapsOfTheFirstFingerAreTwoPointerPresses) {
+    Finger(FingerAction::Down, 1, 20, 20);
+    Finger(FingerAction::Up, 1, 20, 20);
+    Finger(FingerAction::Down, 1, 30, 20);
+    Finger(FingerAction::Up, 1, 30, 20);
+    auto frame = Frame();
+    EXPECT_TRUE(frame.pointer.down && frame.pointer.up);
+    ASSERT_EQ(frame.touches.size(), 1u);
+    EXPECT_EQ(frame.touches[0].phase, TouchPhase::Began);
+    frame = Frame();
+    EXPECT_TRUE(frame.pointer.down && frame.pointer.up) << "the second tap has a frame of its own";
+    EXPECT_EQ(frame.pointer.position, (engine::Vec2{30.0f, 27.0f}));
+    ASSERT_EQ(frame.touches.size(), 2u);
+    EXPECT_EQ(frame.touches[0].phase, TouchPhase::Ended);
+    EXPECT_EQ(frame.touches[1].phase, TouchPhase::Began);
+    frame = Frame();
+    ASSERT_EQ(frame.touches.size(), 1u);
+    EXPECT_EQ(frame.touches[0].phase, TouchPhase::Ended);
+    EXPECT_FALSE(frame.pointer.down || frame.pointer.held || frame.pointer.up);
+}
+
 TEST_F(SdlInputTest, EscapeAndTheBackKeyAreEscapeAndPIsP) {
     ASSERT_TRUE(engine::PushKeyEvent(engine::DeviceKey::AndroidBack, true));
     auto frame = Frame();

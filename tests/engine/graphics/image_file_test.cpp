@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/graphics/image_file.hpp"
 
@@ -62,6 +63,40 @@ TEST_F(ImageFileTest, BrokenFilesGiveAClearErrorAndNoTexture) {
     const engine::ImageLoadResult missing = engine::LoadPng(PathOf("missing.png"));
     EXPECT_EQ(missing.texture, nullptr);
     EXPECT_NE(missing.error.find("missing.png"), std::string::npos);
+}
+
+// A file of a few dozen bytes that declares a picture of 20000 x 20000 is refused by its header,
+// before the decoder allocates the picture (1.5 GB).
+TEST_F(ImageFileTest, AHugeDeclaredSizeIsRefusedBeforeDecoding) {
+    const std::string huge = std::string("\x89PNG\r\n\x1a\n", 8) +
+                             std::string("\0\0\0\rIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\x06\0\0\0", 21) +
+                             std::string("\0\0\0\0", 4);  // a wrong CRC: never looked at
+    std::ofstream(PathOf("huge.png"), std::ios::binary) << huge;
+    const engine::ImageLoadResult loaded = engine::LoadPng(PathOf("huge.png"));
+    EXPECT_EQ(loaded.texture, nullptr);
+    EXPECT_NE(loaded.error.find("huge.png"), std::string::npos) << loaded.error;
+    EXPECT_NE(loaded.error.find("20000 x 20000 pixels is too large"), std::string::npos)
+        << loaded.error;
+
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(huge.data());
+    const engine::ImageLoadResult fromMemory =
+        engine::LoadPngFromMemory({bytes, huge.size()}, "brush.png");
+    EXPECT_EQ(fromMemory.texture, nullptr);
+    EXPECT_NE(fromMemory.error.find("brush.png"), std::string::npos) << fromMemory.error;
+    EXPECT_NE(fromMemory.error.find("too large"), std::string::npos) << fromMemory.error;
+}
+
+TEST_F(ImageFileTest, PicturesInMemoryLoadLikeFiles) {
+    auto texture = engine::MakeTexture(3, 2);
+    texture->SetPixel(1, 0, {0.0f, 1.0f, 0.0f, 1.0f});
+    ASSERT_TRUE(engine::SavePng(*texture, PathOf("pic.png")));
+    std::ifstream file(PathOf("pic.png"), std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
+                                          std::istreambuf_iterator<char>()};
+    const engine::ImageLoadResult loaded = engine::LoadPngFromMemory(bytes, "pic.png");
+    ASSERT_TRUE(loaded.texture) << loaded.error;
+    EXPECT_TRUE(std::equal(texture->RawData().begin(), texture->RawData().end(),
+                           loaded.texture->RawData().begin()));
 }
 
 TEST_F(ImageFileTest, AFailedSaveLeavesTheOldFileWhole) {

@@ -185,7 +185,12 @@ TEST_F(JsonSettingsStoreTest, CorruptFileIsSetAsideAndTheStoreStartsEmpty) {
         {"number root", "42", "number"},
         {"text root", R"("SoundOn")", "string"},
         {"null root", "null", "null"},
-        {"deeply nested", std::string(5000, '[') + std::string(5000, ']'), "array"},
+        {"deeply nested", std::string(5000, '[') + std::string(5000, ']'), "levels deep"},
+        {"deeply nested entry", "{\"a\": " + std::string(65, '[') + std::string(65, ']') + "}",
+         "levels deep"},
+        {"NUL and more text", std::string("{\"SoundOn\": 1}\0{\"MusicOn\": 0}", 29), "NUL byte"},
+        {"NUL at the end", std::string("{\"SoundOn\": 1}\0", 15), "NUL byte"},
+        {"NUL in a text", std::string("{\"name\": \"A\0na\"}", 16), "NUL byte"},
     };
     for (const CorruptCase& c : cases) {
         SCOPED_TRACE(c.label);

@@ -92,6 +92,17 @@ TEST_F(ButtonTest, PressedTintOnlyWhileInteractableAndOver) {
     EXPECT_EQ(image->transitionTint, button->colors.normal);
 }
 
+TEST_F(ButtonTest, AQuickClickWithinOneFrameClicksAndLeavesTheButtonUp) {
+    // A touchpad tap: the button went down and up before the frame began.
+    runner.Step(Mouse(true, true, true, {50, 50}));
+    EXPECT_EQ(handlers->calls, std::vector<std::string>{"play:music"});
+    EXPECT_NE(button->Visual(), ButtonVisual::Pressed);
+    EXPECT_NE(image->transitionTint, button->colors.pressed);
+    // The same tap again at the same place is a second click.
+    runner.Step(Mouse(true, true, true, {50, 50}));
+    EXPECT_EQ(button->ClickCount(), 2);
+}
+
 TEST_F(ButtonTest, BindingsRunInOrderWithTextIntegerOrNoArgument) {
     button->onClick.clear();
     button->AddBinding(handlers->Object(), "ButtonPlaySelect", std::string("effects"));

@@ -152,6 +152,42 @@ TEST_F(PointerDispatch, MouseHoversPressesAndClicks) {
     EXPECT_TRUE(events->IsPointerOverWidget(kMousePointerId));
 }
 
+TEST_F(PointerDispatch, EveryPressAndReleaseOfTheMouseArrivesInOrder) {
+    struct Case {
+        const char* name;
+        std::vector<engine::InputFrame> frames;
+        std::vector<std::string> journal;
+    };
+    const engine::Vec2 onA{50, 50};
+    const engine::Vec2 onB{250, 50};
+    const Case cases[] = {
+        {"down and up in one frame",
+         {Mouse(true, true, true, onA)},
+         {"A:enter#-1", "A:down#-1", "A:up#-1", "A:click#-1"}},
+        {"two quick clicks at the same place",
+         {Mouse(true, true, true, onA), Mouse(true, true, true, onA)},
+         {"A:enter#-1", "A:down#-1", "A:up#-1", "A:click#-1", "A:down#-1", "A:up#-1",
+          "A:click#-1"}},
+        {"a quick click after a slow one",
+         {Mouse(true, true, false, onA), Mouse(false, false, true, onA),
+          Mouse(true, true, true, onA)},
+         {"A:enter#-1", "A:down#-1", "A:up#-1", "A:click#-1", "A:down#-1", "A:up#-1",
+          "A:click#-1"}},
+        {"a quick click on B while A is hovered",
+         {Mouse(false, false, false, onA), Mouse(true, true, true, onB)},
+         {"A:enter#-1", "A:exit#-1", "B:enter#-1", "B:down#-1", "B:up#-1", "B:click#-1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal.clear();
+        for (const engine::InputFrame& frame : c.frames) {
+            runner.Step(frame);
+        }
+        EXPECT_EQ(journal, c.journal);
+        runner.Step(Mouse(false, false, false, {900, 700}));  // away from both
+    }
+}
+
 TEST_F(PointerDispatch, EventsBubbleToTheNearestHandlerAndStopAtABlocker) {
     // A label inside A: hits on it reach A's handler.
     ImageWidget("Label", 10, 10, 20, 20, a);

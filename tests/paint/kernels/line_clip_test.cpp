@@ -215,11 +215,14 @@ TEST(ClippedConnectingLine, FarAwayEndsCostOnlyTheSurface) {
         {"both ends far and missing the surface", {-1e12f, 1e6f}, {1e12f, 2e6f}},
     };
     for (const Case& c : cases) {
-        for (int brushSize : {0, 1, 24}) {
+        // A huge brush reaches far, but its dabs are spaced as far apart.
+        for (int brushSize : {0, 1, 24, 1 << 30}) {
             long dabs = 0;
             WalkConnectingLine(c.start, c.end, brushSize, {64, 64, brushSize},
                                [&](int, int) { ++dabs; });
-            EXPECT_LE(dabs, 64 + 2 * (brushSize + 1) + 1) << c.name << " size " << brushSize;
+            const std::int64_t period = (brushSize >> 1) + 1;
+            EXPECT_LE(dabs, (64 + 2 * (std::int64_t{brushSize} + 2)) / period + 1)
+                << c.name << " size " << brushSize;
         }
     }
 }

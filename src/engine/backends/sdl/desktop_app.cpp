@@ -13,7 +13,6 @@
 #include "engine/backends/sdl/sdl_text.hpp"
 #include "engine/core/world.hpp"
 #include "engine/settings/json_settings_store.hpp"
-#include "engine/settings/memory_settings_store.hpp"
 
 namespace engine {
 
@@ -33,6 +32,10 @@ std::filesystem::path ApplicationFolder() {
 }
 
 }  // namespace
+
+std::filesystem::path DesktopApp::SettingsFile() {
+    return SettingsFilePath("fingerpaint", ApplicationFolder());
+}
 
 struct DesktopApp::Impl {
     Impl(World& w, DesktopOptions o) : world(w), options(std::move(o)) {}
@@ -141,13 +144,9 @@ bool DesktopApp::Impl::SetUp(std::string& error) {
     audio = std::make_unique<SdlAudioSystem>(options.headless ? SdlAudio::Silent(log)
                                                               : SdlAudio::Open(log));
     world.SetPlatform(std::make_unique<SdlPlatformServices>(log, options.headless));
-    if (options.headless) {
-        // A reproducible run neither reads nor changes the player's saved settings.
-        world.SetSettings(std::make_unique<MemorySettingsStore>());
-    } else {
-        world.SetSettings(std::make_unique<JsonSettingsStore>(
-            SettingsFilePath("fingerpaint", ApplicationFolder()), log));
-    }
+    // Headless runs keep the same file as windowed ones, so that a replay proves what a player's
+    // run stores (the start count); tests point $XDG_DATA_HOME at a scratch folder.
+    world.SetSettings(std::make_unique<JsonSettingsStore>(DesktopApp::SettingsFile(), log));
 
     if (!options.replayFile.empty()) {
         std::string replayError;

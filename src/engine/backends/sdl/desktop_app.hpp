@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,10 @@ class DesktopApp {
   public:
     // Null with `error` set when SDL, the window, the renderer or the font cannot be set up.
     // The world's log receives the warnings of the run. The world must outlive the app.
+    // The player's settings file, for windowed and headless runs alike: settings.json in the
+    // user data folder ($XDG_DATA_HOME/fingerpaint, else ~/.local/share/fingerpaint).
+    static std::filesystem::path SettingsFile();
+
     static std::unique_ptr<DesktopApp> Create(World& world, const DesktopOptions& options,
                                               std::string& error);
     ~DesktopApp();

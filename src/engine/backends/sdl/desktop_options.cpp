@@ -2,6 +2,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <type_traits>
+
+#include "engine/core/number_text.hpp"
+
+#include "engine/graphics/texture_limits.hpp"
 
 namespace engine {
 
@@ -9,9 +14,15 @@ namespace {
 
 template <class Number>
 bool ParseNumber(const std::string& text, Number& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc{} && ptr == end;
+    if constexpr (std::is_same_v<Number, float>) {
+        return ParseFloat(text, out);
+    } else if constexpr (std::is_same_v<Number, double>) {
+        return ParseDouble(text, out);
+    } else {
+        const char* end = text.data() + text.size();
+        auto [ptr, ec] = std::from_chars(text.data(), end, out);
+        return ec == std::errc{} && ptr == end;
+    }
 }
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -20,7 +31,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
         return false;
     }
     return ParseNumber(text.substr(0, x), width) && ParseNumber(text.substr(x + 1), height) &&
-           width > 0 && height > 0 && width <= 16384 && height <= 16384;
+           width > 0 && height > 0 && FitsTextureLimits(width, height);
 }
 
 }  // namespace
@@ -45,13 +56,17 @@ DesktopOptionsResult ParseDesktopOptions(const std::vector<std::string>& argumen
             o.fullscreen = true;
         } else if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--fps") {
+            o.showFps = true;
         } else if (arg == "--size") {
             if (!value(text)) {
                 return result;
             }
             if (!ParseSize(text, o.width, o.height)) {
                 result.error =
-                    "--size wants WIDTHxHEIGHT in pixels, e.g. 1280x800, not '" + text + "'";
+                    "--size wants WIDTHxHEIGHT in pixels, e.g. 1280x800, each side at most " +
+                    std::to_string(kMaxTextureSide) + " and at most " +
+                    std::to_string(kMaxTexturePixels) + " pixels in all, not '" + text + "'";
                 return result;
             }
         } else if (arg == "--frames") {
@@ -108,6 +123,7 @@ const char* DesktopOptionsHelp() {
            "  --record FILE      write every frame's input as JSON lines\n"
            "  --replay FILE      take the input from JSON lines instead of mouse, touch and keys;\n"
            "                     the run ends after the last line unless --frames says otherwise\n"
+           "  --fps              show the frame rate in the top-left corner\n"
            "  --help             this text\n";
 }
 

@@ -17,6 +17,7 @@ struct DesktopOptions {
     std::string screenshotFile;    // PNG of the frame drawn last, written at the end
     std::string recordFile;        // input frames written as JSON lines
     std::string replayFile;        // input frames read from JSON lines instead of the devices
+    bool showFps = false;          // the frame-rate counter in a corner
     bool help = false;
 };
 

@@ -1,7 +1,12 @@
 #include "engine/backends/sdl/input_recording.hpp"
 
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/text_limits.hpp"
 
 namespace engine {
 
@@ -60,7 +65,12 @@ float NumberAt(const json& object, const char* key, const char* where) {
     if (!it->is_number()) {
         throw std::runtime_error(std::string(where) + " \"" + key + "\" must be a number");
     }
-    return it->get<float>();
+    const double number = it->get<double>();
+    if (!(std::fabs(number) <= std::numeric_limits<float>::max())) {
+        throw std::runtime_error(std::string(where) + " \"" + key + "\" is outside the range of " +
+                                 "a position: " + Shortened(it->dump()));
+    }
+    return static_cast<float>(number);
 }
 
 bool BoolAt(const json& object, const char* key) {
@@ -89,7 +99,7 @@ std::vector<Key> KeysAt(const json& keys, const char* which) {
         } else if (name == "P") {
             out.push_back(Key::P);
         } else {
-            throw std::runtime_error("unknown key " + name.dump() + " (Escape or P)");
+            throw std::runtime_error("unknown key " + Shortened(name.dump()) + " (Escape or P)");
         }
     }
     return out;
@@ -111,6 +121,11 @@ InputFrame FrameFromJson(const json& line) {
         if (!touches->is_array()) {
             throw std::runtime_error("\"touches\" must be a list");
         }
+        if (touches->size() > kMaxTouchesPerFrame) {
+            throw std::runtime_error(std::to_string(touches->size()) +
+                                     " touches in one frame, at most " +
+                                     std::to_string(kMaxTouchesPerFrame));
+        }
         for (const json& t : *touches) {
             if (!t.is_object()) {
                 throw std::runtime_error("every touch must be an object");
@@ -120,14 +135,24 @@ InputFrame FrameFromJson(const json& line) {
             if (id == t.end() || !id->is_number_integer()) {
                 throw std::runtime_error("a touch needs a whole-number \"id\"");
             }
-            touch.fingerId = id->get<std::int32_t>();
+            const bool fits =
+                id->is_number_unsigned()
+                    ? id->get<std::uint64_t>() <=
+                          std::uint64_t{std::numeric_limits<std::int32_t>::max()}
+                    : id->get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                          id->get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+            if (!fits) {
+                throw std::runtime_error("a touch \"id\" must fit 32 bits, not " +
+                                         Shortened(id->dump()));
+            }
+            touch.fingerId = static_cast<std::int32_t>(id->get<std::int64_t>());
             const auto phase = t.find("phase");
             if (phase == t.end() || !phase->is_string()) {
                 throw std::runtime_error("a touch needs a \"phase\"");
             }
             const auto parsed = PhaseFromName(phase->get<std::string>());
             if (!parsed) {
-                throw std::runtime_error("unknown touch phase " + phase->dump() +
+                throw std::runtime_error("unknown touch phase " + Shortened(phase->dump()) +
                                          " (began, moved, stationary, ended, cancelled)");
             }
             touch.phase = *parsed;
@@ -172,6 +197,14 @@ std::string FrameToJsonLine(const InputFrame& frame) {
 
 ParsedFrameLine ParseFrameLine(const std::string& line) {
     ParsedFrameLine result;
+    if (line.size() > kMaxJsonLineBytes) {
+        result.error = "longer than " + std::to_string(kMaxJsonLineBytes) + " bytes";
+        return result;
+    }
+    if (std::string nesting = JsonNestingRefusal(line); !nesting.empty()) {
+        result.error = std::move(nesting);
+        return result;
+    }
     const json parsed = json::parse(line, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
         result.error = "not a JSON object";
@@ -218,7 +251,16 @@ std::optional<InputReplay> InputReplay::Load(const std::filesystem::path& path,
     }
     InputReplay replay;
     std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
+    for (int number = 1;; ++number) {
+        const LineRead read = ReadLine(in, line);
+        if (read == LineRead::End) {
+            break;
+        }
+        if (read == LineRead::TooLong) {
+            error = path.string() + ":" + std::to_string(number) + ": longer than " +
+                    std::to_string(kMaxJsonLineBytes) + " bytes";
+            return std::nullopt;
+        }
         if (line.find_first_not_of(" \t\r") == std::string::npos) {
             continue;
         }

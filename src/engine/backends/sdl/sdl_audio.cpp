@@ -3,12 +3,20 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <string>
+
 #include "engine/backends/sdl/sdl_sound_source.hpp"
 #include "engine/core/scene_object.hpp"
 
 namespace engine {
 
 namespace {
+
+// A small mixing buffer, so that a finger that lands is heard at once: 512 frames are 11.6 ms at
+// 44.1 kHz (the device may round it).
+constexpr int kFrequency = 44100;
+constexpr int kOutputChannels = 2;
+constexpr int kBufferFrames = 512;
 
 // The sample layout the device was opened with, to turn a chunk's byte count into seconds.
 double ChunkSeconds(const Mix_Chunk& chunk) {
@@ -54,13 +62,20 @@ std::shared_ptr<SdlAudio> SdlAudio::Open(Log& log) {
         return std::make_shared<SdlAudio>(Token{}, log, true);
     }
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) != 0) {
         log.Warning(std::string("cannot open the audio device, running silent: ") + Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return std::make_shared<SdlAudio>(Token{}, log, true);
     }
     Mix_AllocateChannels(kChannelCount);
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    log.Info("sound device open: " + std::to_string(frequency) + " Hz, " +
+             std::to_string(channels) + " channels, mixing " + std::to_string(kBufferFrames) +
+             " frames at a time");
     return std::make_shared<SdlAudio>(Token{}, log, false);
 }
 

@@ -1,12 +1,17 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "engine/graphics/image_file.hpp"
+#include "engine/graphics/png_header.hpp"
+#include "engine/graphics/texture_limits.hpp"
 
 namespace engine {
 
@@ -17,25 +22,36 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-void SetError(std::string* error, std::string text) {
-    if (error != nullptr) {
-        *error = std::move(text);
+struct RwDeleter {
+    void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
+};
+using RwPtr = std::unique_ptr<SDL_RWops, RwDeleter>;
+
+// Decodes the PNG in `rw` (left at its start); `name` names it in errors. The header's size is
+// checked first, so that a small file declaring a huge picture is refused before decoding.
+ImageLoadResult LoadPngFrom(SDL_RWops* rw, const std::string& name) {
+    std::array<std::uint8_t, kPngHeaderBytes> header{};
+    const std::size_t got = SDL_RWread(rw, header.data(), 1, header.size());
+    if (const std::string refusal = PngHeaderRefusal(std::span(header.data(), got));
+        !refusal.empty()) {
+        return {nullptr, "cannot read image '" + name + "': " + refusal};
     }
-}
-
-}  // namespace
-
-ImageLoadResult LoadPng(const std::string& path) {
-    SurfacePtr loaded(IMG_Load(path.c_str()));
+    if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) {
+        return {nullptr, "cannot read image '" + name + "': " + SDL_GetError()};
+    }
+    SurfacePtr loaded(IMG_LoadTyped_RW(rw, 0, "PNG"));
     if (!loaded) {
-        return {nullptr, "cannot read image '" + path + "': " + IMG_GetError()};
+        return {nullptr, "cannot read image '" + name + "': " + IMG_GetError()};
     }
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ABGR8888, 0));
     if (!rgba) {
-        return {nullptr, "cannot convert image '" + path + "': " + SDL_GetError()};
+        return {nullptr, "cannot convert image '" + name + "': " + SDL_GetError()};
     }
     const int w = rgba->w;
     const int h = rgba->h;
+    if (const std::string refusal = TextureSizeRefusal(w, h); !refusal.empty()) {
+        return {nullptr, "cannot read image '" + name + "': " + refusal};
+    }
     auto texture = MakeTexture(w, h);
     std::span<std::uint8_t> dst = texture->RawData();
     const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
@@ -47,8 +63,33 @@ ImageLoadResult LoadPng(const std::string& path) {
                   dst.begin() +
                       static_cast<std::ptrdiff_t>(static_cast<std::size_t>(h - 1 - y) * rowBytes));
     }
-    texture->name = std::filesystem::path(path).stem().string();
+    texture->name = std::filesystem::path(name).stem().string();
     return {texture, {}};
+}
+
+void SetError(std::string* error, std::string text) {
+    if (error != nullptr) {
+        *error = std::move(text);
+    }
+}
+
+}  // namespace
+
+ImageLoadResult LoadPng(const std::string& path) {
+    RwPtr rw(SDL_RWFromFile(path.c_str(), "rb"));
+    if (!rw) {
+        return {nullptr, "cannot read image '" + path + "': " + SDL_GetError()};
+    }
+    return LoadPngFrom(rw.get(), path);
+}
+
+ImageLoadResult LoadPngFromMemory(std::span<const std::uint8_t> bytes, const std::string& name) {
+    RwPtr rw(SDL_RWFromConstMem(bytes.data(), static_cast<int>(std::min<std::size_t>(
+                                                  bytes.size(), std::size_t{0x7fffffff}))));
+    if (!rw) {
+        return {nullptr, "cannot read image '" + name + "': " + SDL_GetError()};
+    }
+    return LoadPngFrom(rw.get(), name);
 }
 
 bool SaveRgbaPng(const std::uint8_t* rgba, int width, int height, const std::string& path,

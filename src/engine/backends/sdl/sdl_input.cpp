@@ -28,6 +28,19 @@ void AddOnce(std::vector<Key>& keys, Key key) {
 
 }  // namespace
 
+SdlInputTranslator::SdlInputTranslator() = default;
+SdlInputTranslator::~SdlInputTranslator() = default;
+
+int SdlInputTranslator::DeferredEventCount() const {
+    return static_cast<int>(deferred_.size());
+}
+
+bool SdlInputTranslator::TakeRedrawRequest() {
+    const bool requested = redrawRequested_;
+    redrawRequested_ = false;
+    return requested;
+}
+
 void SdlInputTranslator::SetScreenSize(int width, int height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
@@ -104,7 +117,31 @@ void SdlInputTranslator::HandleKey(std::int32_t keycode, bool down, bool repeat)
     }
 }
 
+bool SdlInputTranslator::BeginsSecondPress(const SDL_Event& event) const {
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            return event.button.which != SDL_TOUCH_MOUSEID &&
+                   event.button.button == SDL_BUTTON_LEFT && !mouseHeld_ &&
+                   (mouseWentDown_ || mouseWentUp_);
+        case SDL_FINGERDOWN:
+            // Only a finger that would take the pointer starts a pointer press.
+            return event.tfinger.touchId != SDL_MOUSE_TOUCHID && !primaryFinger_ &&
+                   (primaryWentDown_ || primaryWentUp_);
+        default:
+            return false;
+    }
+}
+
 void SdlInputTranslator::Handle(const SDL_Event& event) {
+    // Once one event waits, all later ones wait behind it, so the order is kept.
+    if (!deferred_.empty() || BeginsSecondPress(event)) {
+        deferred_.push_back(event);
+        return;
+    }
+    Apply(event);
+}
+
+void SdlInputTranslator::Apply(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
@@ -114,8 +151,19 @@ void SdlInputTranslator::Handle(const SDL_Event& event) {
             CancelAll();
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                CancelAll();
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    CancelAll();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    redrawRequested_ = true;
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_KEYDOWN:
@@ -230,6 +278,13 @@ InputFrame SdlInputTranslator::EndFrame() {
     keysUp_.clear();
     mouseWentDown_ = mouseWentUp_ = false;
     primaryWentDown_ = primaryWentUp_ = false;
+
+    // What waited for this frame to end opens the next one.
+    std::vector<SDL_Event> waiting = std::move(deferred_);
+    deferred_.clear();
+    for (const SDL_Event& event : waiting) {
+        Handle(event);
+    }
     return frame;
 }
 

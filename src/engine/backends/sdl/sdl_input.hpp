@@ -12,7 +12,11 @@ namespace engine {
 
 // Turns SDL events into the engine's input frames.
 //
-// - The mouse (left button) drives the primary pointer.
+// - The mouse (left button) drives the primary pointer. A frame reports at most one press of it:
+//   a press and its release in the same frame are reported together (down, held and up), and
+//   whatever would begin another press within that frame (a release then a new press, a second
+//   click) waits, with every event after it, for the next frame. No click is lost, and a frame's
+//   down and up always mean "pressed, then released".
 // - Touch fingers become touches with small finger ids (0, 1, ...) given in order of arrival, the
 //   smallest free one first, and freed once the finger's end has been reported. Each frame a
 //   finger is Began, Moved, Stationary, Ended or Canceled; a finger that goes down and up within
@@ -20,12 +24,18 @@ namespace engine {
 //   Losing the window's focus (or the app going to the background) cancels every finger.
 // - On a touch screen the first finger (the one that goes down while no finger drives the
 //   pointer) also drives the primary pointer; the mouse events SDL synthesises from touches are
-//   ignored so that nothing counts twice.
+//   ignored so that nothing counts twice. The primary finger follows the same one-press-a-frame
+//   rule as the mouse.
 // - Escape and the device's back key (AC Back) are Key::Escape, P is Key::P.
 // - Positions are screen pixels with the origin at the bottom-left: the window pixel (x, y) from
 //   the top-left becomes (x, height - 1 - y).
 class SdlInputTranslator {
   public:
+    SdlInputTranslator();
+    ~SdlInputTranslator();
+    SdlInputTranslator(const SdlInputTranslator&) = delete;
+    SdlInputTranslator& operator=(const SdlInputTranslator&) = delete;
+
     void SetScreenSize(int width, int height);
 
     void Handle(const SDL_Event& event);
@@ -35,6 +45,11 @@ class SdlInputTranslator {
     // The window was closed (or the system asked the program to end).
     bool QuitRequested() const { return quitRequested_; }
     int TrackedFingerCount() const { return static_cast<int>(fingers_.size()); }
+    // Events held back for the next frame (see the one-press-a-frame rule).
+    int DeferredEventCount() const;
+    // Something outside the input changed what the window shows (exposed, resized, restored):
+    // the picture must be drawn again even if the world did not change. Reading clears it.
+    bool TakeRedrawRequest();
 
   private:
     struct Finger {
@@ -49,6 +64,8 @@ class SdlInputTranslator {
         bool reportedBegin = false;
     };
 
+    void Apply(const SDL_Event& event);
+    bool BeginsSecondPress(const SDL_Event& event) const;
     Finger* FindFinger(std::int64_t touchId, std::int64_t sdlFingerId);
     Finger& AddFinger(std::int64_t touchId, std::int64_t sdlFingerId, Vec2 position);
     std::int32_t SmallestFreeId() const;
@@ -76,6 +93,9 @@ class SdlInputTranslator {
     std::vector<Key> keysDown_;
     std::vector<Key> keysUp_;
     bool quitRequested_ = false;
+    bool redrawRequested_ = true;  // nothing has been drawn yet
+
+    std::vector<SDL_Event> deferred_;
 };
 
 }  // namespace engine

@@ -1,0 +1,190 @@
+// One frame of the painting screen on a 2560 x 1600 canvas (a 10-inch tablet), from the touches
+// to the uploaded texture: the controller's finger accounting, the paint engine's touch path with
+// the bitmap brush, and the upload. Ten fingers each moving 40 px, against one memcpy of the
+// canvas; and a frame with no finger down, which must upload nothing.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backends/headless/headless_runner.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/core/world.hpp"
+#include "engine/graphics/texture.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/root_canvas.hpp"
+#include "engine/ui/widget_event_system.hpp"
+#include "engine/ui/widget_rect.hpp"
+#include "paint/canvas_scene.hpp"
+#include "paint/tiskora.hpp"
+#include "painting/gameplay.hpp"
+#include "painting/mini_game_painting.hpp"
+#include "painting/screen_frame.hpp"
+
+namespace {
+
+constexpr int kWidth = 2560;
+constexpr int kHeight = 1600;
+constexpr std::size_t kCanvasBytes = std::size_t{kWidth} * kHeight * 4;
+constexpr int kFingers = 10;
+constexpr float kStep = 40.0f;
+// A finger-sized soft round brush at this density: 64 px at 1280 x 800.
+constexpr int kBrushSide = 128;
+
+class NoFrame : public painting::ScreenFrame {
+  public:
+    void ShowPopUp(engine::SceneObject& popup) override { popup.SetActive(true); }
+    void ClosePopUp(engine::SceneObject& popup) override { popup.SetActive(false); }
+    void PlayMenuClick() override {}
+    void BlockInputFor(float) override {}
+};
+
+engine::TextureHandle SoftRoundBrush() {
+    auto texture = engine::MakeTexture(kBrushSide, kBrushSide);
+    const float centre = kBrushSide / 2.0f;
+    for (int y = 0; y < kBrushSide; ++y) {
+        for (int x = 0; x < kBrushSide; ++x) {
+            const float d = std::hypot(static_cast<float>(x) + 0.5f - centre,
+                                       static_cast<float>(y) + 0.5f - centre) /
+                            centre;
+            const float alpha = d >= 1.0f ? 0.0f : std::min(1.0f, 2.0f * (1.0f - d));
+            texture->SetPixel(x, y, {1.0f, 1.0f, 1.0f, alpha});
+        }
+    }
+    texture->Apply();
+    return texture;
+}
+
+// The painting screen as the scene builds it, with a few buttons on the screen's widget tree,
+// opened and with a sound mode chosen.
+struct PaintingScreen {
+    PaintingScreen() : runner(world) {
+        world.SetLogToStderr(false);
+        paint::CanvasSceneOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.createCanvasMesh = true;
+        scene = paint::BuildCanvasScene(world, options);
+
+        world.CreateObject("EventSystem").AddComponent<engine::WidgetEventSystem>();
+        engine::RootCanvas& root = engine::RootCanvas::Create(world, "Canvas");
+        root.SetReferenceResolution({static_cast<float>(kWidth), static_cast<float>(kHeight)});
+        for (int i = 0; i < 8; ++i) {
+            engine::SceneObject& button =
+                world.CreateObject("Button" + std::to_string(i), &root.Object());
+            button.tag = "BUTTON";
+            auto& rect = button.AddComponent<engine::WidgetRect>();
+            rect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+            rect.SetSizeDelta({200.0f, 200.0f});
+            rect.SetAnchoredPosition({150.0f + 280.0f * static_cast<float>(i), 150.0f});
+            button.AddComponent<engine::Image>();
+        }
+        engine::SceneObject& boardObject = world.CreateObject("MiniGame_Painting");
+        board = &boardObject.AddComponent<painting::MiniGamePainting>();
+        board->paintEngine = scene.tiskora;
+        board->brush = SoftRoundBrush();
+        for (int i = 0; i < 9; ++i) {
+            board->PaintingColors.push_back({0.1f * static_cast<float>(i), 0.5f, 0.8f, 1.0f});
+        }
+        gameplay = &scene.cameraObject->AddComponent<painting::Gameplay>();
+        gameplay->mgPainting = board;
+        gameplay->SetScreenFrame(std::make_unique<NoFrame>());
+        gameplay->PopUpSettings = &world.CreateObject("PopUpSettings");
+        runner.StepSeconds(1.6);
+        gameplay->ButtonPlaySelect("effects");
+        runner.StepSeconds(0.6);
+    }
+
+    engine::World world;
+    engine::HeadlessRunner runner;
+    paint::CanvasScene scene;
+    painting::MiniGamePainting* board = nullptr;
+    painting::Gameplay* gameplay = nullptr;
+};
+
+PaintingScreen& Screen() {
+    static PaintingScreen screen;
+    return screen;
+}
+
+void BM_FrameTenFingersMoving40px(benchmark::State& state) {
+    PaintingScreen& screen = Screen();
+    std::vector<engine::Touch> touches;
+    for (int i = 0; i < kFingers; ++i) {
+        touches.push_back(
+            {i,
+             engine::TouchPhase::Began,
+             {300.0f + 200.0f * static_cast<float>(i), 500.0f + 80.0f * static_cast<float>(i)}});
+    }
+    engine::InputFrame begin;
+    begin.touches = touches;
+    screen.runner.Step(begin);
+    float direction = 1.0f;
+    int frame = 0;
+    const int uploadsBefore = screen.scene.tiskora->tex->ApplyCount();
+    for (auto _ : state) {
+        if (++frame % 20 == 0) {
+            direction = -direction;  // back and forth, staying on the canvas
+        }
+        engine::InputFrame input;
+        input.touches = touches;
+        for (engine::Touch& touch : input.touches) {
+            touch.phase = engine::TouchPhase::Moved;
+            touch.position.x += direction * kStep;
+        }
+        touches = input.touches;
+        screen.runner.Step(std::move(input));
+    }
+    state.counters["uploads_per_frame"] =
+        static_cast<double>(screen.scene.tiskora->tex->ApplyCount() - uploadsBefore) /
+        static_cast<double>(state.iterations());
+    // The frames painted: a share of the canvas that is no longer white.
+    std::size_t painted = 0;
+    const std::vector<std::uint8_t>& pixels = screen.scene.tiskora->pixels;
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        painted += (pixels[i] & pixels[i + 1] & pixels[i + 2]) != 255 ? 1 : 0;
+    }
+    state.counters["painted_share"] =
+        static_cast<double>(painted) / static_cast<double>(std::size_t{kWidth} * kHeight);
+    engine::InputFrame end;
+    end.touches = touches;
+    for (engine::Touch& touch : end.touches) {
+        touch.phase = engine::TouchPhase::Ended;
+    }
+    screen.runner.Step(end);
+    screen.runner.Step();
+}
+
+void BM_FrameNoFinger(benchmark::State& state) {
+    PaintingScreen& screen = Screen();
+    screen.runner.Step();
+    const int uploadsBefore = screen.scene.tiskora->tex->ApplyCount();
+    for (auto _ : state) {
+        screen.runner.Step();
+    }
+    state.counters["uploads"] =
+        static_cast<double>(screen.scene.tiskora->tex->ApplyCount() - uploadsBefore);
+}
+
+void BM_MemcpyCanvas(benchmark::State& state) {
+    std::vector<std::uint8_t> source(kCanvasBytes, 200);
+    std::vector<std::uint8_t> target(kCanvasBytes);
+    for (auto _ : state) {
+        std::memcpy(target.data(), source.data(), kCanvasBytes);
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_FrameTenFingersMoving40px)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameNoFinger)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemcpyCanvas)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,19 @@
+# The browser build of a program: its page, the assets packed beside it, and the browser's
+# facilities the engine's web platform uses (the persistent file system for settings).
+function(fp_configure_web_program target)
+  # The page is web/index.html, which loads the program's .js (with its .wasm and .data).
+  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  set(font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+  target_link_options(${target} PRIVATE
+    # The assets keep the path the program looks them up under.
+    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${font}@${font}"
+    -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=134217728
+    -sMAX_WEBGL_VERSION=2
+    -sFORCE_FILESYSTEM=1
+    -lidbfs.js
+    "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency']"
+    -sENVIRONMENT=web
+    -O2)
+endfunction()

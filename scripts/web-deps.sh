@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Builds SDL2, SDL2_image, SDL2_mixer, FreeType and SDL2_ttf for WebAssembly from Debian's source
+# packages, into a cache outside the clone keyed by their versions, and prints the install prefix.
+#
+# Emscripten's own SDL ports download from the network at link time; these are the same libraries
+# from the distribution's sources instead, so a machine with only Debian's mirrors can build the
+# browser game. The system's apt lists are left untouched: the sources are fetched with a private
+# sources list and private state folders.
+set -euo pipefail
+
+cache_root="${FINGERPAINT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/fingerpaint}"
+jobs="${WEB_JOBS:-$(nproc)}"
+# The versions bookworm ships; the cache key changes when they do.
+packages=(libsdl2 libsdl2-image libsdl2-mixer freetype libsdl2-ttf)
+key="sdl2-2.26.5_image-2.6.3_mixer-2.6.2_freetype-2.12.1_ttf-2.20.1_emcc-$(emcc -dumpversion)"
+prefix="$cache_root/web/$key/prefix"
+# Debian ships emscripten with its system libraries prebuilt (a frozen cache): nothing to build.
+
+if [[ -f "$prefix/.complete" ]]; then
+  echo "$prefix"
+  exit 0
+fi
+
+work="$cache_root/web/$key/work"
+rm -rf "$work" "$prefix"
+mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/src" "$prefix"
+
+echo "deb-src http://deb.debian.org/debian bookworm main" >"$work/apt/sources.list"
+apt_private=(-o "Dir::Etc::SourceList=$work/apt/sources.list" -o "Dir::Etc::SourceParts=/dev/null"
+             -o "Dir::State::Lists=$work/apt/lists" -o "Dir::Cache=$work/apt/cache"
+             -o "Debug::NoLocking=1")
+apt-get "${apt_private[@]}" update >&2
+(cd "$work/src" && apt-get "${apt_private[@]}" source --download-only "${packages[@]}" >&2)
+
+unpack() {  # unpack <package-name-prefix> -> prints the source folder
+  local orig
+  orig=$(ls "$work/src"/"$1"_*.orig.tar.* | head -n 1)
+  local dest="$work/src/$1"
+  mkdir -p "$dest"
+  tar -xf "$orig" -C "$dest" --strip-components=1
+  echo "$dest"
+}
+
+cmake_build() {  # cmake_build <source> <name> [cmake options...]
+  local src="$1" name="$2"
+  shift 2
+  emcmake cmake -S "$src" -B "$work/build-$name" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >&2
+  cmake --build "$work/build-$name" -j "$jobs" >&2
+  cmake --install "$work/build-$name" >&2
+}
+
+sdl=$(unpack libsdl2)
+cmake_build "$sdl" sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF \
+  -DSDL_THREADS=OFF
+
+freetype=$(unpack freetype)
+cmake_build "$freetype" freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+
+image=$(unpack libsdl2-image)
+cmake_build "$image" image -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF \
+  -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_TIF=OFF \
+  -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_DEPS_SHARED=OFF
+
+mixer=$(unpack libsdl2-mixer)
+cmake_build "$mixer" mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
+  -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
+  -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_DEPS_SHARED=OFF
+
+# With the stb backend the library decodes PNG itself, but its package file still asks for libpng.
+sed -i 's/if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_VENDORED/if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_BACKEND_STB AND NOT SDL2IMAGE_VENDORED/' \
+  "$prefix/lib/cmake/SDL2_image/SDL2_imageConfig.cmake"
+
+ttf=$(unpack libsdl2-ttf)
+cmake_build "$ttf" ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
+
+touch "$prefix/.complete"
+rm -rf "$work"
+echo "$prefix"

@@ -1,0 +1,320 @@
+#include "engine/animation/animator_controller_file.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+#include <utility>
+
+#include "engine/assets/json_load_error.hpp"
+
+namespace engine {
+
+namespace {
+
+using nlohmann::json;
+
+void OnlyKeys(const json& node, const std::string& at,
+              std::initializer_list<std::string_view> keys) {
+    for (const auto& [key, unused] : node.items()) {
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+            std::string known;
+            for (const std::string_view k : keys) {
+                known += (known.empty() ? "" : ", ") + std::string(k);
+            }
+            throw JsonLoadError(JsonPointerAppend(at, key),
+                                "an unknown key; the keys are " + known);
+        }
+    }
+}
+
+const json& Object(const json& node, const std::string& at) {
+    if (!node.is_object()) {
+        throw JsonLoadError(at, "an object");
+    }
+    return node;
+}
+
+const json& Array(const json& node, const std::string& at) {
+    if (!node.is_array()) {
+        throw JsonLoadError(at, "an array");
+    }
+    return node;
+}
+
+std::string Text(const json& node, const std::string& at) {
+    if (!node.is_string()) {
+        throw JsonLoadError(at, "a text");
+    }
+    return node.get<std::string>();
+}
+
+float Number(const json& node, const std::string& at) {
+    if (!node.is_number()) {
+        throw JsonLoadError(at, "a number");
+    }
+    const double value = node.get<double>();
+    if (!std::isfinite(value) || std::abs(value) > std::numeric_limits<float>::max()) {
+        throw JsonLoadError(at, "a finite number");
+    }
+    return static_cast<float>(value);
+}
+
+bool Bool(const json& node, const std::string& at) {
+    if (!node.is_boolean()) {
+        throw JsonLoadError(at, "true or false");
+    }
+    return node.get<bool>();
+}
+
+template <class Read>
+auto Optional(const json& object, const std::string& at, const char* key,
+              decltype(std::declval<Read>()(object, at)) fallback, Read read) {
+    const auto it = object.find(key);
+    return it == object.end() ? fallback : read(*it, JsonPointerAppend(at, key));
+}
+
+const json& Required(const json& object, const std::string& at, const char* key) {
+    const auto it = object.find(key);
+    if (it == object.end()) {
+        throw JsonLoadError(JsonPointerAppend(at, key), "a value (it is required)");
+    }
+    return *it;
+}
+
+Argument ReadArgument(const json& node, const std::string& at) {
+    if (node.is_string()) {
+        return node.get<std::string>();
+    }
+    if (node.is_boolean()) {
+        return node.get<bool>();
+    }
+    if (node.is_number_integer()) {
+        const auto value = node.get<std::int64_t>();
+        if (value < std::numeric_limits<std::int32_t>::min() ||
+            value > std::numeric_limits<std::int32_t>::max()) {
+            throw JsonLoadError(at, "an integer of 32 bits");
+        }
+        return static_cast<std::int32_t>(value);
+    }
+    if (node.is_number()) {
+        return Number(node, at);
+    }
+    throw JsonLoadError(at, "a text, number or bool");
+}
+
+AnimatedProperty ReadProperty(const json& node, const std::string& at) {
+    static const std::pair<const char*, AnimatedProperty> kNames[] = {
+        {"LocalPositionX", AnimatedProperty::LocalPositionX},
+        {"LocalPositionY", AnimatedProperty::LocalPositionY},
+        {"LocalPositionZ", AnimatedProperty::LocalPositionZ},
+        {"LocalScaleX", AnimatedProperty::LocalScaleX},
+        {"LocalScaleY", AnimatedProperty::LocalScaleY},
+        {"LocalScaleZ", AnimatedProperty::LocalScaleZ},
+        {"ColorR", AnimatedProperty::ColorR},
+        {"ColorG", AnimatedProperty::ColorG},
+        {"ColorB", AnimatedProperty::ColorB},
+        {"ColorA", AnimatedProperty::ColorA},
+        {"CanvasGroupAlpha", AnimatedProperty::CanvasGroupAlpha},
+        {"Active", AnimatedProperty::Active},
+    };
+    const std::string name = Text(node, at);
+    std::string known;
+    for (const auto& [n, property] : kNames) {
+        if (name == n) {
+            return property;
+        }
+        known += (known.empty() ? "" : ", ") + std::string(n);
+    }
+    throw JsonLoadError(at, "a property name: " + known);
+}
+
+std::shared_ptr<const AnimationClip> ReadClip(const json& node, const std::string& at,
+                                              std::string name) {
+    Object(node, at);
+    OnlyKeys(node, at, {"name", "length", "loop", "curves", "events"});
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = Optional(node, at, "name", std::move(name), Text);
+    clip->length = Optional(node, at, "length", 0.0f, Number);
+    clip->loop = Optional(node, at, "loop", false, Bool);
+    if (const auto curves = node.find("curves"); curves != node.end()) {
+        const std::string curvesAt = JsonPointerAppend(at, "curves");
+        Array(*curves, curvesAt);
+        for (std::size_t i = 0; i < curves->size(); ++i) {
+            const std::string curveAt = JsonPointerAppend(curvesAt, i);
+            const json& c = Object((*curves)[i], curveAt);
+            OnlyKeys(c, curveAt, {"path", "property", "stepped", "keys"});
+            PropertyCurve curve;
+            curve.path = Optional(c, curveAt, "path", std::string(), Text);
+            curve.property = ReadProperty(Required(c, curveAt, "property"),
+                                          JsonPointerAppend(curveAt, "property"));
+            curve.stepped = Optional(c, curveAt, "stepped", false, Bool);
+            const std::string keysAt = JsonPointerAppend(curveAt, "keys");
+            const json& keys = Array(Required(c, curveAt, "keys"), keysAt);
+            for (std::size_t k = 0; k < keys.size(); ++k) {
+                const std::string keyAt = JsonPointerAppend(keysAt, k);
+                if (!keys[k].is_array() || keys[k].size() != 2) {
+                    throw JsonLoadError(keyAt, "a key [time, value]");
+                }
+                Keyframe key{Number(keys[k][0], JsonPointerAppend(keyAt, 0)),
+                             Number(keys[k][1], JsonPointerAppend(keyAt, 1))};
+                if (!curve.keys.empty() && key.time < curve.keys.back().time) {
+                    throw JsonLoadError(keyAt, "keys in time order");
+                }
+                curve.keys.push_back(key);
+            }
+            clip->curves.push_back(std::move(curve));
+        }
+    }
+    if (const auto events = node.find("events"); events != node.end()) {
+        const std::string eventsAt = JsonPointerAppend(at, "events");
+        Array(*events, eventsAt);
+        for (std::size_t i = 0; i < events->size(); ++i) {
+            const std::string eventAt = JsonPointerAppend(eventsAt, i);
+            const json& e = Object((*events)[i], eventAt);
+            OnlyKeys(e, eventAt, {"time", "operation", "argument"});
+            ClipEvent event;
+            event.time = Optional(e, eventAt, "time", 0.0f, Number);
+            event.operation =
+                Text(Required(e, eventAt, "operation"), JsonPointerAppend(eventAt, "operation"));
+            if (const auto argument = e.find("argument"); argument != e.end()) {
+                event.argument = ReadArgument(*argument, JsonPointerAppend(eventAt, "argument"));
+            }
+            clip->events.push_back(std::move(event));
+        }
+    }
+    return clip;
+}
+
+AnimatorControllerHandle ReadController(const json& root, std::string name) {
+    Object(root, "");
+    OnlyKeys(root, "", {"parameters", "defaultState", "states", "transitions"});
+    auto controller = std::make_shared<AnimatorController>();
+    controller->name = std::move(name);
+
+    const auto hasParameter = [&](std::string_view parameter) {
+        return std::any_of(controller->parameters.begin(), controller->parameters.end(),
+                           [&](const AnimatorParameterSpec& p) { return p.name == parameter; });
+    };
+    const auto hasState = [&](std::string_view state) {
+        return std::any_of(controller->states.begin(), controller->states.end(),
+                           [&](const AnimatorState& s) { return s.name == state; });
+    };
+
+    if (const auto parameters = root.find("parameters"); parameters != root.end()) {
+        Array(*parameters, "/parameters");
+        for (std::size_t i = 0; i < parameters->size(); ++i) {
+            const std::string at = JsonPointerAppend("/parameters", i);
+            const json& p = Object((*parameters)[i], at);
+            OnlyKeys(p, at, {"name", "type", "default"});
+            AnimatorParameterSpec spec;
+            spec.name = Text(Required(p, at, "name"), JsonPointerAppend(at, "name"));
+            if (hasParameter(spec.name)) {
+                throw JsonLoadError(JsonPointerAppend(at, "name"), "a parameter name not used yet");
+            }
+            const std::string type = Text(Required(p, at, "type"), JsonPointerAppend(at, "type"));
+            if (type == "Trigger") {
+                spec.type = AnimatorParameterType::Trigger;
+            } else if (type == "Bool") {
+                spec.type = AnimatorParameterType::Bool;
+            } else {
+                throw JsonLoadError(JsonPointerAppend(at, "type"), "\"Trigger\" or \"Bool\"");
+            }
+            spec.defaultValue = Optional(p, at, "default", false, Bool);
+            controller->parameters.push_back(std::move(spec));
+        }
+    }
+    if (const auto states = root.find("states"); states != root.end()) {
+        Array(*states, "/states");
+        for (std::size_t i = 0; i < states->size(); ++i) {
+            const std::string at = JsonPointerAppend("/states", i);
+            const json& s = Object((*states)[i], at);
+            OnlyKeys(s, at, {"name", "speed", "clip"});
+            AnimatorState state;
+            state.name = Text(Required(s, at, "name"), JsonPointerAppend(at, "name"));
+            if (hasState(state.name)) {
+                throw JsonLoadError(JsonPointerAppend(at, "name"), "a state name not used yet");
+            }
+            state.speed = Optional(s, at, "speed", 1.0f, Number);
+            if (const auto clip = s.find("clip"); clip != s.end()) {
+                state.clip = ReadClip(*clip, JsonPointerAppend(at, "clip"), state.name);
+            }
+            controller->states.push_back(std::move(state));
+        }
+    }
+    controller->defaultState = Optional(root, "", "defaultState", std::string(), Text);
+    if (!controller->defaultState.empty() && !hasState(controller->defaultState)) {
+        throw JsonLoadError("/defaultState", "the name of one of the states");
+    }
+    if (const auto transitions = root.find("transitions"); transitions != root.end()) {
+        Array(*transitions, "/transitions");
+        for (std::size_t i = 0; i < transitions->size(); ++i) {
+            const std::string at = JsonPointerAppend("/transitions", i);
+            const json& t = Object((*transitions)[i], at);
+            OnlyKeys(
+                t, at,
+                {"from", "to", "conditions", "hasExitTime", "exitTime", "canTransitionToSelf"});
+            AnimatorTransition transition;
+            transition.from = Optional(t, at, "from", std::string(), Text);
+            if (!transition.from.empty() && !hasState(transition.from)) {
+                throw JsonLoadError(JsonPointerAppend(at, "from"),
+                                    "the name of one of the states (or \"\" for any state)");
+            }
+            transition.to = Text(Required(t, at, "to"), JsonPointerAppend(at, "to"));
+            if (!hasState(transition.to)) {
+                throw JsonLoadError(JsonPointerAppend(at, "to"), "the name of one of the states");
+            }
+            if (const auto conditions = t.find("conditions"); conditions != t.end()) {
+                const std::string conditionsAt = JsonPointerAppend(at, "conditions");
+                Array(*conditions, conditionsAt);
+                for (std::size_t c = 0; c < conditions->size(); ++c) {
+                    const std::string conditionAt = JsonPointerAppend(conditionsAt, c);
+                    const json& cj = Object((*conditions)[c], conditionAt);
+                    OnlyKeys(cj, conditionAt, {"parameter", "mode"});
+                    AnimatorCondition condition;
+                    condition.parameter = Text(Required(cj, conditionAt, "parameter"),
+                                               JsonPointerAppend(conditionAt, "parameter"));
+                    if (!hasParameter(condition.parameter)) {
+                        throw JsonLoadError(JsonPointerAppend(conditionAt, "parameter"),
+                                            "the name of one of the parameters");
+                    }
+                    const std::string mode =
+                        Optional(cj, conditionAt, "mode", std::string("If"), Text);
+                    if (mode == "If") {
+                        condition.mode = ConditionMode::If;
+                    } else if (mode == "IfNot") {
+                        condition.mode = ConditionMode::IfNot;
+                    } else {
+                        throw JsonLoadError(JsonPointerAppend(conditionAt, "mode"),
+                                            "\"If\" or \"IfNot\"");
+                    }
+                    transition.conditions.push_back(std::move(condition));
+                }
+            }
+            transition.hasExitTime = Optional(t, at, "hasExitTime", false, Bool);
+            transition.exitTime = Optional(t, at, "exitTime", 1.0f, Number);
+            transition.canTransitionToSelf = Optional(t, at, "canTransitionToSelf", false, Bool);
+            controller->transitions.push_back(std::move(transition));
+        }
+    }
+    return controller;
+}
+
+}  // namespace
+
+AnimatorControllerParse ParseAnimatorController(std::string_view text, std::string name) {
+    json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (root.is_discarded()) {
+        return {nullptr, "not JSON"};
+    }
+    try {
+        return {ReadController(root, std::move(name)), {}};
+    } catch (const JsonLoadError& e) {
+        return {nullptr,
+                (e.Pointer().empty() ? std::string("/") : e.Pointer()) + ": expected " + e.what()};
+    }
+}
+
+}  // namespace engine

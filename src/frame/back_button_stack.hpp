@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace frame {
+
+// The back button's to-do list: text entries, last in first out, each naming the operation the
+// next back press runs ("ExitGame", "btnHomeClicked") or an operation and its one text parameter
+// joined by "*" ("ClosePopUpMenuEsc*PopUpShop").
+class BackButtonStack {
+  public:
+    void Push(std::string entry) { entries_.push_back(std::move(entry)); }
+    // Removes the top entry; nothing happens on an empty stack.
+    void Pop() {
+        if (!entries_.empty()) {
+            entries_.pop_back();
+        }
+    }
+    // The top entry; empty text on an empty stack.
+    std::string_view Top() const {
+        return entries_.empty() ? std::string_view() : std::string_view(entries_.back());
+    }
+    std::size_t Count() const { return entries_.size(); }
+    bool Empty() const { return entries_.empty(); }
+    void Clear() { entries_.clear(); }
+    // Bottom first.
+    const std::vector<std::string>& Entries() const { return entries_; }
+
+  private:
+    std::vector<std::string> entries_;
+};
+
+}  // namespace frame

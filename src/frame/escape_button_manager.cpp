@@ -1,0 +1,144 @@
+#include "frame/escape_button_manager.hpp"
+
+#include "engine/core/scene_object.hpp"
+#include "engine/core/world.hpp"
+#include "frame/scene_lookup.hpp"
+
+namespace frame {
+
+namespace {
+
+constexpr float kLockSeconds = 2.0f;
+
+void SendToMainCamera(engine::World& world, std::string_view operation,
+                      const engine::Argument& argument = {}) {
+    if (engine::SceneObject* camera = MainCameraObject(world)) {
+        camera->SendMessage(operation, argument);
+    }
+}
+
+void SendToCanvas(engine::World& world, std::string_view operation,
+                  const engine::Argument& argument) {
+    if (engine::SceneObject* canvas = world.FindObject("Canvas")) {
+        canvas->SendMessage(operation, argument);
+    }
+}
+
+}  // namespace
+
+void EscapeButtonManager::AddEscapeButonFunction(std::string_view functionName,
+                                                 std::string_view functionParam) {
+    std::string entry(functionName);
+    if (!functionParam.empty()) {
+        entry += '*';
+        entry += functionParam;
+    }
+    EscapeButonFunctionStack.Push(std::move(entry));
+}
+
+void EscapeButtonManager::OnCreate() {
+    for (engine::SceneObject* object : GetWorld().Objects()) {
+        for (EscapeButtonManager* other : object->GetComponents<EscapeButtonManager>()) {
+            if (other != this && other->IsCreated()) {
+                GetWorld().GetLog().Warning(
+                    "A second EscapeButtonManager on '" + Object().Name() +
+                    "' removes itself: the one of the run is already there");
+                GetWorld().Destroy(*this);
+                return;
+            }
+        }
+    }
+    // Marked here already (and again at start, where it belongs) so that a scene switched before
+    // the first frame cannot take it away.
+    GetWorld().MarkSurvivesSceneChange(Object());
+}
+
+void EscapeButtonManager::OnStart() {
+    GetWorld().MarkSurvivesSceneChange(Object());
+}
+
+void EscapeButtonManager::OnSceneLoaded() {
+    EscapeButonFunctionStack.Clear();
+    bDisableEsc = false;
+    const std::string& scene = GetWorld().LastLoadedSceneName();
+    if (scene == "HomeScene") {
+        AddEscapeButonFunction("ExitGame", "");
+    }
+    if (scene == "PaintingScene") {
+        AddEscapeButonFunction("btnHomeClicked", "");
+    }
+}
+
+void EscapeButtonManager::OnFrame() {
+    engine::World& world = GetWorld();
+    const engine::Input& input = world.GetInput();
+    BackButtonStack& stack = EscapeButonFunctionStack;
+    if (input.KeyDown(engine::Key::P) && !stack.Empty()) {
+        world.GetLog().Info(std::string(stack.Top()));
+    }
+    if (bDisableEsc || !input.KeyDown(engine::Key::Escape)) {
+        return;
+    }
+    if (!stack.Empty()) {
+        world.GetLog().Info(std::to_string(stack.Count()) + "    " + std::string(stack.Top()));
+        bDisableEsc = true;
+        Dispatch();
+    }
+    StartRoutine(DisableEsc());
+}
+
+void EscapeButtonManager::Dispatch() {
+    engine::World& world = GetWorld();
+    BackButtonStack& stack = EscapeButonFunctionStack;
+    // A copy: the receivers push and pop.
+    const std::string entry(stack.Top());
+    const std::size_t star = entry.find('*');
+    if (star != std::string::npos) {
+        const std::string name = entry.substr(0, star);
+        const std::size_t end = entry.find('*', star + 1);
+        const std::string parameter =
+            entry.substr(star + 1, end == std::string::npos ? std::string::npos : end - star - 1);
+        if (name != "ClosePopUpMenuEsc") {
+            SendToMainCamera(world, name, parameter);
+            stack.Pop();
+        } else if (parameter != "PopUpOptions") {
+            // The popup manager pops the entry when it closes the popup.
+            SendToCanvas(world, name, parameter);
+        } else {
+            // The painting screen's controller closes its options popup itself; on a screen
+            // without it (nobody on the main camera answers) the popup manager does.
+            engine::SceneObject* camera = MainCameraObject(world);
+            if (camera == nullptr || camera->SendMessage("ButtonCloseOptionsPopUp") == 0) {
+                SendToCanvas(world, name, parameter);
+            }
+        }
+        return;
+    }
+    if (stack.Count() == 1 && entry == "btnPauseClick") {
+        SendToMainCamera(world, entry);
+        return;
+    }
+    stack.Pop();
+    SendToMainCamera(world, entry);
+}
+
+engine::Routine EscapeButtonManager::DisableEsc() {
+    co_await engine::WaitSeconds{kLockSeconds};
+    bDisableEsc = false;
+}
+
+const engine::FieldTable& EscapeButtonManager::Fields() const {
+    static const auto table = engine::Fields<EscapeButtonManager>()
+                                  .Add("bDisableEsc", &EscapeButtonManager::bDisableEsc)
+                                  .Build();
+    return table;
+}
+
+const engine::OperationTable& EscapeButtonManager::Operations() const {
+    static const auto table = engine::Operations<EscapeButtonManager>()
+                                  .Add("DisableEsc", &EscapeButtonManager::DisableEsc)
+                                  .Build();
+    return table;
+}
+
+}  // namespace frame

@@ -1,0 +1,94 @@
+#include "frame/menu.hpp"
+
+#include "engine/animation/animator.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/core/world.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "frame/scene_lookup.hpp"
+
+namespace frame {
+
+void Menu::OnCreate() {
+    _animtor = GetComponent<engine::Animator>();
+}
+
+void Menu::OnStart() {
+    if (engine::SceneObject* blocker = GetWorld().FindPath("Canvas/BlockAll")) {
+        BlockAll = blocker->GetComponent<engine::CanvasGroup>();
+    }
+}
+
+engine::CanvasGroup* Menu::Blocker() {
+    if (!BlockAll) {
+        BlockAll = CanvasGroupNamed(GetWorld(), "BlockAll");
+    }
+    return BlockAll.Get();
+}
+
+void Menu::SetBlocking(bool blocking) {
+    if (engine::CanvasGroup* blocker = Blocker()) {
+        blocker->blocksRaycasts = blocking;
+    } else {
+        GetWorld().GetLog().Warning("Menu '" + Object().Name() +
+                                    "': no input blocker named 'BlockAll'");
+    }
+}
+
+void Menu::OpenMenu() {
+    Blocker();
+    if (engine::Animator* animator = _animtor.Get()) {
+        animator->SetTrigger("tOpen");
+        animator->ResetTrigger("tClose");
+    }
+    SetBlocking(true);
+}
+
+void Menu::CloseMenu() {
+    Blocker();
+    if (engine::Animator* animator = _animtor.Get()) {
+        animator->SetTrigger("tClose");
+        animator->ResetTrigger("tOpen");
+    }
+    SetBlocking(true);
+}
+
+void Menu::MenuOpened() {
+    SetBlocking(false);
+}
+
+void Menu::MenuClosed() {
+    SetBlocking(false);
+    ResetObject();
+}
+
+void Menu::ResetObject() {
+    Object().SetActive(false);
+}
+
+void Menu::DisableObject(std::string objectName) {
+    if (engine::SceneObject* object = GetWorld().FindObject(objectName)) {
+        object->SetActive(false);
+    }
+}
+
+const engine::FieldTable& Menu::Fields() const {
+    static const auto table = engine::Fields<Menu>()
+                                  .Add("_animtor", &Menu::_animtor)
+                                  .Add("BlockAll", &Menu::BlockAll)
+                                  .Build();
+    return table;
+}
+
+const engine::OperationTable& Menu::Operations() const {
+    static const auto table = engine::Operations<Menu>()
+                                  .Add("OpenMenu", &Menu::OpenMenu)
+                                  .Add("CloseMenu", &Menu::CloseMenu)
+                                  .Add("MenuOpened", &Menu::MenuOpened)
+                                  .Add("MenuClosed", &Menu::MenuClosed)
+                                  .Add("ResetObject", &Menu::ResetObject)
+                                  .Add("DisableObject", &Menu::DisableObject)
+                                  .Build();
+    return table;
+}
+
+}  // namespace frame

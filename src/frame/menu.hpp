@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
+
+namespace engine {
+class Animator;
+class CanvasGroup;
+}  // namespace engine
+
+namespace frame {
+
+// One popup's open and close animation. The popup's state machine answers the triggers "tOpen"
+// and "tClose"; its clips call MenuOpened / MenuClosed at their ends. While a clip runs the
+// full-screen blocker "Canvas/BlockAll" catches all input, so nothing under a half-open popup
+// can be pressed.
+class Menu : public engine::Component {
+  public:
+    engine::Ref<engine::Animator> _animtor;
+    engine::Ref<engine::CanvasGroup> BlockAll;
+
+    void OnCreate() override;
+    void OnStart() override;
+
+    void OpenMenu();
+    void CloseMenu();
+    void MenuOpened();
+    void MenuClosed();
+    void ResetObject();
+    void DisableObject(std::string objectName);
+
+    const engine::FieldTable& Fields() const override;
+    const engine::OperationTable& Operations() const override;
+
+  private:
+    engine::CanvasGroup* Blocker();
+    void SetBlocking(bool blocking);
+};
+
+}  // namespace frame

@@ -1,0 +1,20 @@
+#include "painting/painting_components.hpp"
+
+#include "engine/core/component_registry.hpp"
+#include "painting/gameplay.hpp"
+#include "painting/keep_picture_on_resize.hpp"
+#include "painting/mini_game_painting.hpp"
+#include "painting/mouse_as_finger.hpp"
+#include "painting/screen_fit.hpp"
+
+namespace painting {
+
+void RegisterPaintingComponents(engine::ComponentRegistry& registry) {
+    registry.Register<Gameplay>("Gameplay");
+    registry.Register<KeepPictureOnResize>("KeepPictureOnResize");
+    registry.Register<MiniGamePainting>("MiniGamePainting");
+    registry.Register<MouseAsFinger>("MouseAsFinger");
+    registry.Register<ScreenFit>("ScreenFit");
+}
+
+}  // namespace painting

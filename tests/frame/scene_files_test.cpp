@@ -1,0 +1,339 @@
+// The frame's screens as content: every object, path, tag, animation parameter and operation
+// that the frame's code looks up by name is there in the scene and animation files, and every
+// field a scene gives a frame component is one that component has.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/component_registry.hpp"
+#include "frame/frame_components.hpp"
+#include "sound/sound_components.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const fs::path kAssets = fs::path(FP_SOURCE_DIR) / "assets";
+
+json ReadJson(const fs::path& file) {
+    std::ifstream in(file);
+    return json::parse(in, nullptr, /*allow_exceptions=*/false);
+}
+
+// An object as the scene builds it: its template's children and components merged in.
+json Expand(const json& object, const json& templates) {
+    json out = object;
+    if (object.contains("template")) {
+        const json& base = templates.at(object.at("template").get<std::string>());
+        json components = base.value("components", json::array());
+        for (const json& own : object.value("components", json::array())) {
+            bool merged = false;
+            for (json& c : components) {
+                if (c.at("type") == own.at("type")) {
+                    c.update(own);
+                    merged = true;
+                }
+            }
+            if (!merged) {
+                components.push_back(own);
+            }
+        }
+        out["components"] = components;
+        json children = base.value("children", json::array());
+        for (const json& own : object.value("children", json::array())) {
+            children.push_back(own);
+        }
+        out["children"] = children;
+    }
+    json expanded = json::array();
+    for (const json& child : out.value("children", json::array())) {
+        expanded.push_back(Expand(child, templates));
+    }
+    out["children"] = expanded;
+    return out;
+}
+
+struct SceneFile {
+    std::vector<json> roots;
+
+    static SceneFile Load(const std::string& name) {
+        const json file = ReadJson(kAssets / "scenes" / (name + ".json"));
+        SceneFile scene;
+        if (file.is_discarded()) {
+            ADD_FAILURE() << name << ".json is not JSON";
+            return scene;
+        }
+        const json templates = file.value("templates", json::object());
+        for (const json& object : file.at("objects")) {
+            scene.roots.push_back(Expand(object, templates));
+        }
+        return scene;
+    }
+
+    // "Canvas/PopUps/PopUpRate" from a root.
+    const json* Find(const std::string& path) const {
+        std::vector<std::string> parts;
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t slash = path.find('/', start);
+            parts.push_back(path.substr(start, slash - start));
+            if (slash == std::string::npos) {
+                break;
+            }
+            start = slash + 1;
+        }
+        const std::vector<json>* level = &roots;
+        const json* found = nullptr;
+        for (const std::string& part : parts) {
+            found = nullptr;
+            for (const json& object : *level) {
+                if (object.at("name") == part) {
+                    found = &object;
+                }
+            }
+            if (found == nullptr) {
+                return nullptr;
+            }
+            level = &found->at("children").get_ref<const json::array_t&>();
+        }
+        return found;
+    }
+
+    static const json* Component(const json& object, const std::string& type) {
+        for (const json& c : object.at("components")) {
+            if (c.at("type") == type) {
+                return &c;
+            }
+        }
+        return nullptr;
+    }
+
+    void ForEach(const std::function<void(const json&, const std::string&)>& visit) const {
+        std::function<void(const json&, const std::string&)> walk = [&](const json& object,
+                                                                        const std::string& at) {
+            const std::string path = at.empty() ? object.at("name").get<std::string>()
+                                                : at + "/" + object.at("name").get<std::string>();
+            visit(object, path);
+            for (const json& child : object.at("children")) {
+                walk(child, path);
+            }
+        };
+        for (const json& root : roots) {
+            walk(root, "");
+        }
+    }
+};
+
+engine::ComponentRegistry Registry() {
+    engine::ComponentRegistry registry;
+    frame::RegisterFrameComponents(registry);
+    sound::RegisterSoundComponents(registry);
+    return registry;
+}
+
+std::set<std::string> ParametersOf(const std::string& controller) {
+    std::set<std::string> names;
+    const json file = ReadJson(kAssets / controller);
+    for (const json& p : file.at("parameters")) {
+        names.insert(p.at("name").get<std::string>());
+    }
+    return names;
+}
+
+std::set<std::string> EventsOf(const std::string& controller) {
+    std::set<std::string> names;
+    const json file = ReadJson(kAssets / controller);
+    for (const json& state : file.at("states")) {
+        for (const json& event : state.at("clip").value("events", json::array())) {
+            names.insert(event.at("operation").get<std::string>());
+        }
+    }
+    return names;
+}
+
+class FrameSceneFile : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FrameSceneFile, FrameComponentsHaveEveryFieldAndBindingTheSceneNames) {
+    const SceneFile scene = SceneFile::Load(GetParam());
+    const engine::ComponentRegistry registry = Registry();
+    scene.ForEach([&](const json& object, const std::string& path) {
+        for (const json& component : object.at("components")) {
+            const std::string type = component.at("type");
+            if (const auto* entry = registry.Find(type)) {
+                for (const auto& [key, value] : component.items()) {
+                    if (key != "type") {
+                        EXPECT_NE(entry->fields->Find(key), nullptr)
+                            << path << ": " << type << " has no field " << key;
+                    }
+                }
+            }
+            for (const json& binding : component.value("onClick", json::array())) {
+                const std::string target = binding.at("target");
+                const json* targetObject = scene.Find(target);
+                ASSERT_NE(targetObject, nullptr) << path << ": no object " << target;
+                const std::string targetType = binding.at("component");
+                EXPECT_NE(SceneFile::Component(*targetObject, targetType), nullptr)
+                    << path << ": no " << targetType << " on " << target;
+                if (const auto* entry = registry.Find(targetType)) {
+                    EXPECT_NE(entry->operations->Find(binding.at("operation").get<std::string>()),
+                              nullptr)
+                        << path << ": " << targetType << " has no " << binding.at("operation");
+                }
+            }
+            for (const auto& [key, value] : component.items()) {
+                const auto checkReference = [&](const json& reference) {
+                    if (reference.is_object() && reference.contains("object")) {
+                        const json* target = scene.Find(reference.at("object"));
+                        ASSERT_NE(target, nullptr) << path << "." << key << ": " << reference;
+                        if (reference.contains("component")) {
+                            EXPECT_NE(SceneFile::Component(*target, reference.at("component")),
+                                      nullptr)
+                                << path << "." << key << ": " << reference;
+                        }
+                    }
+                };
+                checkReference(value);
+                if (value.is_array()) {
+                    for (const json& element : value) {
+                        checkReference(element);
+                    }
+                }
+            }
+            if (type == "Animator") {
+                EXPECT_TRUE(fs::exists(kAssets / component.at("controller").get<std::string>()))
+                    << path;
+            }
+            if (type == "Image" && component.contains("sprite")) {
+                EXPECT_TRUE(fs::exists(kAssets / component.at("sprite").get<std::string>()))
+                    << path << ": " << component.at("sprite");
+            }
+        }
+    });
+}
+
+TEST_P(FrameSceneFile, ButtonsAreAtLeast96UnitsAndGivePressFeedback) {
+    const SceneFile scene = SceneFile::Load(GetParam());
+    scene.ForEach([&](const json& object, const std::string& path) {
+        if (SceneFile::Component(object, "Button") == nullptr) {
+            return;
+        }
+        const json& size = object.at("rect").at("sizeDelta");
+        EXPECT_GE(size[0].get<float>(), 96.0f) << path;
+        EXPECT_GE(size[1].get<float>(), 96.0f) << path;
+        EXPECT_NE(SceneFile::Component(object, "Image"), nullptr) << path << ": a picture";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FrameSceneFile,
+                         ::testing::Values("Intro", "Splash", "HomeScene"));
+
+TEST(FrameScenes, TheIntroStartsTheRunsSingleServicesAndLoadsTheSplashFromItsTitleClip) {
+    const SceneFile intro = SceneFile::Load("Intro");
+    for (const char* service :
+         {"EscapeButtonManager", "SoundManager", "AdsManager", "GlobalVariables"}) {
+        const json* object = intro.Find(service);
+        ASSERT_NE(object, nullptr) << service;
+        EXPECT_NE(SceneFile::Component(*object, service), nullptr) << service;
+    }
+    const json* title = intro.Find("Canvas/Title");
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(SceneFile::Component(*title, "IntroLoading"), nullptr);
+    const json* animator = SceneFile::Component(*title, "Animator");
+    ASSERT_NE(animator, nullptr);
+    EXPECT_TRUE(EventsOf(animator->at("controller")).contains("LoadSpashScreen"));
+}
+
+TEST(FrameScenes, TheSplashHasItsProgressBarAsAFilledImage) {
+    const SceneFile splash = SceneFile::Load("Splash");
+    const json* bar = splash.Find("Canvas/ProgressFrame/ProgressBar");
+    ASSERT_NE(bar, nullptr);
+    const json* image = SceneFile::Component(*bar, "Image");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->value("imageType", ""), "Filled");
+    ASSERT_NE(splash.Find("Splash"), nullptr);
+    EXPECT_NE(SceneFile::Component(*splash.Find("Splash"), "SplashScene"), nullptr);
+}
+
+TEST(FrameScenes, TheHomeSceneHoldsEveryPathTheFrameLooksUp) {
+    const SceneFile home = SceneFile::Load("HomeScene");
+    const json* camera = home.Find("Main Camera");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->value("tag", ""), "MainCamera");
+    EXPECT_NE(SceneFile::Component(*camera, "HomeScene"), nullptr);
+    const json* canvas = home.Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_NE(SceneFile::Component(*canvas, "MenuManager"), nullptr);
+    EXPECT_NE(SceneFile::Component(*canvas, "BlockClicks"), nullptr);
+    const json* blockAll = home.Find("Canvas/BlockAll");
+    ASSERT_NE(blockAll, nullptr);
+    EXPECT_NE(SceneFile::Component(*blockAll, "CanvasGroup"), nullptr);
+    EXPECT_EQ(canvas->at("children").back().at("name"), "BlockAll") << "over everything";
+
+    for (int i = 1; i <= 5; ++i) {
+        const std::string bg =
+            "Canvas/PopUps/PopUpRate/AnimationHolder/Body/ContentHolder/"
+            "StarsHolder/StarBG" +
+            std::to_string(i);
+        const json* star = home.Find(bg + "/Star" + std::to_string(i));
+        ASSERT_NE(star, nullptr) << i;
+        EXPECT_FALSE(star->value("active", true)) << "stars start hidden";
+        EXPECT_NE(SceneFile::Component(*star, "Image"), nullptr);
+        const json* button = SceneFile::Component(*home.Find(bg), "Button");
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->at("onClick")[0].at("argument"), i);
+    }
+    EXPECT_NE(home.Find("Canvas/PopUps/PopUpMessage/AnimationHolder/Body/HeaderHolder/TextHeader"),
+              nullptr);
+    EXPECT_NE(home.Find("Canvas/PopUps/PopUpMessage/AnimationHolder/Body/ContentHolder/TextBG/"
+                        "TextMessage"),
+              nullptr);
+
+    for (const char* name : {"PopUpShop", "PopUpRate", "PopUpMessage", "PopUpGrownUps"}) {
+        const json* popup = home.Find(std::string("Canvas/PopUps/") + name);
+        ASSERT_NE(popup, nullptr) << name;
+        EXPECT_FALSE(popup->value("active", true)) << name << " starts hidden";
+        EXPECT_NE(SceneFile::Component(*popup, "Menu"), nullptr) << name;
+        const json* animator = SceneFile::Component(*popup, "Animator");
+        ASSERT_NE(animator, nullptr) << name;
+        const std::string controller = animator->at("controller");
+        EXPECT_TRUE(ParametersOf(controller).contains("tOpen")) << name;
+        EXPECT_TRUE(ParametersOf(controller).contains("tClose")) << name;
+        EXPECT_TRUE(EventsOf(controller).contains("MenuOpened")) << name;
+        EXPECT_TRUE(EventsOf(controller).contains("MenuClosed")) << name;
+    }
+}
+
+TEST(FrameScenes, ButtonAnimationsAnswerThePressFeedback) {
+    const std::set<std::string> parameters = ParametersOf("animations/button.controller.json");
+    EXPECT_TRUE(parameters.contains("bPointerIn"));
+    EXPECT_TRUE(parameters.contains("Highlighted"));
+    EXPECT_TRUE(EventsOf("animations/button.controller.json").contains("StartParticles"));
+}
+
+TEST(FrameScenes, EveryLinkOutOfTheHomeSceneGoesThroughTheGrownUpsCheck) {
+    const SceneFile home = SceneFile::Load("HomeScene");
+    home.ForEach([&](const json& object, const std::string& path) {
+        const json* button = SceneFile::Component(object, "Button");
+        if (button == nullptr) {
+            return;
+        }
+        for (const json& binding : button->at("onClick")) {
+            const std::string operation = binding.at("operation");
+            const std::string component = binding.at("component");
+            // Ways out: the host's pages, links, the store. Each must be the check's or a
+            // frame operation that asks it.
+            if (operation == "CallHostPage" || operation == "OpenUrl") {
+                EXPECT_EQ(component, "GrownUpsCheck") << path;
+            }
+        }
+    });
+}
+
+}  // namespace

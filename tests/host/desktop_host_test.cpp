@@ -1,0 +1,86 @@
+#include "host/desktop_host.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/platform_services.hpp"
+#include "host/ads_manager.hpp"
+#include "host/android_tool.hpp"
+#include "host/call_android_util.hpp"
+#include "host/host_errors.hpp"
+#include "host/sahngxain.hpp"
+#include "support/world_fixture.hpp"
+
+namespace {
+
+class DesktopHostTest : public fp::test::WorldTest {
+  protected:
+    DesktopHostTest() {
+        auto platform = std::make_unique<engine::HeadlessPlatformServices>();
+        links = platform.get();
+        world.SetPlatform(std::move(platform));
+        world.SetHost(std::make_unique<host::DesktopHost>(world, "https://example.org/privacy"));
+    }
+    engine::HostCallResult Call(std::string_view method) { return world.Host()->Call(method, {}); }
+
+    engine::HeadlessPlatformServices* links = nullptr;
+};
+
+TEST_F(DesktopHostTest, PhonePagesAndAdvertsFailWithTheirNameForTheCallerToLog) {
+    for (const char* method :
+         {"GameVideo1", "ChaPing", "chaping", "KeFu", "MoreGame", "moreGame", "Hide", "Nope"}) {
+        log.Clear();
+        const auto result = Call(method);
+        EXPECT_FALSE(result) << method;
+        EXPECT_NE(result.error.find(std::string("Desktop host call ") + method + "()"),
+                  std::string::npos)
+            << result.error;
+        EXPECT_TRUE(log.Entries().empty()) << "the caller logs the failure, once";
+    }
+    const auto withArgument = world.Host()->Call("GameVideo1", std::vector<std::string>{"1"});
+    EXPECT_NE(withArgument.error.find("GameVideo1(\"1\")"), std::string::npos);
+    EXPECT_FALSE(world.QuitRequested());
+    EXPECT_TRUE(links->openedUrls.empty());
+}
+
+TEST_F(DesktopHostTest, BothQuitMethodsEndTheProgramAtTheEndOfTheFrame) {
+    for (const char* method : {"quitGame", "QuitGame"}) {
+        engine::World other;
+        other.SetLogToStderr(false);
+        other.SetHost(std::make_unique<host::DesktopHost>(other));
+        EXPECT_TRUE(other.Host()->Call(method, {})) << method;
+        EXPECT_TRUE(other.QuitRequested()) << method;
+    }
+    EXPECT_FALSE(Call("quitgame"));
+}
+
+TEST_F(DesktopHostTest, YinsiOpensTheFacadesPrivacyLinkOrTheFallbackWithoutAShell) {
+    ASSERT_TRUE(Call("yinsi"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, "Desktop host call: yinsi()"), 1);
+    auto& ads = world.CreateObject("Ads").AddComponent<host::AdsManager>();
+    ads.privacyPolicyLink = "https://example.org/a;rm -rf ~";
+    ASSERT_TRUE(Call("yinsi"));
+    EXPECT_EQ(links->openedUrls, (std::vector<std::string>{"https://example.org/privacy",
+                                                           "https://example.org/a;rm -rf ~"}));
+}
+
+TEST_F(DesktopHostTest, YinsiWithoutAnyLinkFails) {
+    world.SetHost(std::make_unique<host::DesktopHost>(world));
+    EXPECT_FALSE(Call("yinsi"));
+    EXPECT_TRUE(links->openedUrls.empty());
+}
+
+TEST_F(DesktopHostTest, TheGrownUpsCornerAndTheAdvertToolFailToTheirCallersOnly) {
+    auto& corner = world.CreateObject("Corner").AddComponent<host::SAHNGXAIN>();
+    EXPECT_THROW(corner.GGG(), host::HostCallError);
+    EXPECT_FALSE(host::CallAndroidUtil::GetInstance().TryCallAndroid(world, "chaping"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Desktop host call chaping() failed"), 1);
+    EXPECT_THROW(corner.GnegDuo(), host::HostCallError);
+    EXPECT_NO_THROW(corner.YINSI());
+    EXPECT_THROW(
+        host::AndroidTool::single(world).CallAdEvent(host::AndroidToolEnum::DeLock1, [] {}),
+        host::HostCallError);
+    EXPECT_NO_THROW(corner.Quit1());
+    EXPECT_TRUE(world.QuitRequested());
+}
+
+}  // namespace
