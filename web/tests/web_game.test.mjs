@@ -3,7 +3,7 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { canvasPixels, differs, launchBrowser, line, openGame, paintWithFingers, pixelAt,
          serveSite } from './harness.mjs';
-import { paintingScreen } from './screens.mjs';
+import { firstScreens, paintingScreen } from './screens.mjs';
 
 let site;
 let browser;
@@ -89,24 +89,32 @@ test('a finger that starts on a button never paints', async () => {
 });
 
 test('settings survive a page reload', async () => {
-  const game = await openGame(browser, site.url);
+  const game = await openGame(browser, site.url + firstScreens.query);
   try {
-    const file = '/home/web_user/.local/share/fingerpaint/settings.json';
-    const read = () => game.page.evaluate((path) => {
-      try { return new TextDecoder().decode(FS.readFile(path)); } catch { return null; }
-    }, file);
-    // Something the game stores as it plays, then a reload: the browser's storage keeps it.
-    await paintingScreen.changeASetting(game);
-    await settle(500);
-    const stored = await read();
-    assert.ok(stored !== null, 'the game saved its settings');
+    // Each start of the game counts itself in the settings; the count goes on after a reload only
+    // if the browser kept the file.
+    const startCount = () => game.page.evaluate((path) => {
+      try {
+        return JSON.parse(new TextDecoder().decode(FS.readFile(path))).appStartedNumber ?? null;
+      } catch {
+        return null;
+      }
+    }, firstScreens.settingsFile);
+    let first = null;
+    for (let i = 0; i < 150 && first === null; ++i) {
+      await settle(200);
+      first = await startCount();
+    }
+    assert.ok(first !== null, 'the game saved its start count');
+    await settle(1000);  // the browser's storage is written after the save
     await game.page.reload();
     await game.page.waitForFunction(() => window.fingerpaintFirstFrame !== undefined);
-    const reloaded = JSON.parse(await read());
-    const expected = JSON.parse(stored);
-    for (const [key, value] of Object.entries(paintingScreen.keptSettings(expected))) {
-      assert.deepEqual(reloaded[key], value, `setting "${key}" after the reload`);
+    let second = null;
+    for (let i = 0; i < 150 && (second === null || second === first); ++i) {
+      await settle(200);
+      second = await startCount();
     }
+    assert.equal(second, first + 1, 'the start count after the reload');
   } finally {
     await game.context.close();
   }
