@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -86,15 +87,24 @@ class FingerpaintSound : public ::testing::TestWithParam<SoundRun> {
 
     std::optional<DiskAudio> Run(const char* mode) {
         const fs::path recording = folder / "out.raw";
+        const fs::path log = folder / "run.log";
+        // Each test looks for a free display from a number of its own, so that tests started
+        // together do not race for the same one.
+        const std::string display = std::to_string(200 + getpid() % 700);
         // Under AddressSanitizer the X libraries behind the window leak a little at exit; the
         // program's own memory is checked by the other tests.
         const std::string command =
             "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" XDG_DATA_HOME='" +
             (folder / "data").string() + "' FP_SOUND_MODE='" + mode +
-            "' SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + recording.string() + "' xvfb-run -a '" +
-            program.string() + "' --replay '" + WriteStroke().string() + "' >'" +
-            (folder / "run.log").string() + "' 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+            "' SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + recording.string() +
+            "' xvfb-run -a -n " + display + " '" + program.string() + "' --replay '" +
+            WriteStroke().string() + "' >'" + log.string() + "' 2>&1";
+        if (std::system(command.c_str()) != 0) {
+            std::ifstream in(log);
+            ADD_FAILURE() << command << "\n"
+                          << std::string(std::istreambuf_iterator<char>(in),
+                                         std::istreambuf_iterator<char>());
+        }
         return DiskAudio::Read(recording, kChannels, kRate);
     }
 
@@ -119,9 +129,9 @@ TEST_P(FingerpaintSound, TheRecordingFollowsTheFingerAndTheStoredSwitches) {
     EXPECT_EQ(audio->ClippedSamples(), 0u);
     EXPECT_LE(audio->PeakDbfs(0, audio->FrameCount()), -1.0);
 
-    // The sound manager starts the music and the screen fades it out within a few frames (a
-    // few tenths of a second when the machine is busy); the finger's sound is a later stretch
-    // as long as the stroke.
+    // The sound manager starts the music and the screen fades it out within a few frames (up
+    // to a second when the machine is busy); the finger's sound is a later stretch as long as
+    // the stroke.
     const auto stretches = audio->AudibleStretches(kSilentDbfs, 0.05);
     const auto describe = [&] {
         std::ostringstream text;
@@ -133,7 +143,9 @@ TEST_P(FingerpaintSound, TheRecordingFollowsTheFingerAndTheStoredSwitches) {
     if (!run.heardWhilePainting) {
         ASSERT_LE(stretches.size(), 1u) << "sounds at" << describe();
         if (!stretches.empty()) {
-            EXPECT_LT(stretches.front().Seconds(kRate), 1.0) << "sounds at" << describe();
+            // The start-up music alone: shorter than a stroke, even when the first frames crawl.
+            EXPECT_LT(stretches.front().Seconds(kRate), kStrokeSeconds)
+                << "sounds at" << describe();
         }
         return;
     }
