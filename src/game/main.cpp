@@ -1,4 +1,4 @@
-// fingerpaint: the desktop program. It starts at the game's intro.
+// fingerpaint: the desktop program. Its first screen is the paint engine's demo screen.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,7 +13,6 @@
 #include "engine/settings/json_settings_store.hpp"
 #include "game/demo_assets.hpp"
 #include "game/demo_screen_sounds.hpp"
-#include "game/game_components.hpp"
 #include "game/paint_demo_scene.hpp"
 #include "host/ads_provider_connector.hpp"
 #include "host/desktop_ads_provider.hpp"
@@ -29,10 +28,10 @@ void PrintHelp(const std::filesystem::path& programFolder) {
         engine::SettingsFilePath("fingerpaint", programFolder).string();
     std::printf(
         "usage: fingerpaint [OPTIONS]\n"
-        "A finger-painting game for young children. It starts with its title, a loading bar and\n"
-        "the home screen: the big green button paints, the padlock opens the grown-ups' corner.\n"
-        "Escape (the back button) closes a popup, goes home from the painting screen and quits\n"
-        "from the home screen.\n"
+        "A finger-painting game for young children. The first screen is the paint demo: paint on\n"
+        "the colouring page with the mouse or with fingers on a touch screen; the buttons above\n"
+        "it choose a brush, a fill, the lock mask, multi-touch, undo, redo and reset. Escape\n"
+        "quits.\n"
         "\n"
         "options:\n%s"
         "\n"
@@ -125,9 +124,7 @@ int main(int argc, char** argv) {
         game::BuildPaintDemoScene(w, *assets);
         w.CreateObject("DemoScreenSounds").AddComponent<game::DemoScreenSounds>(soundMode);
     });
-    // The game starts at its intro (a scene file); the demo screen stays reachable by name.
-    game::RegisterGameComponents(world.Components());
-    if (const auto loaded = world.LoadScene("Intro"); !loaded) {
+    if (const auto loaded = world.LoadScene(game::kPaintDemoSceneName); !loaded) {
         std::fprintf(stderr, "fingerpaint: %s\n", loaded.error.c_str());
         return EXIT_FAILURE;
     }
