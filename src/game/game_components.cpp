@@ -4,6 +4,7 @@
 #include "engine/engine_components.hpp"
 #include "frame/frame_components.hpp"
 #include "game/quit_on_escape.hpp"
+#include "game/start_when_painting_ready.hpp"
 #include "host/host_components.hpp"
 #include "paint/paint_components.hpp"
 #include "painting/painting_components.hpp"
@@ -21,6 +22,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     frame::RegisterFrameComponents(registry);
     painting::RegisterPaintingComponents(registry);
     registry.Register<QuitOnEscape>("QuitOnEscape");
+    registry.Register<StartWhenPaintingReady>("StartWhenPaintingReady");
 }
 
 }  // namespace game

@@ -22,6 +22,7 @@ namespace painting {
 class ScreenFit : public engine::Component {
   public:
     static constexpr int kHookOrder = -2100;
+    int HookOrder() const override { return kHookOrder; }
 
     std::vector<engine::Ref<engine::RootCanvas>> canvases;
 

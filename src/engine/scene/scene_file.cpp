@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/json_load_error.hpp"
+#include "engine/core/text_limits.hpp"
 #include "engine/graphics/quad_mesh.hpp"
 #include "engine/scene/field_json.hpp"
 #include "engine/ui/root_canvas.hpp"
@@ -667,10 +668,15 @@ std::shared_ptr<const SceneFile> SceneFile::Parse(std::string_view text, std::st
                                                   World& world, std::string& error) {
     auto model = std::make_unique<SceneFileModel>();
     model->fileName = std::move(fileName);
+    // Checked before parsing: reading the objects, templates and values walks them recursively.
+    if (const std::string nesting = JsonNestingRefusal(text); !nesting.empty()) {
+        error = model->fileName + ": " + nesting;
+        return nullptr;
+    }
     try {
         model->document = json::parse(text);
     } catch (const json::parse_error& e) {
-        error = model->fileName + ": not JSON (" + e.what() + ")";
+        error = model->fileName + ": not JSON (" + Shortened(e.what(), 300) + ")";
         return nullptr;
     }
     try {
@@ -763,25 +769,28 @@ bool RegisterSceneFile(World& world, std::string name) {
     if (!std::filesystem::is_regular_file(path, ec)) {
         return false;
     }
-    // The preparer reads and checks the file before the scene in play is torn down; the builder
-    // builds what it read.
-    auto prepared = std::make_shared<std::shared_ptr<const SceneFile>>();
-    world.RegisterScene(
-        std::move(name),
-        [prepared](World& w) {
-            if (const std::shared_ptr<const SceneFile> file = std::exchange(*prepared, nullptr)) {
-                file->Build(w);
-            }
-        },
-        [prepared, path](World& w) -> SceneLoadStatus {
-            std::string error;
-            *prepared = SceneFile::Read(path, w, error);
-            if (!*prepared) {
-                return {false, error};
-            }
-            return {};
-        });
+    SceneFileEntry entry = MakeSceneFileEntry(path);
+    world.RegisterScene(std::move(name), std::move(entry.build), std::move(entry.prepare));
     return true;
+}
+
+SceneFileEntry MakeSceneFileEntry(std::filesystem::path path) {
+    auto prepared = std::make_shared<std::shared_ptr<const SceneFile>>();
+    SceneFileEntry entry;
+    entry.build = [prepared](World& world) {
+        if (const std::shared_ptr<const SceneFile> file = std::exchange(*prepared, nullptr)) {
+            file->Build(world);
+        }
+    };
+    entry.prepare = [prepared, path = std::move(path)](World& world) -> SceneLoadStatus {
+        std::string error;
+        *prepared = SceneFile::Read(path, world, error);
+        if (!*prepared) {
+            return {false, error};
+        }
+        return {};
+    };
+    return entry;
 }
 
 std::vector<std::string> SceneFileNames(const World& world) {
