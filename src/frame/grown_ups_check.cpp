@@ -38,7 +38,7 @@ void GrownUpsCheck::Ask(std::function<void()> leave) {
         const std::string colour =
             target_ < static_cast<std::int32_t>(ringNames.size()) ? ringNames[target_] : "";
         text->text =
-            "For grown-ups: press and hold the " + Upper(colour) + " circle for two seconds.";
+            "For grown-ups:\npress and hold the " + Upper(colour) + " circle for two seconds.";
     }
     if (!showing) {
         Show();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/animator.hpp"
 #include "engine/graphics/image_file.hpp"
 #include "engine/scene/scene_file.hpp"
 #include "engine/settings/memory_settings_store.hpp"
@@ -201,6 +202,27 @@ TEST_F(FrameFlowTest, PlayGoesToThePaintingScreenAndBackComesHomeThenQuits) {
     EXPECT_EQ(Stack(), std::vector<std::string>{"ExitGame"});
     PressBack();
     EXPECT_TRUE(world.QuitRequested());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameFlowTest, AFingerOnThePlayButtonSquashesIt) {
+    StartTheGame();
+    runner.StepSeconds(2.0);
+    engine::InputFrame down;
+    down.pointer = {.down = true, .held = true, .up = false, .position = {640.0f, 290.0f}};
+    runner.Step(down);
+    engine::InputFrame held;
+    held.pointer = {.down = false, .held = true, .up = false, .position = {640.0f, 290.0f}};
+    for (int i = 0; i < 20; ++i) {
+        runner.Step(held);
+    }
+    auto* animator = At("Canvas/Play")->GetComponent<engine::Animator>();
+    EXPECT_EQ(animator->CurrentStateName(), "Pressed");
+    EXPECT_TRUE(animator->GetBool("bPointerIn"));
+    EXPECT_LT(At("Canvas/Play")->localScale.x, 0.95f);
 }
 
 }  // namespace
