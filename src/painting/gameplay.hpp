@@ -62,7 +62,6 @@ class Gameplay : public engine::Component {
 
     static bool IsFingerOverButton(std::int32_t fingerId);
 
-    int HookOrder() const override { return kHookOrder; }
     void OnCreate() override;
     void OnStart() override;
     void OnFrame() override;
