@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs one fuzz target with libFuzzer for a number of minutes:
-#   scripts/fuzz.sh TARGET [MINUTES]     TARGET: script_line, replay_line, settings or png
+#   scripts/fuzz.sh TARGET [MINUTES]     TARGET: a folder of tests/fuzz/corpus (script_line, ...)
 # Builds the fuzz preset (clang 14 with libFuzzer, ASan and UBSan) first. The fuzzer starts from
 # the committed corpus (tests/fuzz/corpus/TARGET) and keeps what it learns in build/fuzz/work.
 # A finding is written to build/fuzz/work/TARGET/findings/: fix it, then commit that input into

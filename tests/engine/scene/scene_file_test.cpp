@@ -168,6 +168,10 @@ TEST_F(SceneFileTest, BrokenFilesNameThePlaceAndWhatWasExpected) {
          R"({"objects": [{"name": "A", "components": [{"type": "Probe"}, {"type": "Button",
              "onClick": [{"target": "A", "operation": "Go", "argument": 3}]}]}]})",
          "/objects/0/components/1/onClick/0/operation", "argument of"},
+        {"nested 200000 deep",
+         R"({"objects": [{"name": "A", "components": [{"type": "Probe", "steps": )" +
+             std::string(200000, '[') + std::string(200000, ']') + "}]}]}",
+         "", "more than 64 levels deep"},
         {"template loop",
          R"({"templates": {"X": {"template": "X"}}, "objects": [{"name": "A", "template": "X"}]})",
          "/templates/X", "deep"},
