@@ -98,7 +98,12 @@ done
 click 76 76              # home
 sleep 2
 shot 7-home
-if grep -q "HomeScene" "$out/game.log"; then echo "note: the log mentions HomeScene"; fi
+expect 7-home 545 500 "the home screen's play button (green)" "g > 150 && r < 150"
+
+click 640 500            # play: the painting screen again, on a fresh white surface
+sleep 3
+shot 8-again
+expect 8-again 830 395 "the settings popup again" "b > 150 && r < 200"
 
 echo "screenshots in $out; $failures check(s) failed"
 exit $(( failures > 0 ))
