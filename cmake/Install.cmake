@@ -9,7 +9,7 @@ set(FP_INSTALL_ASSET_DIR ${CMAKE_INSTALL_DATADIR}/fingerpaint/assets)
 if(TARGET fingerpaint)
   # Where the program finds its assets, relative to its own folder.
   file(RELATIVE_PATH fp_assets_from_bin "/${CMAKE_INSTALL_BINDIR}" "/${FP_INSTALL_ASSET_DIR}")
-  target_compile_definitions(fingerpaint PRIVATE FP_INSTALLED_ASSET_DIR="${fp_assets_from_bin}")
+  target_compile_definitions(fp_game PRIVATE FP_INSTALLED_ASSET_DIR="${fp_assets_from_bin}")
 
   install(TARGETS fingerpaint RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${FP_INSTALL_ASSET_DIR}

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/assets/asset_registry.hpp"
 #include "engine/graphics/image_file.hpp"
 
 namespace game {
@@ -21,26 +22,12 @@ bool Load(const std::filesystem::path& folder, const char* file, engine::Texture
 
 }  // namespace
 
-std::filesystem::path AssetFolder() {
-    if (const char* chosen = std::getenv("FP_ASSET_DIR"); chosen != nullptr && *chosen != '\0') {
-        return chosen;
-    }
-    std::error_code ec;
-    const auto programFolder = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-    if (!ec) {
-        const auto beside = programFolder / "assets";
-        if (std::filesystem::is_directory(beside, ec)) {
-            return beside;
-        }
-#ifdef FP_INSTALLED_ASSET_DIR
-        // An installed program: bin/fingerpaint and share/fingerpaint/assets.
-        const auto installed = (programFolder / FP_INSTALLED_ASSET_DIR).lexically_normal();
-        if (std::filesystem::is_directory(installed, ec)) {
-            return installed;
-        }
+#ifndef FP_INSTALLED_ASSET_DIR
+#define FP_INSTALLED_ASSET_DIR "../share/fingerpaint/assets"
 #endif
-    }
-    return FP_ASSET_DIR;
+
+std::filesystem::path AssetFolder() {
+    return engine::FindAssetRoot(FP_INSTALLED_ASSET_DIR, FP_SOURCE_ASSET_DIR);
 }
 
 std::optional<DemoAssets> LoadDemoAssets(const std::filesystem::path& folder, std::string& error) {

@@ -20,9 +20,9 @@ struct DemoAssets {
     engine::Sprite hearts;                 // right half of the sheet
 };
 
-// The asset folder: $FP_ASSET_DIR when set, else "assets" next to the program, else the installed
-// share/fingerpaint/assets beside the program's bin folder, else the repository's assets folder
-// the program was built from.
+// The asset folder: $FINGERPAINT_ASSETS when set, else "assets" next to the program, else the
+// installed share/fingerpaint/assets beside the program's bin folder, else the repository's assets
+// folder the program was built from.
 std::filesystem::path AssetFolder();
 
 // Every picture, or none with `error` naming the file that is missing or unreadable.

@@ -19,6 +19,25 @@ constexpr std::int32_t kVectorBrushSize = 32;
 
 }  // namespace
 
+const engine::FieldTable& PaintDemoController::Fields() const {
+    using C = PaintDemoController;
+    static const auto table = engine::Fields<C>()
+                                  .Add("paintEngine", &C::paintEngine)
+                                  .Add("paintSurface", &C::paintSurface)
+                                  .Add("maskTexture", &C::maskTexture)
+                                  .Add("brushExample1", &C::brushExample1)
+                                  .Add("brushExample2", &C::brushExample2)
+                                  .Add("brushExample3", &C::brushExample3)
+                                  .Add("patternExample1", &C::patternExample1)
+                                  .Add("patternExample2", &C::patternExample2)
+                                  .Add("patternExample3", &C::patternExample3)
+                                  .Add("patternSprite", &C::patternSprite)
+                                  .Add("patternSprite2", &C::patternSprite2)
+                                  .Add("undoManager", &C::undoManager)
+                                  .Build();
+    return table;
+}
+
 const engine::OperationTable& PaintDemoController::Operations() const {
     static const auto table =
         engine::Operations<PaintDemoController>()

@@ -36,6 +36,7 @@ class PaintDemoController : public engine::Component {
     // Makes patternExample2 and resets the screen.
     void OnStart() override;
     const engine::OperationTable& Operations() const override;
+    const engine::FieldTable& Fields() const override;
 
     void DoReset();
     void SetUpQuadPaint();

@@ -26,6 +26,15 @@ void PaintUndoManager::OnCreate() {
     engineOnObject->undoController = this;
 }
 
+const engine::FieldTable& PaintUndoManager::Fields() const {
+    static const auto table = engine::Fields<PaintUndoManager>()
+                                  .Add("doingWork", &PaintUndoManager::doingWork)
+                                  .Add("stackDepth", &PaintUndoManager::stackDepth)
+                                  .Add("stackFull", &PaintUndoManager::stackFull)
+                                  .Build();
+    return table;
+}
+
 const engine::OperationTable& PaintUndoManager::Operations() const {
     static const auto table = engine::Operations<PaintUndoManager>()
                                   .Add("UndoLastStep", &PaintUndoManager::UndoLastStep)

@@ -37,6 +37,7 @@ class PaintUndoManager : public engine::Component {
     // engine takes its first snapshot.
     void OnCreate() override;
     const engine::OperationTable& Operations() const override;
+    const engine::FieldTable& Fields() const override;
 
     // Takes ownership of a finished step; refused (and dropped) while `steps` holds stackDepth.
     void AddStep(std::unique_ptr<UStep> step);

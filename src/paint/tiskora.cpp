@@ -306,6 +306,44 @@ void Tiskora::EnsureLockMaskSized() {
     }
 }
 
+// The scene fields: the public settings, in their declared order.
+const engine::FieldTable& Tiskora::Fields() const {
+    static const auto table = engine::Fields<Tiskora>()
+                                  .Add("drawEnabled", &Tiskora::drawEnabled)
+                                  .Add("undoController", &Tiskora::undoController)
+                                  .Add("brushMode", &Tiskora::brushMode)
+                                  .Add("paintLayerMask", &Tiskora::paintLayerMask)
+                                  .Add("createCanvasMesh", &Tiskora::createCanvasMesh)
+                                  .Add("connectBrushStokes", &Tiskora::connectBrushStokes)
+                                  .Add("paintColor", &Tiskora::paintColor)
+                                  .Add("brushSize", &Tiskora::brushSize)
+                                  .Add("useAdditiveColors", &Tiskora::useAdditiveColors)
+                                  .Add("brushAlphaStrength", &Tiskora::brushAlphaStrength)
+                                  .Add("drawMode", &Tiskora::drawMode)
+                                  .Add("useLockArea", &Tiskora::useLockArea)
+                                  .Add("useMaskLayerOnly", &Tiskora::useMaskLayerOnly)
+                                  .Add("useThreshold", &Tiskora::useThreshold)
+                                  .Add("paintThreshold", &Tiskora::paintThreshold)
+                                  .Add("canDrawOnBlack", &Tiskora::canDrawOnBlack)
+                                  .Add("targetTexture", &Tiskora::targetTexture)
+                                  .Add("filterMode", &Tiskora::filterMode)
+                                  .Add("clearColor", &Tiskora::clearColor)
+                                  .Add("useMaskImage", &Tiskora::useMaskImage)
+                                  .Add("maskTex", &Tiskora::maskTex)
+                                  .Add("customBrush", &Tiskora::customBrush)
+                                  .Add("useCustomBrushAlpha", &Tiskora::useCustomBrushAlpha)
+                                  .Add("customPattern", &Tiskora::customPattern)
+                                  .Add("undoEnabled", &Tiskora::undoEnabled)
+                                  .Add("tex", &Tiskora::tex)
+                                  .Add("textureNeedsUpdate", &Tiskora::textureNeedsUpdate)
+                                  .Add("pattenTexture", &Tiskora::pattenTexture)
+                                  .Add("raySource", &Tiskora::raySource)
+                                  .Add("useAlternativeRay", &Tiskora::useAlternativeRay)
+                                  .Add("multitouchEnabled", &Tiskora::multitouchEnabled)
+                                  .Build();
+    return table;
+}
+
 const engine::OperationTable& Tiskora::Operations() const {
     static const auto table =
         engine::Operations<Tiskora>()

@@ -141,6 +141,7 @@ class Tiskora : public engine::Component {
     void OnStart() override;
     void OnFrame() override;
     const engine::OperationTable& Operations() const override;
+    const engine::FieldTable& Fields() const override;
 
     // Set-up, clearing and upload.
     void InitializeEverything();

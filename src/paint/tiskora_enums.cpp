@@ -42,3 +42,22 @@ std::optional<VectorBrush> VectorBrushFromName(std::string_view name) {
 }
 
 }  // namespace paint
+
+template <>
+const engine::EnumNames& engine::EnumNamesOf<paint::DrawMode>() {
+    static const EnumNames names{
+        {{"Default", 0}, {"CustomBrush", 1}, {"FloodFill", 2}, {"Pattern", 3}}};
+    return names;
+}
+
+template <>
+const engine::EnumNames& engine::EnumNamesOf<paint::BrushProperties>() {
+    static const EnumNames names{{{"Clear", 0}, {"Default", 1}, {"Simple", 2}, {"Pattern", 3}}};
+    return names;
+}
+
+template <>
+const engine::EnumNames& engine::EnumNamesOf<paint::VectorBrush>() {
+    static const EnumNames names{{{"Circle", 0}}};
+    return names;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/fields.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -28,3 +30,11 @@ std::optional<BrushProperties> BrushPropertiesFromName(std::string_view name);
 std::optional<VectorBrush> VectorBrushFromName(std::string_view name);
 
 }  // namespace paint
+
+// The enumerators by name, for the scene fields that hold them.
+template <>
+const engine::EnumNames& engine::EnumNamesOf<paint::DrawMode>();
+template <>
+const engine::EnumNames& engine::EnumNamesOf<paint::BrushProperties>();
+template <>
+const engine::EnumNames& engine::EnumNamesOf<paint::VectorBrush>();

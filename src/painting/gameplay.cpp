@@ -5,6 +5,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/widget_event_system.hpp"
+#include "frame/menu_manager.hpp"
 #include "host/call_android_util.hpp"
 #include "painting/scene_screen_frame.hpp"
 #include "sound/sound_manager.hpp"
@@ -107,7 +108,6 @@ void Gameplay::ClosePopUp(const engine::Ref<engine::SceneObject>& popup, const c
 
 void Gameplay::OnCreate() {
     engine::World& world = GetWorld();
-    world.SetHookOrder<Gameplay>(kHookOrder);
     instance = this;
     // The paint engine asks the input which fingers are claimed; on this screen, those that
     // began on a button. The list outlives the screen, so the query may too.

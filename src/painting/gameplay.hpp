@@ -13,6 +13,9 @@
 #include "painting/mini_game_painting.hpp"
 #include "painting/screen_frame.hpp"
 
+namespace frame {
+class MenuManager;
+}
 namespace sound {
 class SoundManager;
 }
@@ -34,8 +37,7 @@ class Gameplay : public engine::Component {
     static Gameplay* Instance();
 
     engine::Ref<MiniGamePainting> mgPainting;
-    // The popup manager on "Canvas" (reached by its operations).
-    engine::Ref<engine::Component> menuManager;
+    engine::Ref<frame::MenuManager> menuManager;
     engine::Ref<engine::SceneObject> PopUpOptions;
     engine::Ref<engine::SceneObject> PopUpSettings;
     engine::Ref<engine::Image> ButtonMoultitouchImg;
@@ -59,6 +61,7 @@ class Gameplay : public engine::Component {
 
     static bool IsFingerOverButton(std::int32_t fingerId);
 
+    int HookOrder() const override { return kHookOrder; }
     void OnCreate() override;
     void OnStart() override;
     void OnFrame() override;

@@ -13,10 +13,6 @@
 
 namespace painting {
 
-void KeepPictureOnResize::OnCreate() {
-    GetWorld().SetHookOrder<KeepPictureOnResize>(kHookOrder);
-}
-
 void KeepPictureOnResize::OnFrame() {
     paint::Tiskora* engine = Object().GetComponent<paint::Tiskora>();
     const engine::WidgetRect* rect = Object().GetComponent<engine::WidgetRect>();

@@ -25,7 +25,7 @@ class KeepPictureOnResize : public engine::Component {
   public:
     static constexpr int kHookOrder = -1900;
 
-    void OnCreate() override;
+    int HookOrder() const override { return kHookOrder; }
     void OnFrame() override;
 
   private:

@@ -4,10 +4,6 @@
 
 namespace painting {
 
-void MouseAsFinger::OnCreate() {
-    GetWorld().SetHookOrder<MouseAsFinger>(kHookOrder);
-}
-
 void MouseAsFinger::OnFrame() {
     engine::Input& input = GetWorld().GetInput();
     const engine::InputFrame& current = input.Frame();

@@ -25,7 +25,7 @@ class MouseAsFinger : public engine::Component {
     // The last of the paint engine's finger slots: the backends number real fingers from 0.
     static constexpr std::int32_t kFingerId = paint::Tiskora::kFingerSlots - 1;
 
-    void OnCreate() override;
+    int HookOrder() const override { return kHookOrder; }
     void OnFrame() override;
 
   private:

@@ -11,7 +11,6 @@ constexpr float kCameraDistance = 10.0f;
 }  // namespace
 
 void ScreenFit::OnCreate() {
-    GetWorld().SetHookOrder<ScreenFit>(kHookOrder);
     Fit();
 }
 

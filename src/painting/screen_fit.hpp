@@ -25,6 +25,7 @@ class ScreenFit : public engine::Component {
 
     std::vector<engine::Ref<engine::RootCanvas>> canvases;
 
+    int HookOrder() const override { return kHookOrder; }
     void OnCreate() override;
     void OnFrame() override;
     const engine::FieldTable& Fields() const override;

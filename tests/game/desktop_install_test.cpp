@@ -27,7 +27,7 @@ TEST(DesktopInstall, TheInstalledProgramFindsItsAssetsFromAnyFolder) {
     }
     const fs::path shot = prefix / "shot.png";
     const std::string run =
-        "cd / && env -u FP_ASSET_DIR SDL_VIDEODRIVER=dummy "
+        "cd / && env -u FINGERPAINT_ASSETS SDL_VIDEODRIVER=dummy "
         "SDL_AUDIODRIVER=dummy '" +
         (prefix / "bin/fingerpaint").string() + "' --headless --frames 3 --screenshot '" +
         shot.string() + "' 2>/dev/null";

@@ -66,11 +66,12 @@ class FingerpaintReplay : public ::testing::Test {
                               const std::string& extra = "") {
         const fs::path shot = folder / name;
         // Settings in the scratch folder: the player's own stay untouched.
-        const std::string command =
-            "XDG_DATA_HOME='" + folder.string() +
-            "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + program.string() + "' " + extra +
-            " --headless --fixed-dt 0.016 --replay '" + session.string() + "' --screenshot '" +
-            shot.string() + "' 2>'" + (folder / (name + ".log")).string() + "'";
+        const std::string command = "XDG_DATA_HOME='" + folder.string() +
+                                    "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
+                                    program.string() + "' " + extra +
+                                    " --headless --fixed-dt 0.016 --replay '" + session.string() +
+                                    "' --screenshot '" + shot.string() + "' 2>'" +
+                                    (folder / (name + ".log")).string() + "'";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         auto loaded = engine::LoadPng(shot.string());
         EXPECT_NE(loaded.texture, nullptr) << loaded.error;

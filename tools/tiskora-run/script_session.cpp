@@ -134,14 +134,8 @@ void ScriptSession::Canvas(const Json& line) {
     options.height = height;
     scene_ = paint::BuildCanvasScene(*world_, options);
 
-    ScriptContext context{*world_, *scene_.tiskora, nullptr, out_};
     for (const auto& [name, value] : sceneValues.items()) {
-        const auto& fields = TiskoraFields();
-        const auto found = fields.find(name);
-        if (found == fields.end()) {
-            throw ScriptError("scene: unknown Tiskora field \"" + name + "\"");
-        }
-        found->second(context, value);
+        SetField(*scene_.tiskora, "Tiskora", name, value, *world_);
     }
     if (withUndoManager) {
         undoManager_ = &scene_.canvas->AddComponent<paint::PaintUndoManager>();
@@ -161,23 +155,16 @@ void ScriptSession::Set(const Json& line) {
     const std::string component = line.contains("component")
                                       ? ToText(line["component"], "component")
                                       : std::string("Tiskora");
-    ScriptContext context{*world_, *scene_.tiskora, undoManager_, out_};
-    const std::map<std::string, FieldSetter>* fields = nullptr;
     if (component == "Tiskora") {
-        fields = &TiskoraFields();
+        SetField(*scene_.tiskora, component, name, value, *world_);
     } else if (component == "PaintUndoManager") {
         if (undoManager_ == nullptr) {
             throw ScriptError("the canvas has no PaintUndoManager (add \"undoManager\":true)");
         }
-        fields = &UndoManagerFields();
+        SetField(*undoManager_, component, name, value, *world_);
     } else {
         throw ScriptError("unknown component \"" + component + "\"");
     }
-    const auto found = fields->find(name);
-    if (found == fields->end()) {
-        throw ScriptError("unknown " + component + " field \"" + name + "\"");
-    }
-    found->second(context, value);
 }
 
 void ScriptSession::Call(const Json& line) {

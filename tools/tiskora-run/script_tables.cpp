@@ -133,7 +133,7 @@ std::map<std::string, OperationRunner> BuildTiskoraOperations() {
              {"SetDrawingMask", &T::SetDrawingMask},
          }) {
         const std::string n = name;
-        table[n] = [method, n](ScriptContext& c, const Json& args) {
+        table[n] = [method = method, n](ScriptContext& c, const Json& args) {
             Args(args, 1, n);
             Answer(c, n, (c.tiskora.*method)(ToTexture(args[0], Arg(n, 0))));
         };
@@ -156,87 +156,6 @@ std::map<std::string, OperationRunner> BuildTiskoraOperations() {
         const std::string n = "IsRaycastInsideMask";
         Args(args, 1, n);
         Answer(c, n, c.tiskora.IsRaycastInsideMask(ToVec3(args[0], Arg(n, 0))));
-    };
-    return table;
-}
-
-std::map<std::string, FieldSetter> BuildTiskoraFields() {
-    std::map<std::string, FieldSetter> table;
-    auto field = [&table](const std::string& name, auto assign) {
-        table[name] = [name, assign](ScriptContext& c, const Json& value) {
-            assign(c, value, name);
-        };
-    };
-    using C = ScriptContext;
-    using J = Json;
-    using S = std::string;
-    field("drawEnabled",
-          [](C& c, const J& v, const S& n) { c.tiskora.drawEnabled = ToBool(v, n); });
-    field("brushMode",
-          [](C& c, const J& v, const S& n) { c.tiskora.brushMode = ToBrushProperties(v, n); });
-    field("paintLayerMask",
-          [](C& c, const J& v, const S& n) { c.tiskora.paintLayerMask = ToLayerMask(v, n); });
-    field("createCanvasMesh",
-          [](C& c, const J& v, const S& n) { c.tiskora.createCanvasMesh = ToBool(v, n); });
-    field("connectBrushStokes",
-          [](C& c, const J& v, const S& n) { c.tiskora.connectBrushStokes = ToBool(v, n); });
-    field("paintColor", [](C& c, const J& v, const S& n) { c.tiskora.paintColor = ToRgba8(v, n); });
-    field("brushSize", [](C& c, const J& v, const S& n) { c.tiskora.brushSize = ToInt(v, n); });
-    field("useAdditiveColors",
-          [](C& c, const J& v, const S& n) { c.tiskora.useAdditiveColors = ToBool(v, n); });
-    field("brushAlphaStrength",
-          [](C& c, const J& v, const S& n) { c.tiskora.brushAlphaStrength = ToFloat(v, n); });
-    field("drawMode", [](C& c, const J& v, const S& n) { c.tiskora.drawMode = ToDrawMode(v, n); });
-    field("useLockArea",
-          [](C& c, const J& v, const S& n) { c.tiskora.useLockArea = ToBool(v, n); });
-    field("useMaskLayerOnly",
-          [](C& c, const J& v, const S& n) { c.tiskora.useMaskLayerOnly = ToBool(v, n); });
-    field("useThreshold",
-          [](C& c, const J& v, const S& n) { c.tiskora.useThreshold = ToBool(v, n); });
-    field("paintThreshold",
-          [](C& c, const J& v, const S& n) { c.tiskora.paintThreshold = ToByte(v, n); });
-    field("canDrawOnBlack",
-          [](C& c, const J& v, const S& n) { c.tiskora.canDrawOnBlack = ToBool(v, n); });
-    field("targetTexture",
-          [](C& c, const J& v, const S& n) { c.tiskora.targetTexture = ToText(v, n); });
-    field("filterMode",
-          [](C& c, const J& v, const S& n) { c.tiskora.filterMode = ToFilterMode(v, n); });
-    field("clearColor", [](C& c, const J& v, const S& n) { c.tiskora.clearColor = ToRgba8(v, n); });
-    field("useMaskImage",
-          [](C& c, const J& v, const S& n) { c.tiskora.useMaskImage = ToBool(v, n); });
-    field("maskTex", [](C& c, const J& v, const S& n) { c.tiskora.maskTex = ToTexture(v, n); });
-    field("customBrush",
-          [](C& c, const J& v, const S& n) { c.tiskora.customBrush = ToTexture(v, n); });
-    field("useCustomBrushAlpha",
-          [](C& c, const J& v, const S& n) { c.tiskora.useCustomBrushAlpha = ToBool(v, n); });
-    field("customPattern",
-          [](C& c, const J& v, const S& n) { c.tiskora.customPattern = ToTexture(v, n); });
-    field("undoEnabled",
-          [](C& c, const J& v, const S& n) { c.tiskora.undoEnabled = ToBool(v, n); });
-    field("tex", [](C& c, const J& v, const S& n) { c.tiskora.tex = ToTexture(v, n); });
-    field("textureNeedsUpdate",
-          [](C& c, const J& v, const S& n) { c.tiskora.textureNeedsUpdate = ToBool(v, n); });
-    field("pattenTexture",
-          [](C& c, const J& v, const S& n) { c.tiskora.pattenTexture = ToTexture(v, n); });
-    field("raySource",
-          [](C& c, const J& v, const S& n) { c.tiskora.raySource = ToSceneObject(v, n, c.world); });
-    field("useAlternativeRay",
-          [](C& c, const J& v, const S& n) { c.tiskora.useAlternativeRay = ToBool(v, n); });
-    field("multitouchEnabled",
-          [](C& c, const J& v, const S& n) { c.tiskora.multitouchEnabled = ToBool(v, n); });
-    return table;
-}
-
-std::map<std::string, FieldSetter> BuildUndoManagerFields() {
-    std::map<std::string, FieldSetter> table;
-    table["doingWork"] = [](ScriptContext& c, const Json& v) {
-        c.undoManager->doingWork = ToBool(v, "doingWork");
-    };
-    table["stackDepth"] = [](ScriptContext& c, const Json& v) {
-        c.undoManager->stackDepth = ToInt(v, "stackDepth");
-    };
-    table["stackFull"] = [](ScriptContext& c, const Json& v) {
-        c.undoManager->stackFull = ToBool(v, "stackFull");
     };
     return table;
 }
@@ -281,7 +200,8 @@ std::map<std::string, OperationRunner> BuildUndoManagerOperations() {
              {"UndoRedrawSteps", &M::UndoRedrawSteps},
              {"ClearSteps", &M::ClearSteps},
          }) {
-        table[name] = [method, name = std::string(name)](ScriptContext& c, const Json& args) {
+        table[name] = [method = method, name = std::string(name)](ScriptContext& c,
+                                                                  const Json& args) {
             Args(args, 0, name);
             (c.undoManager->*method)();
         };
@@ -308,18 +228,8 @@ std::map<std::string, OperationRunner> BuildUndoManagerOperations() {
 
 }  // namespace
 
-const std::map<std::string, FieldSetter>& TiskoraFields() {
-    static const auto table = BuildTiskoraFields();
-    return table;
-}
-
 const std::map<std::string, OperationRunner>& TiskoraOperations() {
     static const auto table = BuildTiskoraOperations();
-    return table;
-}
-
-const std::map<std::string, FieldSetter>& UndoManagerFields() {
-    static const auto table = BuildUndoManagerFields();
     return table;
 }
 

@@ -15,8 +15,8 @@ class PaintUndoManager;
 class Tiskora;
 }  // namespace paint
 
-// The names a script may use: fields it may set and operations it may call, each with the
-// conversion of its JSON value or arguments. To offer another operation, add one entry.
+// The operations a script may call, each with the conversion of its arguments. To offer another
+// operation, add one entry.
 namespace tiskora_run {
 
 using Json = nlohmann::json;
@@ -28,15 +28,12 @@ struct ScriptContext {
     std::ostream& out;                               // results of operations that answer
 };
 
-using FieldSetter = std::function<void(ScriptContext&, const Json& value)>;
 using OperationRunner = std::function<void(ScriptContext&, const Json& args)>;
 
-// The public fields of Tiskora by name.
-const std::map<std::string, FieldSetter>& TiskoraFields();
 // The public operations of Tiskora by name.
 const std::map<std::string, OperationRunner>& TiskoraOperations();
-// The same for the undo manager; these run only when the canvas has one.
-const std::map<std::string, FieldSetter>& UndoManagerFields();
+// The same for the undo manager; these run only when the canvas has one. (Fields are set by
+// the components' own field tables: SetField.)
 const std::map<std::string, OperationRunner>& UndoManagerOperations();
 
 }  // namespace tiskora_run

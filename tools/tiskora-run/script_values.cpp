@@ -1,149 +1,145 @@
 #include "script_values.hpp"
 
-#include <cmath>
-#include <limits>
-
+#include "engine/assets/json_load_error.hpp"
 #include "engine/core/world.hpp"
 #include "engine/graphics/image_file.hpp"
+#include "engine/scene/field_json.hpp"
 #include "script_error.hpp"
 
 namespace tiskora_run {
 
 namespace {
 
-[[noreturn]] void Wrong(const std::string& what, const std::string& expected, const Json& value) {
-    throw ScriptError(what + ": expected " + expected + ", got " + value.dump());
+// The engine's conversion, its error told as the script's: "what: expected ..., got ...".
+template <class Convert>
+auto Converted(const Json& value, const std::string& what, Convert convert) {
+    try {
+        return convert();
+    } catch (const engine::JsonLoadError& e) {
+        throw ScriptError(what + e.Pointer() + ": expected " + e.what() + ", got " + value.dump());
+    }
 }
 
-// An enumeration by name, or by number (any 32-bit value, as the engine keeps unknown ones).
-template <class Enum, class FromName>
-Enum ToEnum(const Json& value, const std::string& what, const std::string& names,
-            FromName fromName) {
-    if (value.is_string()) {
-        if (const auto parsed = fromName(value.get<std::string>())) {
-            return *parsed;
+// Textures are PNG paths and objects scene object names in a script.
+class ScriptResolver final : public engine::FieldResolver {
+  public:
+    explicit ScriptResolver(engine::World& world) : world_(world) {}
+
+    engine::TextureHandle Texture(std::string_view name, std::string& error) override {
+        engine::ImageLoadResult loaded = engine::LoadPng(std::string(name));
+        if (!loaded.texture) {
+            error = "a PNG file (cannot load " + std::string(name) + ": " + loaded.error + ")";
         }
-        Wrong(what, "one of " + names + " or a number", value);
+        return loaded.texture;
     }
-    return static_cast<Enum>(ToInt(value, what));
-}
+    std::optional<engine::Sprite> Sprite(std::string_view, std::string& error) override {
+        error = "no sprite (scripts have no sprites)";
+        return std::nullopt;
+    }
+    engine::AudioClipHandle Clip(std::string_view, std::string& error) override {
+        error = "no sound (scripts have no sounds)";
+        return nullptr;
+    }
+    engine::FontHandle Font(std::string_view, std::string& error) override {
+        error = "no font (scripts have no fonts)";
+        return nullptr;
+    }
+    engine::AnimatorControllerHandle Controller(std::string_view, std::string& error) override {
+        error = "no animator controller (scripts have none)";
+        return nullptr;
+    }
+    engine::MeshHandle Mesh(std::string_view, std::string& error) override {
+        error = "no mesh (scripts have none)";
+        return nullptr;
+    }
+    engine::MaterialHandle Material(std::string_view, std::string& error) override {
+        error = "no material (scripts have none)";
+        return nullptr;
+    }
+    std::optional<engine::Ref<engine::SceneObject>> Object(std::string_view path,
+                                                           std::string& error) override {
+        engine::SceneObject* object = world_.FindObject(path);
+        if (object == nullptr) {
+            error = "the name of a scene object (there is no \"" + std::string(path) + "\")";
+            return std::nullopt;
+        }
+        return engine::Ref<engine::SceneObject>(object);
+    }
+    std::optional<engine::Ref<engine::Component>> ComponentAt(std::string_view path,
+                                                              std::string_view,
+                                                              const engine::FieldType& type,
+                                                              std::string& error) override {
+        engine::SceneObject* object = world_.FindObject(path);
+        if (object != nullptr) {
+            for (const auto& component : object->Components()) {
+                if (!type.accepts || type.accepts(*component)) {
+                    return engine::Ref<engine::Component>(component.get());
+                }
+            }
+        }
+        error = "the name of a scene object with the component";
+        return std::nullopt;
+    }
+    bool CanRun(std::string_view, std::string_view, std::string_view, engine::ArgumentKind,
+                std::string& error) override {
+        error = "no click bindings in scripts";
+        return false;
+    }
+
+  private:
+    engine::World& world_;
+};
 
 }  // namespace
 
 bool ToBool(const Json& value, const std::string& what) {
-    if (!value.is_boolean()) {
-        Wrong(what, "true or false", value);
-    }
-    return value.get<bool>();
+    return Converted(value, what, [&] { return engine::JsonToBool(value, ""); });
 }
 
 std::int32_t ToInt(const Json& value, const std::string& what) {
-    if (value.is_number_integer()) {
-        const auto number = value.get<std::int64_t>();
-        if (number >= std::numeric_limits<std::int32_t>::min() &&
-            number <= std::numeric_limits<std::int32_t>::max()) {
-            return static_cast<std::int32_t>(number);
-        }
-    } else if (value.is_number_unsigned() && value.get<std::uint64_t>() <= 2147483647u) {
-        return static_cast<std::int32_t>(value.get<std::uint64_t>());
-    }
-    Wrong(what, "a 32-bit integer", value);
+    return Converted(value, what, [&] { return engine::JsonToInt(value, ""); });
 }
 
 float ToFloat(const Json& value, const std::string& what) {
-    if (!value.is_number()) {
-        Wrong(what, "a number", value);
-    }
-    return value.get<float>();
-}
-
-std::uint8_t ToByte(const Json& value, const std::string& what) {
-    const std::int32_t number = ToInt(value, what);
-    if (number < 0 || number > 255) {
-        Wrong(what, "a byte 0..255", value);
-    }
-    return static_cast<std::uint8_t>(number);
+    return Converted(value, what, [&] { return engine::JsonToFloat(value, ""); });
 }
 
 std::string ToText(const Json& value, const std::string& what) {
-    if (!value.is_string()) {
-        Wrong(what, "a text", value);
-    }
-    return value.get<std::string>();
+    return Converted(value, what, [&] { return engine::JsonToText(value, ""); });
 }
 
 engine::Vec2 ToVec2(const Json& value, const std::string& what) {
-    if (!value.is_array() || value.size() != 2) {
-        Wrong(what, "[x, y]", value);
-    }
-    return {ToFloat(value[0], what + ".x"), ToFloat(value[1], what + ".y")};
+    return Converted(value, what, [&] { return engine::JsonToVec2(value, ""); });
 }
 
 engine::Vec3 ToVec3(const Json& value, const std::string& what) {
-    if (!value.is_array() || value.size() != 3) {
-        Wrong(what, "[x, y, z]", value);
-    }
-    return {ToFloat(value[0], what + ".x"), ToFloat(value[1], what + ".y"),
-            ToFloat(value[2], what + ".z")};
-}
-
-engine::Rgba8 ToRgba8(const Json& value, const std::string& what) {
-    if (!value.is_array() || value.size() != 4) {
-        Wrong(what, "[r, g, b, a] bytes", value);
-    }
-    return {ToByte(value[0], what), ToByte(value[1], what), ToByte(value[2], what),
-            ToByte(value[3], what)};
+    return Converted(value, what, [&] { return engine::JsonToVec3(value, ""); });
 }
 
 engine::ColorF ToColorF(const Json& value, const std::string& what) {
-    if (!value.is_array() || value.size() != 4) {
-        Wrong(what, "[r, g, b, a] numbers", value);
-    }
-    return {ToFloat(value[0], what), ToFloat(value[1], what), ToFloat(value[2], what),
-            ToFloat(value[3], what)};
-}
-
-paint::DrawMode ToDrawMode(const Json& value, const std::string& what) {
-    return ToEnum<paint::DrawMode>(value, what, "Default, CustomBrush, FloodFill, Pattern",
-                                   paint::DrawModeFromName);
+    return Converted(value, what, [&] { return engine::JsonToColorF(value, ""); });
 }
 
 paint::BrushProperties ToBrushProperties(const Json& value, const std::string& what) {
-    return ToEnum<paint::BrushProperties>(value, what, "Clear, Default, Simple, Pattern",
-                                          paint::BrushPropertiesFromName);
+    return static_cast<paint::BrushProperties>(Converted(value, what, [&] {
+        return engine::JsonToEnum(value, engine::EnumNamesOf<paint::BrushProperties>(), "");
+    }));
 }
 
 paint::VectorBrush ToVectorBrush(const Json& value, const std::string& what) {
-    return ToEnum<paint::VectorBrush>(value, what, "Circle", paint::VectorBrushFromName);
-}
-
-engine::FilterMode ToFilterMode(const Json& value, const std::string& what) {
-    if (value == "Point" || value == 0) {
-        return engine::FilterMode::Point;
-    }
-    if (value == "Bilinear" || value == 1) {
-        return engine::FilterMode::Bilinear;
-    }
-    Wrong(what, "Point or Bilinear (0 or 1)", value);
-}
-
-engine::LayerMask ToLayerMask(const Json& value, const std::string& what) {
-    if (value.is_number_unsigned() && value.get<std::uint64_t>() <= 0xFFFFFFFFu) {
-        return {static_cast<std::uint32_t>(value.get<std::uint64_t>())};
-    }
-    return {static_cast<std::uint32_t>(ToInt(value, what))};
+    return static_cast<paint::VectorBrush>(Converted(value, what, [&] {
+        return engine::JsonToEnum(value, engine::EnumNamesOf<paint::VectorBrush>(), "");
+    }));
 }
 
 engine::TextureHandle ToTexture(const Json& value, const std::string& what) {
     if (value.is_null()) {
         return nullptr;
     }
-    if (!value.is_string()) {
-        Wrong(what, "a PNG path or null", value);
-    }
-    engine::ImageLoadResult loaded = engine::LoadPng(value.get<std::string>());
+    const std::string path = ToText(value, what);
+    engine::ImageLoadResult loaded = engine::LoadPng(path);
     if (!loaded.texture) {
-        throw ScriptError(what + ": cannot load " + value.get<std::string>() + ": " + loaded.error);
+        throw ScriptError(what + ": cannot load " + path + ": " + loaded.error);
     }
     return loaded.texture;
 }
@@ -158,6 +154,20 @@ engine::SceneObject* ToSceneObject(const Json& value, const std::string& what,
         throw ScriptError(what + ": no scene object named " + value.dump());
     }
     return object;
+}
+
+void SetField(engine::Component& component, const std::string& typeName, const std::string& name,
+              const Json& value, engine::World& world) {
+    const engine::Field* field = component.Fields().Find(name);
+    if (field == nullptr) {
+        throw ScriptError("unknown " + typeName + " field \"" + name + "\"");
+    }
+    ScriptResolver resolver(world);
+    const engine::FieldValue decoded = Converted(
+        value, name, [&] { return engine::DecodeFieldValue(value, field->type, "", resolver); });
+    if (const std::string expected = field->set(component, decoded); !expected.empty()) {
+        throw ScriptError(name + ": expected " + expected + ", got " + value.dump());
+    }
 }
 
 }  // namespace tiskora_run

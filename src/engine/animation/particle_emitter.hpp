@@ -43,6 +43,9 @@ struct ParticleSettings {
 // here: a renderer draws Particles() with `texture` (a plain square without one).
 class ParticleEmitter : public Component {
   public:
+    // The fields a scene file may set (src/engine/engine_fields.cpp).
+    const FieldTable& Fields() const override;
+
     ParticleSettings settings;
     TextureHandle texture;
     bool playOnStart = false;

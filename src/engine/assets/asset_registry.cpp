@@ -236,7 +236,8 @@ void AssetRegistry::AddController(std::string name, AnimatorControllerHandle con
     controllers_.loaded[std::move(name)] = std::move(controller);
 }
 
-std::filesystem::path FindAssetRoot(const std::filesystem::path& fallback) {
+std::filesystem::path FindAssetRoot(const std::filesystem::path& installed,
+                                    const std::filesystem::path& fallback) {
     if (const char* chosen = std::getenv("FINGERPAINT_ASSETS"); chosen != nullptr && *chosen) {
         return chosen;
     }
@@ -244,8 +245,7 @@ std::filesystem::path FindAssetRoot(const std::filesystem::path& fallback) {
     const auto executable = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
         const std::filesystem::path folder = executable.parent_path();
-        for (const auto& candidate :
-             {folder / "assets", folder / ".." / "share" / "fingerpaint" / "assets"}) {
+        for (const auto& candidate : {folder / "assets", folder / installed}) {
             if (std::filesystem::is_directory(candidate, ec)) {
                 return candidate.lexically_normal();
             }

@@ -80,8 +80,11 @@ class AssetRegistry {
 };
 
 // The asset folder of this program: $FINGERPAINT_ASSETS when set; else "assets" beside the
-// executable; else the installed data folder "../share/fingerpaint/assets" beside it; else
-// `fallback` (the source tree a development build came from), when it exists.
-std::filesystem::path FindAssetRoot(const std::filesystem::path& fallback = {});
+// executable; else the installed data folder, `installed` relative to the executable's folder
+// ("../share/fingerpaint/assets"); else `fallback` (the source tree a development build came
+// from).
+std::filesystem::path FindAssetRoot(
+    const std::filesystem::path& installed = "../share/fingerpaint/assets",
+    const std::filesystem::path& fallback = {});
 
 }  // namespace engine

@@ -18,6 +18,9 @@ namespace engine {
 // Backends implement the playback; the clip, volume, mute and loop settings live here.
 class SoundSource : public Component {
   public:
+    // The fields a scene file may set (src/engine/engine_fields.cpp).
+    const FieldTable& Fields() const override;
+
     const AudioClipHandle& Clip() const { return clip_; }
     bool HasClip() const { return clip_ != nullptr; }
     // Assigning another clip stops the source first.

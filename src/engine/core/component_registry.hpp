@@ -27,18 +27,28 @@ class ComponentRegistry {
         std::function<Component&(SceneObject&)> add;
         const FieldTable* fields = nullptr;
         const OperationTable* operations = nullptr;
+        // An instance never added to a scene: answers what the type is (a reference to a base
+        // type accepts it) before any object exists.
+        std::shared_ptr<const Component> prototype;
     };
 
     // Registers T under `name`; registering a name again replaces the entry.
     template <class T>
     void Register(std::string name) {
-        static_assert(std::is_base_of_v<Component, T>);
         static_assert(std::is_default_constructible_v<T>, "scene files create components by type");
-        // The tables are static per type; one throwaway instance reads them.
-        const auto prototype = std::make_shared<T>();
-        Entry entry{std::move(name), std::type_index(typeid(T)),
-                    [](SceneObject& object) -> Component& { return object.AddComponent<T>(); },
-                    &prototype->Fields(), &prototype->Operations()};
+        Register<T, T>(std::move(name),
+                       [](SceneObject& object) -> Component& { return object.AddComponent<T>(); });
+    }
+
+    // Registers T, made by `add` (a backend's own subclass, say); a Prototype instance (T or a
+    // subclass that can be made alone) answers for the type's tables.
+    template <class T, class Prototype>
+    void Register(std::string name, std::function<Component&(SceneObject&)> add) {
+        static_assert(std::is_base_of_v<Component, T> && std::is_base_of_v<T, Prototype>);
+        // The tables are static per type; one instance that never joins a scene reads them.
+        const auto prototype = std::make_shared<Prototype>();
+        Entry entry{std::move(name),      std::type_index(typeid(T)), std::move(add),
+                    &prototype->Fields(), &prototype->Operations(),   prototype};
         for (auto& existing : entries_) {
             if (existing.name == entry.name) {
                 existing = std::move(entry);
@@ -65,6 +75,14 @@ class ComponentRegistry {
         return nullptr;
     }
     const std::vector<Entry>& Entries() const { return entries_; }
+    // The registered names, for messages that list them.
+    std::string Names() const {
+        std::string names;
+        for (const auto& entry : entries_) {
+            names += (names.empty() ? "" : ", ") + entry.name;
+        }
+        return names;
+    }
 
   private:
     std::vector<Entry> entries_;

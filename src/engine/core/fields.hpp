@@ -78,6 +78,8 @@ struct EnumNames {
 //   template <> const engine::EnumNames& engine::EnumNamesOf<paint::DrawMode>() { ... }
 template <class E>
 const EnumNames& EnumNamesOf();
+template <>
+const EnumNames& EnumNamesOf<FilterMode>();
 
 // A decoded field value. An array holds its elements; a component reference holds the component
 // that the path led to (the field checks its type).

@@ -4,6 +4,8 @@
 #include <exception>
 #include <utility>
 
+#include "engine/engine_components.hpp"
+#include "engine/scene/scene_file.hpp"
 #include "engine/settings/memory_settings_store.hpp"
 
 namespace engine {
@@ -14,6 +16,8 @@ World::World()
       assets_(log_, [this](const std::filesystem::path& file) { return Audio().LoadClip(file); }),
       routines_(time_, log_) {
     log_.AddSink(stderrSink_);
+    assets_.SetRoot(FindAssetRoot());
+    RegisterEngineComponents(components_);
 }
 
 World::~World() {
@@ -375,7 +379,17 @@ std::vector<std::string> World::SceneNames() const {
     for (const auto& [name, unused] : scenes_) {
         names.push_back(name);
     }
+    for (std::string& file : SceneFileNames(*this)) {
+        if (!HasScene(file)) {
+            names.push_back(std::move(file));
+        }
+    }
+    std::sort(names.begin(), names.end());
     return names;
+}
+
+bool World::FindScene(std::string_view name) {
+    return HasScene(name) || RegisterSceneFile(*this, std::string(name));
 }
 
 namespace {
@@ -394,7 +408,7 @@ std::string UnknownSceneMessage(std::string_view name, const std::vector<std::st
 }  // namespace
 
 SceneLoadStatus World::LoadScene(std::string_view name) {
-    if (!HasScene(name)) {
+    if (!FindScene(name)) {
         return {false, UnknownSceneMessage(name, SceneNames())};
     }
     if (inFrame_) {
@@ -420,7 +434,7 @@ void World::RunRequestedSceneLoad() {
 
 std::shared_ptr<SceneLoad> World::LoadSceneAsync(std::string_view name) {
     auto load = std::make_shared<SceneLoad>(std::string(name));
-    if (!HasScene(name)) {
+    if (!FindScene(name)) {
         load->error_ = UnknownSceneMessage(name, SceneNames());
         load->done_ = true;
         return load;

@@ -79,7 +79,9 @@ class World {
     void SetAudio(AudioSystem* audio) { audio_ = audio; }
     // The assets by name (textures, sprites, clips, fonts, animator controllers), loaded once.
     AssetRegistry& Assets() { return assets_; }
-    // The component types that scene files may name.
+    const AssetRegistry& Assets() const { return assets_; }
+    // The component types that scene files may name; the engine's own are registered from the
+    // start, a game adds its modules' (game::RegisterGameComponents).
     ComponentRegistry& Components() { return components_; }
     const ComponentRegistry& Components() const { return components_; }
 
@@ -129,8 +131,9 @@ class World {
 
     // Scenes.
     void RegisterScene(std::string name, SceneBuilder build, ScenePreparer prepare = {});
+    // Whether a builder is registered under the name (scene files register at their first load).
     bool HasScene(std::string_view name) const;
-    // The registered scene names, sorted.
+    // The registered scene names and those of the scene files in the asset folder, sorted.
     std::vector<std::string> SceneNames() const;
     // Outside a frame the switch happens at once. Asked for from inside a frame (a hook, a click
     // handler, a routine), it happens at one point of that frame: after the frame hooks and the
@@ -166,6 +169,8 @@ class World {
     template <class Hook>
     void Guarded(Component& component, const char* hookName, Hook hook);
     void RunRequestedSceneLoad();
+    // Registered, or a scene file of that name found and registered.
+    bool FindScene(std::string_view name);
     void AdvanceBackgroundLoads();
     void DeliverHostMessages();
     SceneLoadStatus SwitchScene(const std::string& name);

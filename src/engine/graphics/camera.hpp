@@ -15,6 +15,9 @@ class World;
 // the distance along +z from the camera.
 class Camera : public Component {
   public:
+    // The fields a scene file may set (src/engine/engine_fields.cpp).
+    const FieldTable& Fields() const override;
+
     // The camera whose object is tagged "MainCamera" (active and enabled), or null.
     static Camera* Main(const World& world);
 

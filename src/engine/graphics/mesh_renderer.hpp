@@ -9,6 +9,9 @@ namespace engine {
 // (Component::SetEnabled) and its object active.
 class MeshRenderer : public Component {
   public:
+    // The fields a scene file may set (src/engine/engine_fields.cpp).
+    const FieldTable& Fields() const override;
+
     MeshRenderer() = default;
     explicit MeshRenderer(MaterialHandle material) : material(std::move(material)) {}
 

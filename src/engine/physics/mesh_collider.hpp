@@ -10,6 +10,9 @@ namespace engine {
 // The mesh is shared: changes to it are seen by the next ray cast.
 class MeshCollider : public Component {
   public:
+    // The fields a scene file may set (src/engine/engine_fields.cpp).
+    const FieldTable& Fields() const override;
+
     MeshCollider() = default;
     explicit MeshCollider(MeshHandle mesh) : sharedMesh(std::move(mesh)) {}
 

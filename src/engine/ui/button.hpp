@@ -30,6 +30,9 @@ enum class ButtonVisual { Normal, Highlighted, Pressed, Disabled };
 // object, so one of them may make it interactable on pointer-down and the click then counts.
 class Button : public Component, public PointerHandler {
   public:
+    // The fields a scene file may set (src/engine/engine_fields.cpp).
+    const FieldTable& Fields() const override;
+
     bool interactable = true;
     ButtonTransition transition = ButtonTransition::ColorTint;
     ButtonColors colors;

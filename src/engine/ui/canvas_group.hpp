@@ -13,6 +13,9 @@ class SceneObject;
 // A disabled group has no effect.
 class CanvasGroup : public Component {
   public:
+    // The fields a scene file may set (src/engine/engine_fields.cpp).
+    const FieldTable& Fields() const override;
+
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;

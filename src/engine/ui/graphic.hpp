@@ -10,6 +10,9 @@ namespace engine {
 // nor hit; a fully transparent one is still hit (an invisible overlay catches input).
 class Graphic : public Component {
   public:
+    // The fields a scene file may set (src/engine/engine_fields.cpp).
+    const FieldTable& Fields() const override;
+
     ColorF color{1.0f, 1.0f, 1.0f, 1.0f};
     bool raycastTarget = true;
     // A second tint that buttons set for their normal / pressed / disabled look, kept apart from

@@ -24,6 +24,9 @@ struct GridPadding {
 // hook, or at once by Apply().
 class GridLayout : public Component {
   public:
+    // The fields a scene file may set (src/engine/engine_fields.cpp).
+    const FieldTable& Fields() const override;
+
     Vec2 cellSize{100.0f, 100.0f};
     Vec2 spacing{};
     GridPadding padding;

@@ -23,6 +23,9 @@ struct ImageQuad {
 // Filled image shows only the fraction `FillAmount()` of its width, cut horizontally.
 class Image : public Graphic {
   public:
+    // The fields a scene file may set (src/engine/engine_fields.cpp).
+    const FieldTable& Fields() const override;
+
     TextureHandle sprite;
     ImageType type = ImageType::Simple;
     FillOrigin fillOrigin = FillOrigin::Left;

@@ -10,6 +10,9 @@ namespace engine {
 // draws the tint alone, as a plain coloured rectangle.
 class RawImage : public Graphic {
   public:
+    // The fields a scene file may set (src/engine/engine_fields.cpp).
+    const FieldTable& Fields() const override;
+
     TextureHandle texture;
 };
 

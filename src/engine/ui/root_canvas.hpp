@@ -25,6 +25,9 @@ class WidgetRect;
 // out again in the first frame after it changes.
 class RootCanvas : public Component {
   public:
+    // The fields a scene file may set (src/engine/engine_fields.cpp).
+    const FieldTable& Fields() const override;
+
     // Creates a root object of that name with a WidgetRect and a RootCanvas, laid out at once.
     static RootCanvas& Create(World& world, std::string name = "Canvas");
 

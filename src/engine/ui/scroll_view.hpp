@@ -24,6 +24,9 @@ enum class ScrollMovement {
 // hooks have had their say about the content.
 class ScrollView : public Component, public DragHandler {
   public:
+    // The fields a scene file may set (src/engine/engine_fields.cpp).
+    const FieldTable& Fields() const override;
+
     static constexpr int kHookOrder = 1000;
     int HookOrder() const override { return kHookOrder; }
 

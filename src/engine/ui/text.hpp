@@ -43,6 +43,9 @@ using TextMeasure = std::function<float(std::string_view line, float fontSize)>;
 // `text`, DrawColor(), `fontSize` and Layout() (passing its font's measure for exact widths).
 class Text : public Graphic {
   public:
+    // The fields a scene file may set (src/engine/engine_fields.cpp).
+    const FieldTable& Fields() const override;
+
     std::string text;
     float fontSize = 14.0f;
     float lineSpacing = 1.0f;  // line height = fontSize × lineSpacing

@@ -46,6 +46,9 @@ struct LocalRect {
 // and so changes its anchored position.
 class WidgetRect : public Component {
   public:
+    // The fields a scene file may set (src/engine/engine_fields.cpp).
+    const FieldTable& Fields() const override;
+
     Vec2 AnchorMin() const { return anchorMin_; }
     Vec2 AnchorMax() const { return anchorMax_; }
     Vec2 Pivot() const { return pivot_; }

@@ -17,8 +17,8 @@ struct DesktopOptions {
     std::string screenshotFile;    // PNG of the frame drawn last, written at the end
     std::string recordFile;        // input frames written as JSON lines
     std::string replayFile;        // input frames read from JSON lines instead of the devices
-    bool verbose = false;          // information messages too, not only warnings and errors
     bool showFps = false;          // the frame-rate counter in a corner
+    bool verbose = false;          // information messages too, not only warnings and errors
     bool help = false;
 };
 
