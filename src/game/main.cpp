@@ -1,9 +1,10 @@
-// fingerpaint: the desktop program. Its first screen is the paint engine's demo screen.
+// fingerpaint: the desktop program. It starts with the title, the loading screen and home.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/backends/sdl/desktop_app.hpp"
@@ -25,15 +26,19 @@
 
 namespace {
 
+// The game's own beginning: the title, which loads the loading screen, which loads home.
+constexpr std::string_view kFirstScene = "Intro";
+
 void PrintHelp(const std::filesystem::path& programFolder) {
     const std::string settingsFile =
         engine::SettingsFilePath("fingerpaint", programFolder).string();
     std::printf(
         "usage: fingerpaint [OPTIONS]\n"
-        "A finger-painting game for young children. The first screen is the paint demo: paint on\n"
-        "the colouring page with the mouse or with fingers on a touch screen; the buttons above\n"
-        "it choose a brush, a fill, the lock mask, multi-touch, undo, redo and reset. Escape\n"
-        "quits.\n"
+        "A finger-painting game for young children. It starts with the title and the loading\n"
+        "screen, then home: the big play button opens the painting screen, where fingers (or\n"
+        "the mouse) paint in the colours along the bottom. Escape is the back button: it closes\n"
+        "a popup, goes home from painting, and quits from home. `--scene PaintDemo` opens the\n"
+        "paint engine's demo screen (brushes, fills, the lock mask, undo, redo).\n"
         "\n"
         "options:\n%s"
         "\n"
@@ -128,9 +133,8 @@ int main(int argc, char** argv) {
             w.CreateObject("DemoScreenSounds").AddComponent<game::DemoScreenSounds>(soundMode);
         },
         demo.prepare);
-    const std::string firstScene = parsed.options.scene.empty()
-                                       ? std::string(game::kPaintDemoSceneName)
-                                       : parsed.options.scene;
+    const std::string firstScene =
+        parsed.options.scene.empty() ? std::string(kFirstScene) : parsed.options.scene;
     if (const auto loaded = world.LoadScene(firstScene); !loaded) {
         std::fprintf(stderr, "fingerpaint: %s\n", loaded.error.c_str());
         return parsed.options.scene.empty() ? EXIT_FAILURE : 2;

@@ -39,7 +39,8 @@ TEST(DemoScreenLayout, EveryButtonAndThePictureStayOnScreenFromPortraitToWide) {
         SCOPED_TRACE(size);
         const fs::path shot = folder / (size + ".png");
         const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
-                                    program.string() + "' --headless --frames 3 --size " + size +
+                                    program.string() +
+                                    "' --scene PaintDemo --headless --frames 3 --size " + size +
                                     " --screenshot '" + shot.string() + "' 2>/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         const engine::ImageLoadResult png = engine::LoadPng(shot.string());

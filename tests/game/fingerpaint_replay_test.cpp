@@ -68,7 +68,7 @@ class FingerpaintReplay : public ::testing::Test {
         // Settings in the scratch folder: the player's own stay untouched.
         const std::string command = "XDG_DATA_HOME='" + folder.string() +
                                     "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
-                                    program.string() + "' " + extra +
+                                    program.string() + "' --scene PaintDemo " + extra +
                                     " --headless --fixed-dt 0.016 --replay '" + session.string() +
                                     "' --screenshot '" + shot.string() + "' 2>'" +
                                     (folder / (name + ".log")).string() + "'";
@@ -141,7 +141,7 @@ TEST_F(FingerpaintReplay, HelpTellsTheRecordingFormatAndWhereSettingsLive) {
 
 TEST_F(FingerpaintReplay, BadArgumentsAndABadReplayStopWithAClearMessage) {
     const std::string run =
-        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + program.string() + "' ";
+        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + program.string() + "' --scene PaintDemo ";
     EXPECT_EQ(std::system((run + "--help >/dev/null").c_str()), 0);
     EXPECT_NE(std::system((run + "--size banana 2>/dev/null").c_str()), 0);
     const fs::path bad = folder / "bad.jsonl";

@@ -97,8 +97,9 @@ class FingerpaintSound : public ::testing::TestWithParam<SoundRun> {
             "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" XDG_DATA_HOME='" +
             (folder / "data").string() + "' FP_SOUND_MODE='" + mode +
             "' SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + recording.string() +
-            "' xvfb-run -a -n " + display + " '" + program.string() + "' --replay '" +
-            WriteStroke().string() + "' >'" + log.string() + "' 2>&1";
+            "' xvfb-run -a -n " + display + " '" + program.string() +
+            "' --scene PaintDemo --replay '" + WriteStroke().string() + "' >'" + log.string() +
+            "' 2>&1";
         if (std::system(command.c_str()) != 0) {
             std::ifstream in(log);
             ADD_FAILURE() << command << "\n"
