@@ -21,6 +21,11 @@
 #include "paint/kernels/line_walk.hpp"
 #include "paint/kernels/pattern_brush.hpp"
 
+#if defined(FP_HAVE_OPENCV)
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#endif
+
 namespace {
 
 using namespace paint::kernels;
@@ -257,6 +262,16 @@ void BM_MemcpyCanvas(benchmark::State& state) {
     }
 }
 
+#if defined(FP_HAVE_OPENCV)
+// cv::circle filling the same discs on the same canvas with an opaque colour, beside the copy dab.
+void BM_CircleCopyR24_OpenCv(benchmark::State& state) {
+    cv::Mat canvas(kHeight, kWidth, CV_8UC4, Canvas().data());
+    const cv::Scalar color(20, 140, 230, 255);
+    RunDabs(state, [&](int x, int y) { cv::circle(canvas, {x, y}, 24, color, cv::FILLED); });
+}
+BENCHMARK(BM_CircleCopyR24_OpenCv);
+#endif
+
 BENCHMARK(BM_CircleCopyR24_Kernel);
 BENCHMARK(BM_CircleCopyR24_Literal);
 BENCHMARK(BM_CircleBlendR24_Kernel);
@@ -321,18 +336,22 @@ int main(int argc, char** argv) {
         const double value = t.at(literal) / t.at(kernel);
         std::printf("%-22s literal/kernel = %6.2f", name, value);
         if (target > 0.0) {
-            std::printf("  (target >= %.1f: %s)", target, value >= target ? "met" : "NOT met");
+            std::printf("  (target >= %.1f: %s)", target, value >= target ? "met" : "not met");
         }
         std::printf("\n");
     };
     std::printf("\nRatios (literal time / kernel time):\n");
+    if (t.count("BM_CircleCopyR24_OpenCv") && t.count("BM_CircleCopyR24_Kernel")) {
+        std::printf("CircleCopyR24          kernel/cv::circle = %6.2f\n",
+                    t.at("BM_CircleCopyR24_Kernel") / t.at("BM_CircleCopyR24_OpenCv"));
+    }
     ratio("CircleCopyR24", 7.0);
-    ratio("CircleBlendR24", 3.5);
+    ratio("CircleBlendR24", 12.0);
     ratio("CircleCopyR64", 9.0);
     ratio("StampRound64", 6.0);
-    ratio("StampRound64Blend", 0.0);
+    ratio("StampRound64Blend", 8.0);
     ratio("PatternCopyR24", 5.0);
-    ratio("PatternBlendR24", 0.0);
+    ratio("PatternBlendR24", 12.0);
     ratio("FrameTenFingers", 0.0);
     if (t.count("BM_MemcpyCanvas")) {
         const double memcpyTime = t.at("BM_MemcpyCanvas");

@@ -1,11 +1,17 @@
-// Bilinear 1024 x 1024 -> 2048 x 2048: the threaded scaler on one and on all processors against
-// the step-by-step rules on one thread. Prints literal / ours at the end.
+// 1024 x 1024 -> 2048 x 2048: the threaded scaler on one and on all processors against the
+// step-by-step rules on one thread, point scaling against one memcpy of the result and, when
+// OpenCV is found, bilinear against cv::resize (INTER_LINEAR on CV_32FC4) on the same pixels.
+// Bilinear also runs on 2, 4 and 8 threads to show how it scales. Prints the ratios and whether
+// each target is met at the end; with --benchmark_repetitions the medians are used.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -13,10 +19,16 @@
 #include "literal/paint/texture_scale_literal.hpp"
 #include "paint/texture_scale.hpp"
 
+#if defined(FP_HAVE_OPENCV)
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#endif
+
 namespace {
 
 constexpr int kSource = 1024;
 constexpr int kResult = 2048;
+constexpr std::size_t kResultBytes = std::size_t{kResult} * kResult * 4;
 
 const engine::Texture& Source() {
     static const engine::Texture source = [] {
@@ -30,6 +42,10 @@ const engine::Texture& Source() {
     return source;
 }
 
+int AllProcessors() {
+    return paint::TextureScale::ProcessorCount();
+}
+
 void BM_Literal(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
@@ -40,59 +56,141 @@ void BM_Literal(benchmark::State& state) {
     }
 }
 
-void BM_Threaded(benchmark::State& state) {
+void RunScaler(benchmark::State& state, bool bilinear) {
     engine::Log log;
     const int processors = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         const engine::TextureHandle tex = std::make_shared<engine::Texture>(Source());
         state.ResumeTiming();
-        paint::TextureScale::ThreadedScale(tex, kResult, kResult, true, log, processors);
+        paint::TextureScale::ThreadedScale(tex, kResult, kResult, bilinear, log, processors);
         benchmark::DoNotOptimize(tex->RawData().data());
     }
 }
 
+void BM_Bilinear(benchmark::State& state) {
+    RunScaler(state, true);
+}
+
+void BM_Point(benchmark::State& state) {
+    RunScaler(state, false);
+}
+
+void BM_MemcpyResult(benchmark::State& state) {
+    std::vector<std::uint8_t> from(kResultBytes, 1);
+    std::vector<std::uint8_t> to(kResultBytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), kResultBytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 BENCHMARK(BM_Literal)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Threaded)
+BENCHMARK(BM_Bilinear)
     ->Arg(1)
-    ->Arg(paint::TextureScale::ProcessorCount())
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(AllProcessors())
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_Point)->Arg(1)->Arg(AllProcessors())->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MemcpyResult)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps the real time per iteration of every run so that the ratios can be printed.
-class RatioReporter : public benchmark::ConsoleReporter {
+#if defined(FP_HAVE_OPENCV)
+// The same source pixels as floats 0..1, converted once outside the timing; the result matrix is
+// allocated once too, so OpenCV is timed on its interpolation alone.
+void BM_OpenCv(benchmark::State& state) {
+    cv::Mat source(kSource, kSource, CV_32FC4);
+    const std::span<const std::uint8_t> bytes = Source().RawData();
+    auto* floats = source.ptr<float>();
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        floats[i] = engine::ByteToChannel(bytes[i]);
+    }
+    cv::Mat result(kResult, kResult, CV_32FC4);
+    const int threadsBefore = cv::getNumThreads();
+    cv::setNumThreads(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        cv::resize(source, result, cv::Size(kResult, kResult), 0.0, 0.0, cv::INTER_LINEAR);
+        benchmark::DoNotOptimize(result.data);
+    }
+    cv::setNumThreads(threadsBefore);
+}
+BENCHMARK(BM_OpenCv)->Arg(1)->Arg(AllProcessors())->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
+
+// Keeps each benchmark's real time per iteration (milliseconds) while printing as usual: the
+// median when the run is repeated, else the last run.
+class RecordingReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) {
-                seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool single = run.run_type == Run::RT_Iteration && run.iterations > 0;
+            const std::string name = run.run_name.str();
+            if (median || (single && !medians_.count(name))) {
+                times[name] = run.GetAdjustedRealTime() /
+                              benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
+            }
+            if (median) {
+                medians_.insert(name);
             }
         }
+        ConsoleReporter::ReportRuns(runs);
     }
-    void PrintRatios() const {
-        const auto literal = seconds_.find("BM_Literal/real_time");
-        if (literal == seconds_.end()) {
-            return;
-        }
-        for (const auto& [name, time] : seconds_) {
-            if (name != literal->first && time > 0.0) {
-                std::printf("ratio literal / %s = %.2f\n", name.c_str(), literal->second / time);
-            }
-        }
-    }
+    std::map<std::string, double> times;
 
   private:
-    std::map<std::string, double> seconds_;
+    std::set<std::string> medians_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
     benchmark::Shutdown();
+
+    const auto& t = reporter.times;
+    const std::string all = std::to_string(AllProcessors());
+    const auto time = [&](const std::string& name) {
+        const auto found = t.find(name + "/real_time");
+        return found == t.end() ? 0.0 : found->second;
+    };
+    const auto verdict = [](bool met) { return met ? "met" : "not met"; };
+    std::printf("\nFigures (%s processors):\n", all.c_str());
+    const double literal = time("BM_Literal");
+    const double one = time("BM_Bilinear/1");
+    const double many = time("BM_Bilinear/" + all);
+    if (literal > 0.0 && one > 0.0) {
+        std::printf("bilinear literal / ours on one thread = %.2f\n", literal / one);
+    }
+    if (one > 0.0 && many > 0.0) {
+        std::printf("bilinear one thread / all processors = %.2f  (target >= 8: %s)\n", one / many,
+                    verdict(one / many >= 8.0));
+    }
+    const double memcpyTime = time("BM_MemcpyResult");
+    for (const std::string& threads : {std::string("1"), all}) {
+        const double point = time("BM_Point/" + threads);
+        if (point > 0.0 && memcpyTime > 0.0) {
+            std::printf(
+                "point on %s thread(s) / one memcpy of the result = %.2f  (target <= 1.5: %s)\n",
+                threads.c_str(), point / memcpyTime, verdict(point / memcpyTime <= 1.5));
+        }
+    }
+    const double cvOne = time("BM_OpenCv/1");
+    const double cvMany = time("BM_OpenCv/" + all);
+    if (one > 0.0 && cvOne > 0.0) {
+        std::printf("bilinear ours / OpenCV on one thread = %.2f  (target <= 0.5: %s)\n",
+                    one / cvOne, verdict(one / cvOne <= 0.5));
+    }
+    if (many > 0.0 && cvMany > 0.0) {
+        std::printf("bilinear ours / OpenCV on all processors = %.2f\n", many / cvMany);
+    }
     return 0;
 }

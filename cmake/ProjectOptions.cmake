@@ -19,6 +19,12 @@ if(FP_SANITIZE)
                                               -fno-sanitize-recover=undefined)
   target_link_options(fp_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(FP_FUZZ)
+  # Every library is instrumented for libFuzzer's coverage; the fuzz targets link libFuzzer itself.
+  target_compile_options(fp_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                                              -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(fp_options INTERFACE -fsanitize=address,undefined)
+endif()
 
 # fp_add_library(NAME DIR [DEPS...]): a static library of every .cpp below DIR.
 function(fp_add_library name dir)

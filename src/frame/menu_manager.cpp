@@ -228,7 +228,7 @@ void MenuManager::btnClicked_PlaySound() {
 void MenuManager::OpenPrivacyPolicyLink() {
     engine::World& world = GetWorld();
     const std::optional<std::string> link = PrivacyPolicyLink(world);
-    if (!link) {
+    if (!link || link->empty()) {
         world.GetLog().Warning("OpenPrivacyPolicyLink: no ads facade with a privacy link");
         return;
     }

@@ -3,6 +3,7 @@
 #include "engine/core/component_registry.hpp"
 #include "engine/engine_components.hpp"
 #include "frame/frame_components.hpp"
+#include "game/demo_screen_layout.hpp"
 #include "game/quit_on_escape.hpp"
 #include "game/start_when_painting_ready.hpp"
 #include "host/host_components.hpp"
@@ -23,6 +24,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     painting::RegisterPaintingComponents(registry);
     registry.Register<QuitOnEscape>("QuitOnEscape");
     registry.Register<StartWhenPaintingReady>("StartWhenPaintingReady");
+    registry.Register<DemoScreenLayout>("DemoScreenLayout");
 }
 
 }  // namespace game

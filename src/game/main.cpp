@@ -1,18 +1,23 @@
 // fingerpaint: the desktop program. Its first screen is the paint engine's demo screen.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/backends/sdl/desktop_app.hpp"
 #include "engine/backends/sdl/desktop_options.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/scene/scene_file.hpp"
+#include "engine/settings/json_settings_store.hpp"
 #include "game/demo_assets.hpp"
 #include "game/demo_screen_sounds.hpp"
 #include "game/game_components.hpp"
 #include "game/paint_demo_scene.hpp"
+#include "host/ads_provider_connector.hpp"
+#include "host/desktop_ads_provider.hpp"
 #include "host/desktop_host.hpp"
 #include "sound/sound_manager.hpp"
 #include "sound/sound_manager_object.hpp"
@@ -20,23 +25,41 @@
 
 namespace {
 
-void PrintHelp() {
+void PrintHelp(const std::filesystem::path& programFolder) {
+    const std::string settingsFile =
+        engine::SettingsFilePath("fingerpaint", programFolder).string();
     std::printf(
         "usage: fingerpaint [OPTIONS]\n"
         "A finger-painting game for young children. The first screen is the paint demo: paint on\n"
-        "the colouring page with the mouse or with fingers on a touch screen; the buttons above "
-        "it\n"
-        "choose a brush, a fill, the lock mask, multi-touch, undo, redo and reset. Escape quits.\n"
+        "the colouring page with the mouse or with fingers on a touch screen; the buttons above\n"
+        "it choose a brush, a fill, the lock mask, multi-touch, undo, redo and reset. Escape\n"
+        "quits.\n"
         "\n"
         "options:\n%s"
+        "\n"
+        "Recordings (--record, --replay) are text files of one JSON object a line, one line a\n"
+        "frame, positions in screen pixels from the bottom-left corner:\n"
+        "  {\"op\":\"frame\",\"pointer\":{\"down\":true,\"held\":true,\"up\":false,\"x\":640,"
+        "\"y\":400},\n"
+        "   \"touches\":[{\"id\":0,\"phase\":\"began\",\"x\":640,\"y\":400}],\n"
+        "   \"keys\":{\"down\":[\"Escape\"],\"held\":[],\"up\":[]}}\n"
+        "Every key may be left out (no pointer, no touches, no keys). Touch phases are began,\n"
+        "moved, stationary, ended and cancelled; keys are Escape and P. Lines of other \"op\"s\n"
+        "and blank lines are skipped, so a tiskora-run script replays its frames here;\n"
+        "`tiskora-run --help` describes that script format in full.\n"
+        "\n"
+        "Settings (sound and music switches, start count) are kept in\n"
+        "  %s\n"
+        "that is $XDG_DATA_HOME/fingerpaint/settings.json, or ~/.local/share/fingerpaint/ when\n"
+        "XDG_DATA_HOME is not set, or beside the program when neither that nor HOME is set.\n"
+        "Windowed and headless runs alike use them; a broken file is moved aside.\n"
         "\n"
         "environment: FINGERPAINT_ASSETS (the asset folder), FP_FONT_FILE (instead of DejaVu\n"
         "Sans), FP_SOUND_MODE (what plays while a finger paints: \"effects\", the default,\n"
         "\"music\" or \"no sound\"), XDG_DATA_HOME (where the settings live).\n"
-        "settings: %s (windowed and headless runs alike; a broken file is moved aside)\n"
         "Example of a reproducible run: fingerpaint --headless --fixed-dt 0.016 --frames 120 \\\n"
         "    --replay stroke.jsonl --screenshot out.png\n",
-        engine::DesktopOptionsHelp(), engine::DesktopApp::SettingsFile().string().c_str());
+        engine::DesktopOptionsHelp(), settingsFile.c_str());
 }
 
 }  // namespace
@@ -49,7 +72,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (parsed.options.help) {
-        PrintHelp();
+        std::error_code ignored;
+        PrintHelp(std::filesystem::absolute(argv[0], ignored).parent_path());
         return EXIT_SUCCESS;
     }
 
@@ -65,7 +89,12 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Players see warnings and errors; the engine's running commentary only when asked for.
+    engine::StderrLogSink terminal(parsed.options.verbose ? engine::LogLevel::Info
+                                                          : engine::LogLevel::Warning);
     engine::World world;
+    world.SetLogToStderr(false);
+    world.GetLog().AddSink(terminal);
     auto app = engine::DesktopApp::Create(world, parsed.options, error);
     if (!app) {
         std::fprintf(stderr, "fingerpaint: %s\n", error.c_str());
@@ -74,6 +103,11 @@ int main(int argc, char** argv) {
     // The privacy page of the desktop program is a page of its own among the assets.
     const std::string privacyPage = "file://" + (game::AssetFolder() / "privacy.html").string();
     world.SetHost(std::make_unique<host::DesktopHost>(world, privacyPage));
+    // No adverts on the desktop: a rewarded video says "Sorry" and the game goes on.
+    engine::SceneObject& desktopAds = world.CreateObject("DesktopAds");
+    world.MarkSurvivesSceneChange(desktopAds);
+    desktopAds.AddComponent<host::AdsProviderConnector>(
+        std::make_shared<host::DesktopAdsProvider>());
     if (parsed.options.showFps) {
         widgets::ShowFrameRate(world);
     }
@@ -103,5 +137,7 @@ int main(int argc, char** argv) {
     }
     const int exitCode = app->Run();
     world.Shutdown();
+    app.reset();
+    world.GetLog().RemoveSink(terminal);
     return exitCode;
 }

@@ -16,6 +16,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/widget_event_system.hpp"
 #include "engine/ui/widget_rect.hpp"
+#include "game/demo_screen_layout.hpp"
 #include "game/quit_on_escape.hpp"
 #include "game/start_when_painting_ready.hpp"
 #include "paint/canvas_quad.hpp"
@@ -28,19 +29,16 @@ namespace game {
 namespace {
 
 constexpr int kCanvasLayer = 8;
-constexpr float kButtonWidth = 108.0f;
-constexpr float kButtonHeight = 60.0f;
-constexpr float kButtonGap = 8.0f;
 constexpr float kLabelFontSize = 16.0f;
 
-void AddButton(engine::World& world, engine::SceneObject& parent, engine::SceneObject& demo,
-               int index) {
+engine::WidgetRect& AddButton(engine::World& world, engine::SceneObject& parent,
+                              engine::SceneObject& demo, int index) {
     const DemoButtonSpec& spec = kDemoButtons[static_cast<std::size_t>(index)];
     engine::SceneObject& object = world.CreateObject(std::string(spec.label), &parent);
     object.tag = "BUTTON";
     auto& rect = object.AddComponent<engine::WidgetRect>();
     rect.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
-    rect.SetSizeDelta({kButtonWidth, kButtonHeight});
+    rect.SetSizeDelta({kDemoButtonWidth, kDemoButtonHeight});
     const engine::Vec2 centre = DemoButtonCentre(index);
     rect.SetAnchoredPosition({centre.x - kScreenWidth / 2.0f, centre.y - kScreenHeight});
     auto& image = object.AddComponent<engine::Image>();
@@ -60,15 +58,17 @@ void AddButton(engine::World& world, engine::SceneObject& parent, engine::SceneO
     text.alignment = engine::TextAlignment::MiddleCenter;
     text.color = {0.12f, 0.12f, 0.16f, 1.0f};
     text.raycastTarget = false;
+    return rect;
 }
 
 }  // namespace
 
 engine::Vec2 DemoButtonCentre(int index) {
     const float count = static_cast<float>(kDemoButtons.size());
-    const float rowWidth = count * kButtonWidth + (count - 1.0f) * kButtonGap;
+    const float rowWidth = count * kDemoButtonWidth + (count - 1.0f) * kDemoButtonGap;
     const float left = (kScreenWidth - rowWidth) / 2.0f;
-    return {left + kButtonWidth / 2.0f + static_cast<float>(index) * (kButtonWidth + kButtonGap),
+    return {left + kDemoButtonWidth / 2.0f +
+                static_cast<float>(index) * (kDemoButtonWidth + kDemoButtonGap),
             (kCanvasHeight + kScreenHeight) / 2.0f};
 }
 
@@ -118,8 +118,10 @@ void BuildPaintDemoScene(engine::World& world, const DemoAssets& assets) {
     barRect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
     barRect.SetSizeDelta({0.0f, 0.0f});
     barRect.SetAnchoredPosition({0.0f, 0.0f});
+    auto& layout = bar.AddComponent<DemoScreenLayout>();
+    layout.camera = camera;
     for (int i = 0; i < static_cast<int>(kDemoButtons.size()); ++i) {
-        AddButton(world, bar, demo, i);
+        layout.buttons.emplace_back(AddButton(world, bar, demo, i));
     }
 }
 

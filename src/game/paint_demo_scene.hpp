@@ -12,13 +12,21 @@ class World;
 
 namespace game {
 
-// The paint engine's demo screen, laid out for a 1280 × 800 screen (it scales with the height):
-// the canvas fills the screen below a row of buttons, one per demo operation. The buttons call
-// their operation by name on the object "DemoController".
+// The paint engine's demo screen, designed for a 1280 × 800 screen: the canvas fills the screen
+// below a row of buttons, one per demo operation. On narrower screens the buttons wrap into more
+// rows and the canvas shrinks to fit below them (DemoScreenLayout). The buttons call their
+// operation by name on the object "DemoController".
 inline constexpr std::string_view kPaintDemoSceneName = "PaintDemo";
 inline constexpr float kScreenWidth = 1280.0f;
 inline constexpr float kScreenHeight = 800.0f;
 inline constexpr float kCanvasHeight = 720.0f;  // world units = reference pixels
+// The buttons, in canvas units: their size, the gap between two, the margin above and below
+// them all and the least margin at the sides.
+inline constexpr float kDemoButtonWidth = 108.0f;
+inline constexpr float kDemoButtonHeight = 60.0f;
+inline constexpr float kDemoButtonGap = 8.0f;
+inline constexpr float kDemoButtonMargin = 10.0f;
+inline constexpr float kDemoButtonSideMargin = 4.0f;
 
 struct DemoButtonSpec {
     std::string_view operation;

@@ -36,7 +36,7 @@ const engine::OperationTable& AndroidTool::Operations() const {
 }
 
 void AndroidTool::OnCreate() {
-    actions.clear();
+    // A creation deferred to the end of a scene build keeps what was registered meanwhile.
     for (const AndroidToolEnum value : kAndroidToolEnumValues) {
         actions.emplace(static_cast<std::int32_t>(value), AdCallBack());
     }

@@ -1,10 +1,9 @@
 #include "paint/texture_scale.hpp"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,34 +16,44 @@
 #include <thread>
 
 #include "engine/graphics/texture_limits.hpp"
+#include "paint/texture_scale_rows.hpp"
 
 namespace paint {
 
 namespace {
 
-using engine::ColorF;
-
 // Working state shared by the calling thread and its workers. Everything is set before the first
 // worker starts and read-only until the last one has finished, except that each worker writes its
-// own rows of the result and counts itself in finishCount under the mutex.
-std::vector<ColorF> texColors;  // source pixels, pixel (x, y) at x + y * w
-int w = 0;                      // source width
-int h = 0;                      // source height
-float ratioX = 0.0f;            // source columns per result column
-float ratioY = 0.0f;            // source rows per result row
-int w2 = 0;                     // result width
-int finishCount = 0;            // row slices finished in the current call
+// own rows of the result, uses its own part of the scratch rows and counts itself in finishCount
+// under the mutex.
+// The source as it was, pixel (x, y) at (x + y * w) * 4: the texture's own bytes, handed over when
+// it takes its new size, so that they are neither copied nor converted as a whole.
+engine::Texture::RawBytes sourceBytes;
+int w = 0;            // source width
+int h = 0;            // source height
+float ratioX = 0.0f;  // source columns per result column
+float ratioY = 0.0f;  // source rows per result row
+int w2 = 0;           // result width
+int finishCount = 0;  // row slices finished in the current call
 
-// The result goes straight into the resized texture's bytes, pixel (x, y) at (x + y * w2) * 4,
-// in its own format: each colour is converted as soon as it is computed instead of being kept
-// in a second, four times larger buffer first.
+// The result goes straight into the resized texture's bytes, pixel (x, y) at (x + y * w2) * 4.
+// Source and result share the texture's byte order and every channel is computed alike, so no
+// pixel is reordered. Colours exist only as a few rows per worker: the source row being read and
+// the two horizontally interpolated rows a result row mixes.
 std::uint8_t* resultBytes = nullptr;
-bool resultArgb = false;
 
 // Per-column values of the current call, computed once instead of once per row.
 std::vector<float> columnOffset;  // point: ratioX * x
 std::vector<int> columnFloor;     // bilinear: the left source column of result column x
 std::vector<float> columnLerp;    // bilinear: the weight of its right neighbour
+
+// Bilinear scratch rows, one part per slice of the current call. A source row is converted to
+// colours whole only when the result reads most of its columns; a much narrower result reads its
+// few columns straight from the bytes.
+std::vector<TextureScale::ThreadData> callSlices;
+std::vector<float> scratchRows;
+std::size_t scratchPerSlice = 0;
+bool convertWholeRows = false;
 
 // Guards finishCount; created on first use and kept for the life of the process.
 std::mutex& FinishMutex() {
@@ -52,120 +61,110 @@ std::mutex& FinishMutex() {
     return mutex;
 }
 
+// Rings when a slice is counted, so that the waiting caller looks at finishCount at once instead
+// of at its next millisecond: a whole scaling on all processors takes about one.
+std::condition_variable& FinishSignal() {
+    static std::condition_variable signal;
+    return signal;
+}
+
 // Held for a whole call, since the state above belongs to one scaling at a time.
 std::mutex callMutex;
 
-template <typename T>
-void Release(std::vector<T>& buffer) {
-    std::vector<T>().swap(buffer);
+template <typename Buffer>
+void Release(Buffer& buffer) {
+    Buffer().swap(buffer);
 }
 
-constexpr std::array<float, 256> kByteToChannel = [] {
-    std::array<float, 256> table{};
-    for (int i = 0; i < 256; ++i) {
-        table[static_cast<std::size_t>(i)] = engine::ByteToChannel(static_cast<std::uint8_t>(i));
-    }
-    return table;
-}();
-
-// The texture's pixels as colours, row after row; the same values as Texture::GetPixels without
-// its per-pixel wrap handling, which never applies to positions inside the texture.
-void ReadColors(const engine::Texture& tex, std::vector<ColorF>& out) {
-    const std::span<const std::uint8_t> bytes = tex.RawData();
-    const std::size_t count = bytes.size() / 4u;
-    out.resize(count);
-    const bool argb = tex.Format() == engine::TextureFormat::ARGB32;
-    const int r = argb ? 1 : 0;
-    const int g = argb ? 2 : 1;
-    const int b = argb ? 3 : 2;
-    const int a = argb ? 0 : 3;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint8_t* p = &bytes[i * 4u];
-        out[i] = {kByteToChannel[p[r]], kByteToChannel[p[g]], kByteToChannel[p[b]],
-                  kByteToChannel[p[a]]};
-    }
+void ReleaseAll() {
+    resultBytes = nullptr;
+    Release(sourceBytes);
+    Release(columnOffset);
+    Release(columnFloor);
+    Release(columnLerp);
+    Release(callSlices);
+    Release(scratchRows);
 }
 
-// One colour as four float lanes r, g, b, a, so that a pixel's channels go through the vector unit
-// together; each lane does the same IEEE operations as the scalar code, so the results are equal.
-using ColorLanes = float __attribute__((vector_size(16)));
-using IntLanes = std::int32_t __attribute__((vector_size(16)));
-
-inline ColorLanes Lanes(const ColorF& c) {
-    ColorLanes lanes;
-    std::memcpy(&lanes, &c, sizeof lanes);
-    return lanes;
+std::size_t ColorCount(int pixels) {
+    return static_cast<std::size_t>(pixels) * 4u;
 }
 
-// ColorLerpUnclamped on lanes.
-inline ColorLanes LerpLanes(ColorLanes c1, ColorLanes c2, float value) {
-    return c1 + (c2 - c1) * value;
-}
-
-// engine::ChannelToByte on every lane, in integer selects where float compares would not
-// vectorize: non-negative floats order like their bit patterns, so clamping the bits to those
-// of 0 and 1 clamps the value; negatives and NaNs give 0. Checked equal to it for every float.
-template <bool kArgb>
-inline void StorePixel(std::uint8_t* p, ColorLanes c) {
-    constexpr std::int32_t kOneBits = 0x3f800000;
-    constexpr std::int32_t kInfinityBits = 0x7f800000;
-    const auto bits = std::bit_cast<IntLanes>(c);
-    IntLanes clamped = bits < 0 ? 0 : bits;
-    clamped = clamped > kOneBits ? kOneBits : clamped;
-    clamped = bits > kInfinityBits ? 0 : clamped;
-    const IntLanes b =
-        __builtin_convertvector(std::bit_cast<ColorLanes>(clamped) * 255.0f, IntLanes);
-    if constexpr (kArgb) {
-        p[0] = static_cast<std::uint8_t>(b[3]);
-        p[1] = static_cast<std::uint8_t>(b[0]);
-        p[2] = static_cast<std::uint8_t>(b[1]);
-        p[3] = static_cast<std::uint8_t>(b[2]);
-    } else {
-        p[0] = static_cast<std::uint8_t>(b[0]);
-        p[1] = static_cast<std::uint8_t>(b[1]);
-        p[2] = static_cast<std::uint8_t>(b[2]);
-        p[3] = static_cast<std::uint8_t>(b[3]);
-    }
-}
-
-template <bool kArgb>
 void PointRows(TextureScale::ThreadData rows) {
-    const ColorF* const source = texColors.data();
-    const float* const offsets = columnOffset.data();
+    const std::span<const float> offsets(columnOffset);
+    const std::size_t rowBytes = ColorCount(w2);
+    int previousSourceRow = -1;
     for (int y = rows.start; y < rows.end; ++y) {
         const int sourceRow = std::min(static_cast<int>(ratioY * static_cast<float>(y)), h - 1);
+        std::uint8_t* const out = resultBytes + static_cast<std::ptrdiff_t>(y) * w2 * 4;
+        if (sourceRow == previousSourceRow) {
+            // The same source row gives the same result row, byte for byte.
+            std::memcpy(out, out - rowBytes, rowBytes);
+            continue;
+        }
+        previousSourceRow = sourceRow;
         const std::ptrdiff_t thisY = static_cast<std::ptrdiff_t>(sourceRow) * w;
-        const float thisYAsFloat = static_cast<float>(thisY);
         // Far up a tall source the float sum loses its fraction and may round onto the next row
         // (or past the end of the last one); stay on the row instead.
-        const std::ptrdiff_t rowLast = thisY + w - 1;
-        std::uint8_t* const out = resultBytes + static_cast<std::ptrdiff_t>(y) * w2 * 4;
-        for (int x = 0; x < w2; ++x) {
-            const auto column = static_cast<std::ptrdiff_t>(thisYAsFloat + offsets[x]);
-            StorePixel<kArgb>(out + x * 4, Lanes(source[std::min(column, rowLast)]));
-        }
+        scale_rows::GatherRow(sourceBytes, static_cast<float>(thisY), thisY + w - 1, offsets,
+                              {out, rowBytes});
     }
 }
 
-template <bool kArgb>
+// A slice's scratch: the converted source row (when whole rows are converted) and two
+// interpolated rows, each remembering which source row it holds.
+class BilinearScratch {
+  public:
+    explicit BilinearScratch(TextureScale::ThreadData rows) {
+        const auto slice = static_cast<std::size_t>(
+            std::find(callSlices.begin(), callSlices.end(), rows) - callSlices.begin());
+        float* base = scratchRows.data() + slice * scratchPerSlice;
+        if (convertWholeRows) {
+            sourceColors_ = {base, ColorCount(w)};
+            base += ColorCount(w);
+        }
+        rows_[0] = {base, ColorCount(w2)};
+        rows_[1] = {base + ColorCount(w2), ColorCount(w2)};
+    }
+
+    // Source row `wanted` interpolated across, computed unless one of the two rows holds it; the
+    // row holding `keep` is not overwritten.
+    std::span<const float> Row(int wanted, int keep) {
+        for (int i = 0; i < 2; ++i) {
+            if (heldRow_[i] == wanted) {
+                return rows_[i];
+            }
+        }
+        const int slot = heldRow_[0] == keep ? 1 : 0;
+        const std::span<const std::uint8_t> bytes(
+            sourceBytes.data() + static_cast<std::ptrdiff_t>(wanted) * w * 4, ColorCount(w));
+        if (convertWholeRows) {
+            scale_rows::BytesToColors(bytes, sourceColors_);
+            scale_rows::LerpColumns(sourceColors_, columnFloor, columnLerp, rows_[slot]);
+        } else {
+            scale_rows::LerpColumnsFromBytes(bytes, columnFloor, columnLerp, rows_[slot]);
+        }
+        heldRow_[slot] = wanted;
+        return rows_[slot];
+    }
+
+  private:
+    std::span<float> sourceColors_;
+    std::span<float> rows_[2];
+    int heldRow_[2] = {-1, -1};
+};
+
 void BilinearRows(TextureScale::ThreadData rows) {
-    const ColorF* const source = texColors.data();
-    const int* const lefts = columnFloor.data();
-    const float* const weights = columnLerp.data();
+    BilinearScratch scratch(rows);
+    const std::size_t rowBytes = ColorCount(w2);
     for (int y = rows.start; y < rows.end; ++y) {
         const float sourceY = static_cast<float>(y) * ratioY;
         const int yFloor = std::min(static_cast<int>(std::floor(sourceY)), h - 2);
         const float yLerp = sourceY - static_cast<float>(yFloor);
-        const ColorF* const row1 = source + static_cast<std::ptrdiff_t>(yFloor) * w;
-        const ColorF* const row2 = row1 + w;
+        const std::span<const float> top = scratch.Row(yFloor, yFloor + 1);
+        const std::span<const float> bottom = scratch.Row(yFloor + 1, yFloor);
         std::uint8_t* const out = resultBytes + static_cast<std::ptrdiff_t>(y) * w2 * 4;
-        for (int x = 0; x < w2; ++x) {
-            const int left = lefts[x];
-            const float xLerp = weights[x];
-            const ColorLanes top = LerpLanes(Lanes(row1[left]), Lanes(row1[left + 1]), xLerp);
-            const ColorLanes bottom = LerpLanes(Lanes(row2[left]), Lanes(row2[left + 1]), xLerp);
-            StorePixel<kArgb>(out + x * 4, LerpLanes(top, bottom, yLerp));
-        }
+        scale_rows::LerpRowsToBytes(top, bottom, yLerp, {out, rowBytes});
     }
 }
 
@@ -226,18 +225,22 @@ bool TextureScale::ThreadedScale(const engine::TextureHandle& tex, int newWidth,
 
     const int width = tex->Width();
     const int height = tex->Height();
+    const std::vector<ThreadData> slices = Slices(processorCount, newHeight);
     try {
-        ReadColors(*tex, texColors);
         columnOffset.resize(useBilinear ? 0u : static_cast<std::size_t>(newWidth));
         columnFloor.resize(useBilinear ? static_cast<std::size_t>(newWidth) : 0u);
         columnLerp.resize(useBilinear ? static_cast<std::size_t>(newWidth) : 0u);
-        // The source is all in texColors now, so the texture can take its new size already.
-        tex->Resize(newWidth, newHeight);
+        if (useBilinear) {
+            convertWholeRows = width <= 2 * newWidth;
+            scratchPerSlice =
+                (convertWholeRows ? ColorCount(width) : 0u) + 2 * ColorCount(newWidth);
+            scratchRows.resize(scratchPerSlice * slices.size());
+            callSlices = slices;
+        }
+        // Last, so that a failure leaves the texture as it was. The workers write every byte.
+        sourceBytes = tex->ResizeForOverwrite(newWidth, newHeight);
     } catch (const std::bad_alloc&) {
-        Release(texColors);
-        Release(columnOffset);
-        Release(columnFloor);
-        Release(columnLerp);
+        ReleaseAll();
         log.Error("TextureScale: not enough memory to scale " + SizeText(width, height) + " to " +
                   SizeText(newWidth, newHeight));
         return false;
@@ -255,7 +258,6 @@ bool TextureScale::ThreadedScale(const engine::TextureHandle& tex, int newWidth,
     h = height;
     w2 = newWidth;
     resultBytes = tex->RawData().data();
-    resultArgb = tex->Format() == engine::TextureFormat::ARGB32;
 
     for (int x = 0; x < newWidth; ++x) {
         const float sourceX = static_cast<float>(x) * ratioX;
@@ -275,7 +277,6 @@ bool TextureScale::ThreadedScale(const engine::TextureHandle& tex, int newWidth,
         finishCount = 0;
     }
     void (*const worker)(ThreadData) = useBilinear ? &BilinearScale : &PointScale;
-    const std::vector<ThreadData> slices = Slices(processorCount, newHeight);
     const int cores = static_cast<int>(slices.size());
     {
         std::vector<std::jthread> workers;
@@ -289,14 +290,10 @@ bool TextureScale::ThreadedScale(const engine::TextureHandle& tex, int newWidth,
         }
         worker(slices.back());
         if (cores >= 2) {
-            for (;;) {
-                {
-                    const std::lock_guard lock(FinishMutex());
-                    if (finishCount >= cores) {
-                        break;
-                    }
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::unique_lock lock(FinishMutex());
+            while (finishCount < cores) {
+                // Looks again at least every millisecond, as a plain poll would.
+                FinishSignal().wait_for(lock, std::chrono::milliseconds(1));
             }
         }
     }  // the workers have all counted themselves; joining them here only reaps the threads
@@ -304,11 +301,7 @@ bool TextureScale::ThreadedScale(const engine::TextureHandle& tex, int newWidth,
     tex->Apply();
 
     // The buffers can be large; keep none of them between calls.
-    resultBytes = nullptr;
-    Release(texColors);
-    Release(columnOffset);
-    Release(columnFloor);
-    Release(columnLerp);
+    ReleaseAll();
     return true;
 }
 
@@ -340,26 +333,21 @@ int TextureScale::ProcessorCount() {
 }
 
 void TextureScale::PointScale(ThreadData rows) {
-    if (resultArgb) {
-        PointRows<true>(rows);
-    } else {
-        PointRows<false>(rows);
-    }
+    PointRows(rows);
     MarkFinished();
 }
 
 void TextureScale::BilinearScale(ThreadData rows) {
-    if (resultArgb) {
-        BilinearRows<true>(rows);
-    } else {
-        BilinearRows<false>(rows);
-    }
+    BilinearRows(rows);
     MarkFinished();
 }
 
 void TextureScale::MarkFinished() {
-    const std::lock_guard lock(FinishMutex());
-    ++finishCount;
+    {
+        const std::lock_guard lock(FinishMutex());
+        ++finishCount;
+    }
+    FinishSignal().notify_one();
 }
 
 }  // namespace paint

@@ -5,6 +5,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/widget_event_system.hpp"
+#include "frame/menu_manager.hpp"
 #include "host/call_android_util.hpp"
 #include "painting/scene_screen_frame.hpp"
 #include "sound/sound_manager.hpp"

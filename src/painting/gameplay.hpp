@@ -13,6 +13,9 @@
 #include "painting/mini_game_painting.hpp"
 #include "painting/screen_frame.hpp"
 
+namespace frame {
+class MenuManager;
+}
 namespace sound {
 class SoundManager;
 }
@@ -35,8 +38,7 @@ class Gameplay : public engine::Component {
     static Gameplay* Instance();
 
     engine::Ref<MiniGamePainting> mgPainting;
-    // The popup manager on "Canvas" (reached by its operations).
-    engine::Ref<engine::Component> menuManager;
+    engine::Ref<frame::MenuManager> menuManager;
     engine::Ref<engine::SceneObject> PopUpOptions;
     engine::Ref<engine::SceneObject> PopUpSettings;
     engine::Ref<engine::Image> ButtonMoultitouchImg;

@@ -2,47 +2,55 @@
 
 #include <string>
 
-#include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
+#include "frame/block_clicks.hpp"
+#include "frame/menu_manager.hpp"
 
 namespace painting {
 
-SceneScreenFrame::SceneScreenFrame(engine::World& world, engine::Ref<engine::Component> menuManager)
+SceneScreenFrame::SceneScreenFrame(engine::World& world,
+                                   engine::Ref<frame::MenuManager> menuManager)
     : world_(world), menuManager_(std::move(menuManager)) {}
 
-void SceneScreenFrame::CallMenuManager(const char* operation, engine::SceneObject* popup) {
-    engine::Component* manager = menuManager_.Get();
+frame::MenuManager* SceneScreenFrame::Menus(const char* operation) {
+    frame::MenuManager* manager = menuManager_.Get();
     if (manager == nullptr) {
         world_.GetLog().Warning(std::string("Gameplay: no popup manager for ") + operation);
-        return;
     }
-    const engine::Argument argument =
-        popup != nullptr ? engine::Argument(engine::Ref<engine::SceneObject>(popup))
-                         : engine::Argument();
-    if (!manager->Invoke(operation, argument)) {
-        world_.GetLog().Warning(std::string("Gameplay: the popup manager has no operation ") +
-                                operation);
-    }
+    return manager;
 }
 
 void SceneScreenFrame::ShowPopUp(engine::SceneObject& popup) {
-    CallMenuManager("ShowPopUpMenu", &popup);
+    if (frame::MenuManager* manager = Menus("ShowPopUpMenu")) {
+        manager->ShowPopUpMenu(&popup);
+    }
 }
 
 void SceneScreenFrame::ClosePopUp(engine::SceneObject& popup) {
-    CallMenuManager("ClosePopUpMenu", &popup);
+    if (frame::MenuManager* manager = Menus("ClosePopUpMenu")) {
+        manager->ClosePopUpMenu(&popup);
+    }
 }
 
 void SceneScreenFrame::PlayMenuClick() {
-    CallMenuManager("btnClicked_PlaySound", nullptr);
+    if (frame::MenuManager* manager = Menus("btnClicked_PlaySound")) {
+        manager->btnClicked_PlaySound();
+    }
 }
 
-void SceneScreenFrame::BlockInputFor(float /*seconds*/) {
-    if (!warnedNoBlocker_) {
-        warnedNoBlocker_ = true;
-        world_.GetLog().Warning(
-            "Gameplay: no input blocker in this build; presses are not held off");
+void SceneScreenFrame::BlockInputFor(float seconds) {
+    frame::BlockClicks* blocker = frame::BlockClicks::Instance.Get();
+    if (blocker == nullptr) {
+        if (!warnedNoBlocker_) {
+            warnedNoBlocker_ = true;
+            world_.GetLog().Warning(
+                "Gameplay: no input blocker in this scene; presses are not "
+                "held off");
+        }
+        return;
     }
+    blocker->SetBlockAll(true);
+    blocker->SetBlockAllDelay(seconds, false);
 }
 
 }  // namespace painting

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "painting/screen_frame.hpp"
 
@@ -8,13 +7,17 @@ namespace engine {
 class World;
 }
 
+namespace frame {
+class MenuManager;
+}
+
 namespace painting {
 
-// The app frame of the loaded scene: the popup manager the controller was given, reached through
-// its operations, and the scene's input blocker.
+// The app frame of the loaded scene: the popup manager the controller was given in the scene, and
+// the scene's input blocker (`Instance` of BlockClicks).
 class SceneScreenFrame : public ScreenFrame {
   public:
-    SceneScreenFrame(engine::World& world, engine::Ref<engine::Component> menuManager);
+    SceneScreenFrame(engine::World& world, engine::Ref<frame::MenuManager> menuManager);
 
     void ShowPopUp(engine::SceneObject& popup) override;
     void ClosePopUp(engine::SceneObject& popup) override;
@@ -22,10 +25,10 @@ class SceneScreenFrame : public ScreenFrame {
     void BlockInputFor(float seconds) override;
 
   private:
-    void CallMenuManager(const char* operation, engine::SceneObject* popup);
+    frame::MenuManager* Menus(const char* operation);
 
     engine::World& world_;
-    engine::Ref<engine::Component> menuManager_;
+    engine::Ref<frame::MenuManager> menuManager_;
     bool warnedNoBlocker_ = false;
 };
 

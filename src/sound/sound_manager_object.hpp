@@ -19,7 +19,7 @@ inline constexpr const char* kPopUpHideFile = "popup_close.ogg";
 inline constexpr const char* kDrawingSoundFiles[] = {"draw_brush.ogg", "draw_crayon.ogg",
                                                      "draw_bubbles.ogg", "draw_sparkles.ogg"};
 // The volume the scene gives the music, so that it sits under the effects.
-inline constexpr float kMusicSceneVolume = 0.7f;
+inline constexpr float kMusicSceneVolume = 0.6f;
 
 // Builds the object "SoundManager" as the game's scenes hold it: the manager on it and each
 // source on a direct child ("Music", "ButtonClick", "PopUpShow", "PopUpHide", "DrawBrush",

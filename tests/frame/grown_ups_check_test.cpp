@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frame_fixture.hpp"
+#include "host/ads_manager.hpp"
 
 namespace {
 
@@ -111,6 +112,19 @@ TEST_F(GrownUpsCheckTest, AHostPageWaitsForTheCheckToo) {
     runner.StepSeconds(2.05);
     // No host in a test World: the call fails and is logged, the game goes on.
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "moreGame"));
+}
+
+TEST_F(GrownUpsCheckTest, ThePrivacyLinkOfTheAdsFacadeWaitsForTheCheckAndAnEmptyOneStaysClosed) {
+    auto& ads = world.CreateObject("AdsManager").AddComponent<host::AdsManager>();
+    screen.manager->OpenPrivacyPolicyLink();
+    EXPECT_FALSE(check->IsAsking()) << "no link to open";
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "privacy link"));
+    ads.privacyPolicyLink = "https://example.org/privacy";
+    screen.manager->OpenPrivacyPolicyLink();
+    ASSERT_TRUE(check->IsAsking());
+    check->RingPressed(check->TargetRing());
+    runner.StepSeconds(2.05);
+    EXPECT_EQ(platform->openedUrls, std::vector<std::string>{"https://example.org/privacy"});
 }
 
 }  // namespace

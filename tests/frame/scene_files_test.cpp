@@ -314,7 +314,25 @@ TEST(FrameScenes, ButtonAnimationsAnswerThePressFeedback) {
     const std::set<std::string> parameters = ParametersOf("animations/button.controller.json");
     EXPECT_TRUE(parameters.contains("bPointerIn"));
     EXPECT_TRUE(parameters.contains("Highlighted"));
-    EXPECT_TRUE(EventsOf("animations/button.controller.json").contains("StartParticles"));
+}
+
+TEST_P(FrameSceneFile, EveryButtonWithPressFeedbackSparklesOnItsClick) {
+    const SceneFile scene = SceneFile::Load(GetParam());
+    scene.ForEach([&](const json& object, const std::string& path) {
+        if (SceneFile::Component(object, "ButtonControll") == nullptr) {
+            return;
+        }
+        EXPECT_NE(SceneFile::Component(object, "Animator"), nullptr) << path;
+        ASSERT_NE(SceneFile::Component(object, "AnimationEvents"), nullptr) << path;
+        const json& first = SceneFile::Component(object, "Button")->at("onClick").at(0);
+        EXPECT_EQ(first.at("target"), path);
+        EXPECT_EQ(first.at("operation"), "StartParticles") << path;
+        bool hasEmitter = false;
+        for (const json& child : object.at("children")) {
+            hasEmitter = hasEmitter || SceneFile::Component(child, "ParticleEmitter") != nullptr;
+        }
+        EXPECT_TRUE(hasEmitter) << path;
+    });
 }
 
 TEST(FrameScenes, EveryLinkOutOfTheHomeSceneGoesThroughTheGrownUpsCheck) {

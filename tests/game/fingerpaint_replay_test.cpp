@@ -62,14 +62,16 @@ class FingerpaintReplay : public ::testing::Test {
         return session;
     }
 
-    engine::TextureHandle Run(const fs::path& session, const std::string& name) {
+    engine::TextureHandle Run(const fs::path& session, const std::string& name,
+                              const std::string& extra = "") {
         const fs::path shot = folder / name;
         // Settings in the scratch folder: the player's own stay untouched.
         const std::string command = "XDG_DATA_HOME='" + folder.string() +
                                     "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
-                                    program.string() + "' --headless --fixed-dt 0.016 --replay '" +
-                                    session.string() + "' --screenshot '" + shot.string() +
-                                    "' 2>'" + (folder / (name + ".log")).string() + "'";
+                                    program.string() + "' " + extra +
+                                    " --headless --fixed-dt 0.016 --replay '" + session.string() +
+                                    "' --screenshot '" + shot.string() + "' 2>'" +
+                                    (folder / (name + ".log")).string() + "'";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         auto loaded = engine::LoadPng(shot.string());
         EXPECT_NE(loaded.texture, nullptr) << loaded.error;
@@ -109,6 +111,32 @@ TEST_F(FingerpaintReplay, AStrokeAndAFillShowInTheScreenshotTheSameEveryTime) {
     EXPECT_TRUE(std::equal(first->RawData().begin(), first->RawData().end(),
                            second->RawData().begin(), second->RawData().end()))
         << "a replay gives the same picture byte for byte";
+}
+
+TEST_F(FingerpaintReplay, TheTerminalShowsInformationOnlyWhenAskedFor) {
+    const fs::path session = WriteSession();
+    ASSERT_TRUE(Run(session, "quiet.png"));
+    ASSERT_TRUE(Run(session, "verbose.png", "--verbose"));
+    auto read = [&](const std::string& name) {
+        std::ifstream in(folder / name);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string quiet = read("quiet.png.log");
+    const std::string verbose = read("verbose.png.log");
+    EXPECT_EQ(quiet.find("info: "), std::string::npos) << quiet;
+    EXPECT_NE(verbose.find("info: FloodFill"), std::string::npos) << verbose;
+}
+
+TEST_F(FingerpaintReplay, HelpTellsTheRecordingFormatAndWhereSettingsLive) {
+    const fs::path out = folder / "help.txt";
+    ASSERT_EQ(std::system(("'" + program.string() + "' --help >'" + out.string() + "'").c_str()),
+              0);
+    std::ifstream in(out);
+    const std::string help((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* expected : {"{\"op\":\"frame\",\"pointer\":{", "\"touches\":[",
+                                 "tiskora-run --help", "settings.json", "--verbose"}) {
+        EXPECT_NE(help.find(expected), std::string::npos) << expected;
+    }
 }
 
 TEST_F(FingerpaintReplay, BadArgumentsAndABadReplayStopWithAClearMessage) {

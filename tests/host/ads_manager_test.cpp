@@ -222,3 +222,28 @@ TEST_F(AdsManagerTest, GlobalVariablesDrawTheLevelAgainOnEachCreation) {
 }
 
 }  // namespace
+
+#include "host/ads_provider_connector.hpp"
+
+namespace {
+
+TEST(AdsProviderConnector, GivesTheFacadeOfEachLoadedSceneTheBuildsProvider) {
+    engine::World world;
+    world.SetLogToStderr(false);
+    engine::HeadlessRunner runner(world);
+    auto provider = std::make_shared<host::DesktopAdsProvider>();
+    engine::SceneObject& keeper = world.CreateObject("DesktopAds");
+    world.MarkSurvivesSceneChange(keeper);
+    keeper.AddComponent<host::AdsProviderConnector>(provider);
+    runner.Step();  // no facade yet: nothing happens
+
+    world.RegisterScene("Home",
+                        [](engine::World& w) { w.CreateObject("Ads").AddComponent<AdsManager>(); });
+    ASSERT_TRUE(world.LoadScene("Home"));
+    AdsManager* ads = AdsManager::Instance(world);
+    ASSERT_NE(ads, nullptr);
+    EXPECT_EQ(ads->Provider(), provider.get());
+    EXPECT_NE(ads->rewardBasedAdMobVideo, nullptr);
+}
+
+}  // namespace

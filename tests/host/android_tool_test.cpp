@@ -50,6 +50,18 @@ TEST_F(AndroidToolTest, SingleMakesOneSurvivingObjectNamedAndroidObjWithAnEntryP
     EXPECT_EQ(second.Object().Name(), "AndroidObj");
 }
 
+TEST_F(AndroidToolTest, ARegistrationMadeWhileASceneIsBuiltSurvivesTheDeferredCreation) {
+    int runs = 0;
+    world.RegisterScene("Shop", [&runs](engine::World& w) {
+        AndroidTool::single(w).CallAdEvent(AndroidToolEnum::DeLock1, [&runs] { ++runs; });
+    });
+    ASSERT_TRUE(world.LoadScene("Shop"));
+    ASSERT_TRUE(tool().IsCreated());
+    tool().AdSuccessCallBack("1");
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(tool().actions.at(0).Empty());
+}
+
 TEST_F(AndroidToolTest, CallAdEventRegistersAndRequestsTheVideoWithTheDecimalValue) {
     int runs = 0;
     tool().CallAdEvent(AndroidToolEnum::DeLock1, [&] { ++runs; });

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.hpp"
@@ -251,6 +253,64 @@ TEST_F(TextureScaleTest, ThreadedResultEqualsTheSingleThreadedRules) {
     literal::TextureScaleLiteral(expected, 45, 50, true);
     ASSERT_TRUE(TextureScale::Bilinear(tex, 45, 50, log));
     EXPECT_EQ(Bytes(*tex), Bytes(expected));
+}
+
+// A side from 2 to `largest`, spread evenly over the orders of magnitude so that thin, small and
+// large sides all come up.
+int RandomSide(engine::Random& random, int largest) {
+    const int digits = random.Range(0, 4);  // 2..9, 10..99, 100..999, 1000..largest
+    int low = 2;
+    int high = 10;
+    for (int i = 0; i < digits; ++i) {
+        low = high;
+        high *= 10;
+    }
+    return random.Range(low, std::min(high, largest + 1));
+}
+
+TEST_F(TextureScaleTest, RandomSizesAndRatiosEqualTheSingleThreadedRules) {
+    struct Size {
+        int width;
+        int height;
+        int newWidth;
+        int newHeight;
+    };
+    // The extremes first: the smallest source, the longest thin one, both ways up and down.
+    std::vector<Size> sizes = {
+        {2, 2, 3000, 7}, {3000, 7, 2, 2},    {3000, 7, 7, 3000}, {7, 3000, 3000, 7},
+        {2, 2, 2, 2},    {3000, 7, 2999, 8}, {2, 3000, 1, 1},    {3000, 2, 4096, 3},
+    };
+    engine::Random random(2026);
+    while (sizes.size() < 48) {
+        // Sources up to 3000 x 7 pixels in all, results up to about 60000 pixels.
+        Size s{};
+        s.width = RandomSide(random, 3000);
+        s.height = std::max(2, std::min(RandomSide(random, 3000), 21000 / s.width));
+        if (random.Range(0, 2) == 0) {
+            std::swap(s.width, s.height);
+        }
+        s.newWidth = RandomSide(random, 3000);
+        s.newHeight = std::max(1, std::min(RandomSide(random, 3000), 60000 / s.newWidth));
+        sizes.push_back(s);
+    }
+    std::uint64_t seed = 500;
+    for (const Size& s : sizes) {
+        const bool bilinear = random.Range(0, 3) != 0;
+        const TextureFormat format =
+            random.Range(0, 4) == 0 ? TextureFormat::ARGB32 : TextureFormat::RGBA32;
+        const int processors = std::vector<int>{1, 2, 5, 15, 64}[random.Range(0, 5)];
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) + " -> " +
+                     std::to_string(s.newWidth) + "x" + std::to_string(s.newHeight) +
+                     (bilinear ? " bilinear" : " point") + " on " + std::to_string(processors));
+        const TextureHandle tex = RandomTexture(s.width, s.height, ++seed, format);
+        Texture expected = *tex;
+        literal::TextureScaleLiteral(expected, s.newWidth, s.newHeight, bilinear);
+        ASSERT_TRUE(
+            TextureScale::ThreadedScale(tex, s.newWidth, s.newHeight, bilinear, log, processors));
+        ASSERT_EQ(tex->Width(), s.newWidth);
+        ASSERT_EQ(tex->Height(), s.newHeight);
+        ASSERT_EQ(Bytes(*tex), Bytes(expected));
+    }
 }
 
 TEST(TextureScaleConcurrency, CallersOnTwoThreadsBothGetTheirOwnResult) {

@@ -292,9 +292,13 @@ TEST_F(GameplayTest, EachHandlerCallsTheFrameAndBlocksForItsTime) {
 
 TEST_F(GameplayTest, ClosingTheOptionsOrClearingPaintsAgainHalfASecondLater) {
     OpenAndChoose("effects");
-    for (auto press : {&Gameplay::ButtonCloseOptionsPopUp, &Gameplay::ButtonClearAllClicked}) {
+    for (const bool clear : {false, true}) {
         gameplay->ButtonShowOptionsPopUp();
-        (gameplay->*press)();
+        if (clear) {
+            gameplay->ButtonClearAllClicked();
+        } else {
+            gameplay->ButtonCloseOptionsPopUp();
+        }
         runner.StepSeconds(0.45);
         EXPECT_FALSE(T().drawEnabled);
         runner.StepSeconds(0.1);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/backends/sdl/sdl_audio.hpp"
@@ -87,5 +88,26 @@ TEST_P(SoundWithoutDevice, EveryOperationIsANoOpWithoutError) {
 INSTANTIATE_TEST_SUITE_P(Clips, SoundWithoutDevice, ::testing::Bool(), [](const auto& info) {
     return std::string(info.param ? "WithClips" : "WithoutClips");
 });
+
+}  // namespace
+
+namespace {
+
+TEST(SoundFilesWithoutDevice, TheGamesSoundsKeepTheirLengthSoAClickEndsAsItWouldBeHeard) {
+    engine::World world;
+    world.SetLogToStderr(false);
+    engine::HeadlessRunner runner(world);
+    engine::SdlAudioSystem system(engine::SdlAudio::Silent(world.GetLog()));
+    engine::SoundSource& click = system.AddSoundSource(world.CreateObject("ButtonClick"));
+    click.SetClip(
+        system.LoadClip(std::filesystem::path(FP_SOURCE_DIR) / "assets" / "sounds" / "click.ogg"));
+    ASSERT_TRUE(click.HasClip());
+    EXPECT_NEAR(click.Clip()->Length(), 0.09, 1e-3);
+    click.Play();
+    runner.StepFrames(3);
+    EXPECT_TRUE(click.IsPlaying());
+    runner.StepFrames(5);
+    EXPECT_FALSE(click.IsPlaying()) << "a silent click ends after its 90 ms, not never";
+}
 
 }  // namespace

@@ -166,6 +166,8 @@ TEST_F(TiskoraRunTest, BadLinesAreNamed) {
          "line 2: unknown Tiskora field \"brushSise\""},
         {canvas + "{\"op\":\"set\",\"field\":\"brushSize\",\"value\":\"big\"}\n",
          "line 2: brushSize: expected an integer"},
+        {canvas + "{\"op\":\"set\",\"field\":\"brushAlphaStrength\",\"value\":1e300}\n",
+         "line 2: brushAlphaStrength: expected a finite number"},
         {canvas + "{\"op\":\"call\",\"name\":\"DrawCircle\",\"args\":[1]}\n",
          "line 2: DrawCircle: expected 2 arguments, got 1"},
         {canvas + "{\"op\":\"call\",\"name\":\"Paint\"}\n",

@@ -133,7 +133,7 @@ std::map<std::string, OperationRunner> BuildTiskoraOperations() {
              {"SetDrawingMask", &T::SetDrawingMask},
          }) {
         const std::string n = name;
-        table[n] = [method, n](ScriptContext& c, const Json& args) {
+        table[n] = [method = method, n](ScriptContext& c, const Json& args) {
             Args(args, 1, n);
             Answer(c, n, (c.tiskora.*method)(ToTexture(args[0], Arg(n, 0))));
         };
@@ -200,7 +200,8 @@ std::map<std::string, OperationRunner> BuildUndoManagerOperations() {
              {"UndoRedrawSteps", &M::UndoRedrawSteps},
              {"ClearSteps", &M::ClearSteps},
          }) {
-        table[name] = [method, name = std::string(name)](ScriptContext& c, const Json& args) {
+        table[name] = [method = method, name = std::string(name)](ScriptContext& c,
+                                                                  const Json& args) {
             Args(args, 0, name);
             (c.undoManager->*method)();
         };

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/assets/json_load_error.hpp"
+#include "engine/core/text_limits.hpp"
 
 namespace engine {
 
@@ -305,6 +306,9 @@ AnimatorControllerHandle ReadController(const json& root, std::string name) {
 }  // namespace
 
 AnimatorControllerParse ParseAnimatorController(std::string_view text, std::string name) {
+    if (std::string nesting = JsonNestingRefusal(text); !nesting.empty()) {
+        return {nullptr, std::move(nesting)};
+    }
     json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded()) {
         return {nullptr, "not JSON"};

@@ -10,6 +10,7 @@
 
 #include "engine/animation/animator_controller_file.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/text_limits.hpp"
 
 namespace engine {
 
@@ -144,6 +145,10 @@ std::optional<Sprite> AssetRegistry::Sprite(std::string_view name, std::string* 
                 std::string text;
                 if (!sheet || !ReadDataFile(*sheet, text, why)) {
                     why = (sheet ? sheet->string() : std::string(file)) + " " + why;
+                    return nullptr;
+                }
+                if (const std::string nesting = JsonNestingRefusal(text); !nesting.empty()) {
+                    why = sheet->string() + ": " + nesting;
                     return nullptr;
                 }
                 const auto root = nlohmann::json::parse(text, nullptr, false);

@@ -18,6 +18,9 @@ std::string_view LogLevelName(LogLevel level) {
 }
 
 void StderrLogSink::Write(LogLevel level, std::string_view message) {
+    if (static_cast<int>(level) < static_cast<int>(least_)) {
+        return;
+    }
     const std::string_view name = LogLevelName(level);
     std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(name.size()), name.data(),
                  static_cast<int>(message.size()), message.data());

@@ -17,10 +17,14 @@ class LogSink {
     virtual void Write(LogLevel level, std::string_view message) = 0;
 };
 
-// Writes "level: message" lines to stderr.
+// Writes "level: message" lines to stderr, of `least` and the levels above it.
 class StderrLogSink final : public LogSink {
   public:
+    explicit StderrLogSink(LogLevel least = LogLevel::Info) : least_(least) {}
     void Write(LogLevel level, std::string_view message) override;
+
+  private:
+    LogLevel least_;
 };
 
 struct LogEntry {

@@ -113,4 +113,16 @@ void Texture::Resize(int width, int height) {
     bytes_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u, 0);
 }
 
+Texture::RawBytes Texture::ResizeForOverwrite(int width, int height) {
+    RequireWithinLimits(width, height);
+    const int newWidth = SanitizedSize(width);
+    const int newHeight = SanitizedSize(height);
+    RawBytes next;
+    next.resize(static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight) * 4u);
+    width_ = newWidth;
+    height_ = newHeight;
+    bytes_.swap(next);
+    return next;
+}
+
 }  // namespace engine

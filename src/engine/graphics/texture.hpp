@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/types.hpp"
@@ -19,6 +21,27 @@ enum class WrapMode { Clamp, Repeat };
 // upload a texture only when its version changed since they last saw it.
 class Texture {
   public:
+    // Pixel storage whose growth leaves new bytes unwritten instead of clearing them first.
+    template <typename T>
+    struct ForOverwriteAllocator : std::allocator<T> {
+        template <typename U>
+        struct rebind {
+            using other = ForOverwriteAllocator<U>;
+        };
+        ForOverwriteAllocator() = default;
+        template <typename U>
+        explicit ForOverwriteAllocator(const ForOverwriteAllocator<U>&) {}
+        template <typename U>
+        void construct(U* p) {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <typename U, typename... Args>
+        void construct(U* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+    using RawBytes = std::vector<std::uint8_t, ForOverwriteAllocator<std::uint8_t>>;
+
     // Negative sides count as 0; a size beyond the limits (texture_limits.hpp) throws
     // std::length_error before anything is allocated.
     Texture(int width, int height, TextureFormat format = TextureFormat::RGBA32);
@@ -51,6 +74,11 @@ class Texture {
     // Reallocates to a new size; the contents become transparent black. Limits as for the
     // constructor.
     void Resize(int width, int height);
+    // Reallocates to a new size without clearing and hands back the old bytes, for a caller that
+    // computes every new byte from the old ones: it writes all of them before the next Apply().
+    // Limits as for the constructor; on failure (std::length_error, std::bad_alloc) nothing
+    // changes.
+    RawBytes ResizeForOverwrite(int width, int height);
 
     FilterMode filterMode = FilterMode::Point;
     WrapMode wrapMode = WrapMode::Clamp;
@@ -63,7 +91,7 @@ class Texture {
     int width_ = 0;
     int height_ = 0;
     TextureFormat format_ = TextureFormat::RGBA32;
-    std::vector<std::uint8_t> bytes_;
+    RawBytes bytes_;
     int applyCount_ = 0;
     std::uint64_t version_ = 1;
 };

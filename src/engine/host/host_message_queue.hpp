@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -15,12 +16,21 @@ struct HostMessage {
 };
 
 // The host's reverse channel. The host may post from any thread; the World drains the queue on
-// the main thread between frames and delivers each message as a named message.
+// the main thread between frames and delivers each message as a named message. A host that posts
+// faster than frames drain cannot fill the memory: past kMaxPending waiting messages, new ones
+// are refused.
 class HostMessageQueue {
   public:
-    void Post(HostMessage message) {
+    static constexpr std::size_t kMaxPending = 4096;
+
+    // False when the message was refused because the queue is full.
+    bool Post(HostMessage message) {
         std::lock_guard lock(mutex_);
+        if (pending_.size() >= kMaxPending) {
+            return false;
+        }
         pending_.push_back(std::move(message));
+        return true;
     }
     std::vector<HostMessage> TakeAll() {
         std::lock_guard lock(mutex_);

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/json_load_error.hpp"
+#include "engine/core/text_limits.hpp"
 #include "engine/graphics/quad_mesh.hpp"
 #include "engine/scene/field_json.hpp"
 #include "engine/ui/root_canvas.hpp"
@@ -667,10 +668,15 @@ std::shared_ptr<const SceneFile> SceneFile::Parse(std::string_view text, std::st
                                                   World& world, std::string& error) {
     auto model = std::make_unique<SceneFileModel>();
     model->fileName = std::move(fileName);
+    // Checked before parsing: reading the objects, templates and values walks them recursively.
+    if (const std::string nesting = JsonNestingRefusal(text); !nesting.empty()) {
+        error = model->fileName + ": " + nesting;
+        return nullptr;
+    }
     try {
         model->document = json::parse(text);
     } catch (const json::parse_error& e) {
-        error = model->fileName + ": not JSON (" + e.what() + ")";
+        error = model->fileName + ": not JSON (" + Shortened(e.what(), 300) + ")";
         return nullptr;
     }
     try {

@@ -86,9 +86,9 @@ SettingsParseResult ParseSettingsJson(std::string_view text) {
 
 std::string SettingsToJson(const SettingsValues& values) {
     Json root = Json::object();
-    for (const auto& [key, value] : values.Entries()) {
-        const std::string& name = key;  // a structured binding cannot be captured before C++20
-        std::visit([&root, &name](const auto& v) { root[name] = v; }, value);
+    for (const auto& entry : values.Entries()) {
+        const std::string& key = entry.first;  // clang before 16 cannot capture a binding
+        std::visit([&root, &key](const auto& v) { root[key] = v; }, entry.second);
     }
     return root.dump(2, ' ', /*ensure_ascii=*/false, Json::error_handler_t::replace) + "\n";
 }

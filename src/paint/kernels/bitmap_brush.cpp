@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "paint/kernels/allowed_runs.hpp"
 #include "paint/kernels/blend.hpp"
+#include "paint/kernels/blend_runs.hpp"
+#include "paint/kernels/disc_rows.hpp"
 
 namespace paint::kernels {
 
@@ -87,40 +90,77 @@ void StampRun(const Stamp& stamp, int row, std::int64_t rowStart, int begin, int
         }
     }
 
-    [[maybe_unused]] PatternRowCursor cursor = source == TargetSource::Pattern
-                                                   ? PatternCursorFor(stamp, row, begin)
-                                                   : PatternRowCursor(0, 0, 1, 0, 4);
-    [[maybe_unused]] const std::uint8_t* const patternBytes = stamp.pattern->bytes.data();
-    for (int n = 0; n < count; ++n, pixel += 4, brushPixel += 4) {
-        if constexpr (source == TargetSource::Pattern) {
-            if (n > 0) {
-                cursor.Next();
+    // Pixels n of the run that the black and lock tests let through.
+    const auto allowed = [&](int n) {
+        if (testBlack && IsOutlineBlack(pixel + static_cast<std::ptrdiff_t>(n) * 4)) {
+            return false;
+        }
+        return !lock.enabled || lock.AllowsBelowLimit(rowStart + begin + n);
+    };
+    // Pixels first..first+length-1 of the run, pixel n toward targets.At(n).
+    const auto paint = [&](int first, int length, StridedPixels targets) {
+        std::uint8_t* const p = pixel + static_cast<std::ptrdiff_t>(first) * 4;
+        if constexpr (mode == WriteMode::Copy) {
+            if (targets.stride == 4) {
+                std::memcpy(p, targets.first, static_cast<std::size_t>(length) * 4);
+            } else {
+                for (int n = 0; n < length; ++n) {
+                    std::memcpy(p + static_cast<std::ptrdiff_t>(n) * 4, targets.At(n), 4);
+                }
+            }
+        } else if constexpr (mode == WriteMode::BlendByBrushAlpha) {
+            const StridedPixels alphas{brushPixel + static_cast<std::ptrdiff_t>(first) * 4, 4};
+            LerpRunByAlpha(p, length, targets, alphas, alphaWeights);
+        } else if (targets.stride == 0) {
+            LerpRunTowardColor(p, length, targets.first, constantWeight);
+        } else {
+            for (int n = 0; n < length; ++n) {
+                LerpPixel(p + static_cast<std::ptrdiff_t>(n) * 4, targets.At(n), constantWeight);
             }
         }
-        if (testBlack && IsOutlineBlack(pixel)) {
-            continue;
+    };
+    // Pixels from..from+length-1 of the run, pixel from + n toward targets.At(n), those the
+    // black and lock tests let through.
+    const auto paintTested = [&](int from, int length, StridedPixels targets) {
+        if (!testBlack && !lock.enabled) {
+            paint(from, length, targets);
+            return;
         }
-        if (lock.enabled && !lock.AllowsBelowLimit(rowStart + begin + n)) {
-            continue;
+        ForEachAllowedRun(
+            length, [&](int n) { return allowed(from + n); },
+            [&](int n, int pieceLength) { paint(from + n, pieceLength, targets.From(n)); });
+    };
+
+    if constexpr (source == TargetSource::Pattern) {
+        // Pattern pixels come in runs of even steps through the pattern bytes.
+        PatternRowCursor cursor = PatternCursorFor(stamp, row, begin);
+        const std::uint8_t* const patternBytes = stamp.pattern->bytes.data();
+        for (int from = 0; from < count;) {
+            const int length =
+                static_cast<int>(std::min<std::int64_t>(cursor.EvenRun(), count - from));
+            paintTested(
+                from, length,
+                {patternBytes + cursor.Offset(), static_cast<std::ptrdiff_t>(cursor.Stride())});
+            cursor.Advance(length);
+            from += length;
         }
-        const std::uint8_t* target = constantTarget;
-        if constexpr (source == TargetSource::Brush) {
-            target = brushPixel;
-        } else if constexpr (source == TargetSource::Pattern) {
-            target = patternBytes + cursor.Offset();
-        }
-        if constexpr (mode == WriteMode::Copy) {
-            std::memcpy(pixel, target, 4);
-        } else if constexpr (mode == WriteMode::BlendByBrushAlpha) {
-            LerpPixel(pixel, target, alphaWeights[brushPixel[3]]);
-        } else {
-            LerpPixel(pixel, target, constantWeight);
-        }
+    } else if constexpr (source == TargetSource::Brush) {
+        paintTested(0, count, {brushPixel, 4});
+    } else {
+        paintTested(0, count, {constantTarget, 0});
     }
 }
 
 template <TargetSource source, WriteMode mode>
 void StampRows(const Stamp& stamp) {
+    if (mode != WriteMode::Copy || stamp.testBlack || stamp.lock.enabled) {
+        // The stamp reads the canvas before it writes it.
+        for (int row = stamp.firstRow; row < stamp.lastRow; ++row) {
+            const std::int64_t rowStart = (stamp.y0 + row) * stamp.canvasWidth + stamp.x0;
+            PrefetchForWrite(stamp.canvasBytes + (rowStart + stamp.firstColumn) * 4,
+                             std::int64_t{stamp.lastColumn - stamp.firstColumn} * 4);
+        }
+    }
     for (int row = stamp.firstRow; row < stamp.lastRow; ++row) {
         const std::int64_t rowStart = (stamp.y0 + row) * stamp.canvasWidth + stamp.x0;
         // Pixel indexes at or past the lock limit are locked out; clip the row there once.

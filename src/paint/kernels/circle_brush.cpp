@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "paint/kernels/allowed_runs.hpp"
 #include "paint/kernels/blend.hpp"
+#include "paint/kernels/blend_runs.hpp"
 #include "paint/kernels/disc_rows.hpp"
 
 namespace paint::kernels {
@@ -52,41 +54,37 @@ DabStatus DrawCircle(CanvasView canvas, const CircleBrushSettings& settings, int
     std::uint8_t* const base = canvas.pixels.data();
     const std::int64_t width = canvas.width;
 
-    ForEachDiscRow(canvas.width, canvas.height, x, y, settings.radius,
-                   [&](int py, int firstX, int lastX) {
-                       const std::int64_t rowStart = std::int64_t{py} * width;
-                       std::int64_t last = rowStart + lastX;
-                       if (last >= lockLimit) {
-                           last = lockLimit - 1;
-                       }
-                       const std::int64_t first = rowStart + firstX;
-                       if (first > last) {
-                           return;
-                       }
-                       if (!lock.enabled) {
-                           std::uint8_t* pixel = base + first * 4;
-                           const int count = static_cast<int>(last - first + 1);
-                           if (!additive) {
-                               CopyRun(pixel, count, color);
-                               return;
-                           }
-                           for (int n = 0; n < count; ++n, pixel += 4) {
-                               LerpPixel(pixel, target, weight);
-                           }
-                           return;
-                       }
-                       for (std::int64_t index = first; index <= last; ++index) {
-                           if (!lock.AllowsBelowLimit(index)) {
-                               continue;
-                           }
-                           std::uint8_t* pixel = base + index * 4;
-                           if (additive) {
-                               LerpPixel(pixel, target, weight);
-                           } else {
-                               std::memcpy(pixel, &color, 4);
-                           }
-                       }
-                   });
+    ForEachDiscRow(
+        canvas.width, canvas.height, x, y, settings.radius, [&](int py, int firstX, int lastX) {
+            if (additive) {
+                PrefetchDiscRowAhead(base, canvas.width, canvas.height, py, firstX, lastX);
+            }
+            const std::int64_t rowStart = std::int64_t{py} * width;
+            std::int64_t last = rowStart + lastX;
+            if (last >= lockLimit) {
+                last = lockLimit - 1;
+            }
+            const std::int64_t first = rowStart + firstX;
+            if (first > last) {
+                return;
+            }
+            const auto paintRun = [&](std::int64_t firstIndex, int count) {
+                std::uint8_t* pixel = base + firstIndex * 4;
+                if (additive) {
+                    LerpRunTowardColor(pixel, count, target, weight);
+                } else {
+                    CopyRun(pixel, count, color);
+                }
+            };
+            const int count = static_cast<int>(last - first + 1);
+            if (!lock.enabled) {
+                paintRun(first, count);
+                return;
+            }
+            ForEachAllowedRun(
+                count, [&](int n) { return lock.AllowsBelowLimit(first + n); },
+                [&](int n, int length) { paintRun(first + n, length); });
+        });
     return DabStatus::Done;
 }
 

@@ -38,4 +38,33 @@ void ForEachDiscRow(int width, int height, int x, int y, std::int64_t radius, Ro
     }
 }
 
+// Asks the cache for bytes [first, first + length) ahead of a read-modify-write, one request per
+// cache line. A blend must read every pixel before it writes it, and the rows of a dab lie a
+// canvas row apart, too far for the processor to guess; asking for all of them at once lets the
+// memory fetch them side by side instead of one after another.
+inline void PrefetchForWrite(const std::uint8_t* first, std::int64_t length) {
+    constexpr std::int64_t kLine = 64;
+    for (std::int64_t offset = 0; offset < length; offset += kLine) {
+        __builtin_prefetch(first + offset, 1);
+    }
+    if (length > 0) {
+        __builtin_prefetch(first + length - 1, 1);
+    }
+}
+
+// While painting disc row py (columns firstX..lastX), asks for the row kAhead rows further on,
+// widened by as many columns on each side as the disc can grow in that many rows, so that rows
+// arrive while earlier ones are painted.
+inline void PrefetchDiscRowAhead(std::uint8_t* canvas, int width, int height, int py, int firstX,
+                                 int lastX) {
+    constexpr int kAhead = 4;
+    const std::int64_t row = std::int64_t{py} + kAhead;
+    if (row >= height) {
+        return;
+    }
+    const std::int64_t from = std::max<std::int64_t>(std::int64_t{firstX} - kAhead * 2, 0);
+    const std::int64_t to = std::min<std::int64_t>(std::int64_t{lastX} + kAhead * 2, width - 1);
+    PrefetchForWrite(canvas + (row * width + from) * 4, (to - from + 1) * 4);
+}
+
 }  // namespace paint::kernels

@@ -1,8 +1,11 @@
 #include "paint/kernels/pattern_brush.hpp"
 
+#include <algorithm>
 #include <cstring>
 
+#include "paint/kernels/allowed_runs.hpp"
 #include "paint/kernels/blend.hpp"
+#include "paint/kernels/blend_runs.hpp"
 #include "paint/kernels/circle_brush.hpp"
 #include "paint/kernels/disc_rows.hpp"
 
@@ -61,28 +64,50 @@ DabStatus DrawPatternCircle(CanvasView canvas, const PatternCircleSettings& sett
     const std::uint8_t* const patternBytes = pattern.bytes.data();
     const std::int64_t width = canvas.width;
 
-    ForEachDiscRow(canvas.width, canvas.height, x, y, settings.radius,
-                   [&](int py, int firstX, int lastX) {
-                       const std::int64_t rowStart = std::int64_t{py} * width;
-                       std::int64_t last = rowStart + lastX;
-                       if (last >= lockLimit) {
-                           last = lockLimit - 1;
-                       }
-                       const std::int64_t first = rowStart + firstX;
-                       PatternRowCursor cursor = CursorAt(pattern, firstX, py);
-                       for (std::int64_t index = first; index <= last; ++index, cursor.Next()) {
-                           if (lock.enabled && !lock.AllowsBelowLimit(index)) {
-                               continue;
-                           }
-                           std::uint8_t* pixel = base + index * 4;
-                           const std::uint8_t* source = patternBytes + cursor.Offset();
-                           if (!additive) {
-                               std::memcpy(pixel, source, 4);
-                               continue;
-                           }
-                           LerpPixel(pixel, source, weights[source[3]]);
-                       }
-                   });
+    ForEachDiscRow(
+        canvas.width, canvas.height, x, y, settings.radius, [&](int py, int firstX, int lastX) {
+            if (additive) {
+                PrefetchDiscRowAhead(base, canvas.width, canvas.height, py, firstX, lastX);
+            }
+            const std::int64_t rowStart = std::int64_t{py} * width;
+            std::int64_t last = rowStart + lastX;
+            if (last >= lockLimit) {
+                last = lockLimit - 1;
+            }
+            const std::int64_t first = rowStart + firstX;
+            if (first > last) {
+                return;
+            }
+            const int count = static_cast<int>(last - first + 1);
+            // Pattern pixels come in runs of even steps through the pattern bytes.
+            PatternRowCursor cursor = CursorAt(pattern, firstX, py);
+            for (int from = 0; from < count;) {
+                const int length =
+                    static_cast<int>(std::min<std::int64_t>(cursor.EvenRun(), count - from));
+                const StridedPixels targets{patternBytes + cursor.Offset(),
+                                            static_cast<std::ptrdiff_t>(cursor.Stride())};
+                const std::int64_t runFirst = first + from;
+                const auto paint = [&](int n, int runLength) {
+                    std::uint8_t* pixel = base + (runFirst + n) * 4;
+                    const StridedPixels source = targets.From(n);
+                    if (additive) {
+                        LerpRunByAlpha(pixel, runLength, source, source, weights.data());
+                        return;
+                    }
+                    for (int k = 0; k < runLength; ++k) {
+                        std::memcpy(pixel + static_cast<std::ptrdiff_t>(k) * 4, source.At(k), 4);
+                    }
+                };
+                if (!lock.enabled) {
+                    paint(0, length);
+                } else {
+                    ForEachAllowedRun(
+                        length, [&](int n) { return lock.AllowsBelowLimit(runFirst + n); }, paint);
+                }
+                cursor.Advance(length);
+                from += length;
+            }
+        });
     return DabStatus::Done;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -61,6 +62,37 @@ class PatternRowCursor {
             offset -= length_;
         }
         return static_cast<std::size_t>(offset);
+    }
+
+    // Byte step between the offsets of neighbouring pixels within an even run.
+    std::int64_t Stride() const { return stride_; }
+
+    // Pixels from the current one on (at least 1) whose offsets go up by exactly Stride() each:
+    // up to the end of the pattern row, and not across the end of the lookup length.
+    std::int64_t EvenRun() const {
+        std::int64_t run = columns_ - column_;
+        if (stride_ > 0) {
+            run = std::min(run, (length_ - 1 - columnOffset_) / stride_ + 1);
+            const std::int64_t sum = rowOffset_ + columnOffset_;
+            if (sum < length_) {
+                run = std::min(run, (length_ - 1 - sum) / stride_ + 1);
+            }
+        }
+        return std::max<std::int64_t>(run, 1);
+    }
+
+    // The same as `pixels` calls of Next(), for 1 <= pixels <= EvenRun().
+    void Advance(std::int64_t pixels) {
+        column_ += pixels;
+        if (column_ >= columns_) {
+            column_ = 0;
+            columnOffset_ = 0;
+            return;
+        }
+        columnOffset_ += pixels * stride_;
+        if (columnOffset_ >= length_) {
+            columnOffset_ -= length_;
+        }
     }
 
     void Next() {

@@ -1,9 +1,11 @@
 // What the desktop backend draws, read back from a headless run's screenshot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/animation/particle_emitter.hpp"
 #include "engine/backends/sdl/desktop_app.hpp"
@@ -34,18 +36,26 @@ class DesktopRendererTest : public ::testing::Test {
     void TearDown() override { fs::remove(shot); }
 
     // Runs `frames` headless frames and reads the last one back.
-    engine::TextureHandle Render(long frames) {
+    engine::TextureHandle Render(long frames, long* drawnFrames = nullptr, bool screenshot = true) {
         engine::DesktopOptions options;
         options.width = kWidth;
         options.height = kHeight;
         options.headless = true;
         options.frames = frames;
         options.fixedDt = 1.0f / 60.0f;
-        options.screenshotFile = shot.string();
+        if (screenshot) {
+            options.screenshotFile = shot.string();
+        }
         std::string error;
         auto app = engine::DesktopApp::Create(world, options, error);
         EXPECT_TRUE(app) << error;
         if (!app || app->Run() != 0) {
+            return nullptr;
+        }
+        if (drawnFrames != nullptr) {
+            *drawnFrames = app->DrawnFrameCount();
+        }
+        if (!screenshot) {
             return nullptr;
         }
         const engine::ImageLoadResult png = engine::LoadPng(shot.string());
@@ -61,6 +71,56 @@ class DesktopRendererTest : public ::testing::Test {
     engine::RootCanvas* root = nullptr;
     fs::path shot;
 };
+
+// Changes an image's tint on the frames it is told to, and nothing else.
+class TintOnFrames : public engine::Component {
+  public:
+    TintOnFrames(engine::Image& image, std::vector<long> frames)
+        : image_(image), frames_(std::move(frames)) {}
+    void OnFrame() override {
+        if (std::find(frames_.begin(), frames_.end(), frame_++) != frames_.end()) {
+            image_.color.r = image_.color.r > 0.5f ? 0.0f : 1.0f;
+        }
+    }
+
+  private:
+    engine::Image& image_;
+    std::vector<long> frames_;
+    long frame_ = 0;
+};
+
+TEST_F(DesktopRendererTest, OnlyFramesThatLookDifferentAreDrawn) {
+    struct Case {
+        const char* name;
+        std::vector<long> changes;
+        bool screenshot;
+        long drawn;
+    };
+    const Case cases[] = {
+        {"nothing changes: the first frame only", {}, false, 1},
+        {"two changes", {3, 7}, false, 3},
+        {"a screenshot is drawn afresh", {}, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::SceneObject& object = world.CreateObject(c.name, &root->Object());
+        auto& rect = object.AddComponent<engine::WidgetRect>();
+        rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+        rect.SetSizeDelta({0.0f, 0.0f});
+        rect.SetAnchoredPosition({0.0f, 0.0f});
+        auto& image = object.AddComponent<engine::Image>();
+        object.AddComponent<TintOnFrames>(image, c.changes);
+        long drawn = 0;
+        const engine::TextureHandle frame = Render(10, &drawn, c.screenshot);
+        EXPECT_EQ(drawn, c.drawn);
+        if (c.screenshot) {
+            ASSERT_TRUE(frame);
+            EXPECT_EQ(At(*frame, kWidth / 2, kHeight / 2), (engine::Rgba8{255, 255, 255, 255}));
+        }
+        world.Destroy(object);
+        world.Step(0.0f);
+    }
+}
 
 TEST_F(DesktopRendererTest, ParticlesAreDrawnAsColouredSquaresWhileTheyLive) {
     engine::SceneObject& sparkle = world.CreateObject("Sparkle", &root->Object());

@@ -120,15 +120,6 @@ std::string WithProbe(const std::string& probeFields) {
 }
 
 TEST_F(SceneFileTest, BrokenFilesNameThePlaceAndWhatWasExpected) {
-    const std::string deep = R"({"objects": [)" + std::string(100000, '[') +
-                             std::string(100000, ']') + "]}";
-    const std::string deepTree = [] {
-        std::string tree = R"({"name": "Leaf"})";
-        for (int i = 0; i < 100; ++i) {
-            tree = R"({"name": "N", "children": [)" + tree + "]}";
-        }
-        return R"({"objects": [)" + tree + "]}";
-    }();
     const std::string twins =
         R"({"objects": [{"name": "A", "components": [{"type": "Probe", "other": "B"}]},
                         {"name": "B"}, {"name": "B"}]})";
@@ -177,8 +168,10 @@ TEST_F(SceneFileTest, BrokenFilesNameThePlaceAndWhatWasExpected) {
          R"({"objects": [{"name": "A", "components": [{"type": "Probe"}, {"type": "Button",
              "onClick": [{"target": "A", "operation": "Go", "argument": 3}]}]}]})",
          "/objects/0/components/1/onClick/0/operation", "argument of"},
-        {"arrays nested 100000 deep", deep, "/objects/0", "an object"},
-        {"a tree 100 deep", deepTree, "/objects/0", "at most 64 deep"},
+        {"nested 200000 deep",
+         R"({"objects": [{"name": "A", "components": [{"type": "Probe", "steps": )" +
+             std::string(200000, '[') + std::string(200000, ']') + "}]}]}",
+         "", "more than 64 levels deep"},
         {"huge blank texture",
          R"({"objects": [{"name": "A", "components": [{"type": "Image",
              "sprite": {"width": 100000, "height": 4}}]}]})",

@@ -35,9 +35,9 @@ std::string PayloadOf(std::int32_t save) {
     return text;
 }
 
-// The child: continues the numbering of the saves from what the file holds, and saves until it
-// is killed.
-[[noreturn]] void SaveForever(const std::filesystem::path& file) {
+// The child: continues the numbering of the saves from what the file holds, tells the parent
+// through `ready` when its first save is done, and saves until it is killed.
+[[noreturn]] void SaveForever(const std::filesystem::path& file, int ready) {
     Log log;
     JsonSettingsStore store(file, log);
     for (std::int32_t save = store.GetInt("save", 0) + 1;; ++save) {
@@ -45,6 +45,14 @@ std::string PayloadOf(std::int32_t save) {
         store.SetString("payload", PayloadOf(save));
         if (!store.Save()) {
             ::_exit(3);
+        }
+        if (ready >= 0) {
+            const char done = 1;
+            if (::write(ready, &done, 1) != 1) {
+                ::_exit(4);
+            }
+            ::close(ready);
+            ready = -1;
         }
     }
 }
@@ -54,34 +62,36 @@ TEST(SettingsSurviveAKill, EveryFileLeftIsAWholeSave) {
     const std::filesystem::path file = folder.Path() / "settings.json";
     std::mt19937 random(1729);
     std::int32_t lastSeen = 0;
-    int advanced = 0;
     for (int round = 0; round < 200; ++round) {
+        int pipe[2];
+        ASSERT_EQ(::pipe(pipe), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0) << "cannot fork";
         if (child == 0) {
-            SaveForever(file);
+            ::close(pipe[0]);
+            SaveForever(file, pipe[1]);
         }
-        const int microseconds = std::uniform_int_distribution<int>(0, 20000)(random);
+        ::close(pipe[1]);
+        // Once the first save of the child is done, kill it at a random point of the later ones.
+        char done = 0;
+        const bool saved = ::read(pipe[0], &done, 1) == 1;
+        ::close(pipe[0]);
+        const int microseconds = std::uniform_int_distribution<int>(0, 5000)(random);
         std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, status " << status;
+        ASSERT_TRUE(saved && WIFSIGNALED(status))
+            << "the child stopped by itself, status " << status;
 
-        if (!std::filesystem::exists(file)) {
-            ASSERT_EQ(lastSeen, 0) << "round " << round << ": a saved file disappeared";
-            continue;
-        }
         const SettingsParseResult parsed = ParseSettingsJson(ReadFile(file).value_or(""));
         ASSERT_FALSE(parsed.error) << "round " << round << ": " << *parsed.error;
         const std::int32_t save = parsed.values.GetInt("save", -1);
-        ASSERT_GE(save, lastSeen) << "round " << round << ": an older save came back";
+        ASSERT_GT(save, lastSeen) << "round " << round << ": the first save of the child is lost";
         ASSERT_EQ(parsed.values.GetString("payload", ""), PayloadOf(save))
             << "round " << round << ": the file mixes two saves";
-        advanced += save > lastSeen ? 1 : 0;
         lastSeen = save;
     }
-    EXPECT_GT(advanced, 100) << "most children got at least one save done";
 
     // Nothing was ever set aside, and the temporary files of the killed saves are cleared away
     // when the store next opens.

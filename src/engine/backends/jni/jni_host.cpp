@@ -71,13 +71,30 @@ std::string JavaText(JNIEnv* env, jstring text) {
 }
 
 // FingerpaintPlayer.nativePost: runs on whichever Java thread sent the message.
-void JNICALL NativePost(JNIEnv* env, jclass, jlong queue, jstring objectName, jstring methodName,
-                        jstring message) {
+jboolean JNICALL NativePost(JNIEnv* env, jclass, jlong queue, jstring objectName,
+                            jstring methodName, jstring message) {
     if (queue == 0) {
-        return;
+        return JNI_FALSE;
     }
-    reinterpret_cast<HostMessageQueue*>(queue)->Post(
+    const bool posted = reinterpret_cast<HostMessageQueue*>(queue)->Post(
         {JavaText(env, objectName), JavaText(env, methodName), JavaText(env, message)});
+    return posted ? JNI_TRUE : JNI_FALSE;
+}
+
+// A Java method name in ASCII: letters, digits, '_' and '$', not starting with a digit. This
+// keeps out constructors ("<init>"), a NUL that would cut the name short, and signatures.
+bool IsMethodName(std::string_view name) {
+    if (name.empty() || (name.front() >= '0' && name.front() <= '9')) {
+        return false;
+    }
+    for (const char c : name) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool digit = c >= '0' && c <= '9';
+        if (!letter && !digit && c != '_' && c != '$') {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -132,7 +149,7 @@ bool JniHost::Attach(JNIEnv* env, HostMessageQueue* queue, std::string& error) {
     if (queue != nullptr) {
         static const JNINativeMethod natives[] = {
             {const_cast<char*>("nativePost"),
-             const_cast<char*>("(JLjava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"),
+             const_cast<char*>("(JLjava/lang/String;Ljava/lang/String;Ljava/lang/String;)Z"),
              reinterpret_cast<void*>(&NativePost)}};
         if (env->RegisterNatives(player.get(), natives, 1) != JNI_OK) {
             error = "The player class cannot take the game's messages: " +
@@ -164,6 +181,9 @@ HostCallResult JniHost::Call(std::string_view method, std::span<const std::strin
         return HostCallResult{false,
                               std::move(what) + ": " + TakeException(env, liveLocalReferences_)};
     };
+    if (!IsMethodName(method)) {
+        return {false, "Not a host method name: \"" + std::string(method) + "\""};
+    }
     const std::string name(method);
     // 1. The player class, 2. the current activity from its static field.
     LocalRef<jclass> player(env, env->FindClass(classes_.playerClass.c_str()),

@@ -37,6 +37,8 @@ class DesktopApp {
 
     // Frames run so far.
     long FrameCount() const;
+    // Frames that drew a picture; a frame that would look like the one before draws nothing.
+    long DrawnFrameCount() const;
 
     struct Impl;
     explicit DesktopApp(std::unique_ptr<Impl> impl);

@@ -52,6 +52,8 @@ DesktopOptionsResult ParseDesktopOptions(const std::vector<std::string>& argumen
         std::string text;
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--verbose" || arg == "-v") {
+            o.verbose = true;
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
         } else if (arg == "--headless") {
@@ -130,7 +132,10 @@ const char* DesktopOptionsHelp() {
            "  --fps              show the frame rate in the top-left corner\n"
            "  --scene NAME       start on the scene NAME (a scene file of assets/scenes or one\n"
            "                     built in code) instead of the first one\n"
-           "  --help             this text\n";
+           "  --verbose, -v      log information messages as well (every fill, every undo\n"
+           "                     step, the renderer and the frame pacing at the end); without\n"
+           "                     it only warnings and errors are shown\n"
+           "  --help, -h         this text\n";
 }
 
 }  // namespace engine

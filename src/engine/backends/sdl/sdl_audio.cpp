@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/audio/ogg_vorbis_length.hpp"
 #include "engine/backends/sdl/sdl_sound_source.hpp"
 #include "engine/core/scene_object.hpp"
 
@@ -122,7 +123,9 @@ AudioClipHandle SdlAudio::LoadClip(const std::filesystem::path& path) {
             log_.Warning("cannot read sound '" + path.string() + "': no such file");
             return nullptr;
         }
-        return MakeAudioClip(name, WavSeconds(path));
+        // The length keeps a silent source's state as it would be with a device.
+        const double seconds = WavSeconds(path);
+        return MakeAudioClip(name, seconds > 0.0 ? seconds : OggVorbisFileSeconds(path));
     }
     Mix_Chunk* chunk = Mix_LoadWAV(path.string().c_str());
     if (chunk == nullptr) {

@@ -25,11 +25,6 @@ namespace engine {
 
 namespace {
 
-SDL_Color ToSdlColor(ColorF color) {
-    const Rgba8 c = ToRgba8(color);
-    return {c.r, c.g, c.b, c.a};
-}
-
 Uint32 SdlFormatOf(TextureFormat format) {
     // Both are byte orders in memory, as the engine's formats are.
     return format == TextureFormat::ARGB32 ? SDL_PIXELFORMAT_ARGB32 : SDL_PIXELFORMAT_RGBA32;
@@ -80,15 +75,20 @@ SDL_Texture* SdlSceneRenderer::DeviceTexture(const TextureHandle& texture) {
         cached.format = texture->Format();
     }
     cached.seen = true;
-    SDL_SetTextureScaleMode(cached.device, texture->filterMode == FilterMode::Bilinear
-                                               ? SDL_ScaleModeLinear
-                                               : SDL_ScaleModeNearest);
+    const bool linear = texture->filterMode == FilterMode::Bilinear;
+    if (!cached.filterSet || cached.linear != linear) {
+        SDL_SetTextureScaleMode(cached.device, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        cached.filterSet = true;
+        cached.linear = linear;
+        ++deviceChanges_;
+    }
     if (cached.version != texture->Version()) {
         // Row 0 (the bottom of the picture) becomes the device texture's first row, so the
         // texture coordinate t equals v and no rows need flipping.
         SDL_UpdateTexture(cached.device, nullptr, texture->RawData().data(), texture->Width() * 4);
         cached.version = texture->Version();
         ++uploads_;
+        ++deviceChanges_;
     }
     return cached.device;
 }
@@ -109,22 +109,88 @@ Vec2 SdlSceneRenderer::WorldToTarget(Vec2 world) const {
     return {world.x, static_cast<float>(height_) - world.y};
 }
 
-void SdlSceneRenderer::Draw(World& world, int width, int height) {
+bool SdlSceneRenderer::Draw(World& world, int width, int height) {
     width_ = width;
     height_ = height;
     clipStack_.clear();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, background.a);
-    SDL_RenderClear(renderer_);
-    // Untextured quads (plain images, particles) blend by their colour's alpha like textured ones.
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    batches_.clear();
+    const long changesBefore = deviceChanges_;
     DrawMeshes(world);
     DrawWidgets(world);
     DropUnusedTextures();
     if (text_ != nullptr) {
         text_->EndFrame();
     }
+    const bool changed = forceRedraw_ || deviceChanges_ != changesBefore || width != drawnWidth_ ||
+                         height != drawnHeight_ || !(background == drawnBackground_) ||
+                         batches_ != drawnLast_;
+    if (!changed) {
+        return false;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, background.a);
+    SDL_RenderClear(renderer_);
+    // Untextured quads (plain images, particles) blend by their colour's alpha like textured ones.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const Batch& batch : batches_) {
+        Submit(batch);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    drawnLast_.swap(batches_);
+    drawnWidth_ = width;
+    drawnHeight_ = height;
+    drawnBackground_ = background;
+    forceRedraw_ = false;
+    return true;
+}
+
+void SdlSceneRenderer::Submit(const Batch& batch) {
+    if (batch.clip) {
+        const SDL_Rect rect{batch.clip->x, batch.clip->y, batch.clip->w, batch.clip->h};
+        SDL_RenderSetClipRect(renderer_, &rect);
+    } else {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    const SDL_Color tint{batch.tint.r, batch.tint.g, batch.tint.b, batch.tint.a};
+    if (batch.rectangle && batch.coordinates.size() == 8) {
+        const float* c = batch.coordinates.data();
+        const SDL_FRect target{c[0], c[1], c[4] - c[0], c[5] - c[1]};
+        if (batch.texture == nullptr) {
+            SDL_SetRenderDrawColor(renderer_, tint.r, tint.g, tint.b, tint.a);
+            SDL_RenderFillRectF(renderer_, &target);
+            return;
+        }
+        int textureWidth = 0;
+        int textureHeight = 0;
+        SDL_QueryTexture(batch.texture, nullptr, nullptr, &textureWidth, &textureHeight);
+        const auto texel = [](float t, int size) {
+            return static_cast<int>(std::lround(t * static_cast<float>(size)));
+        };
+        const int left = texel(std::min(c[2], c[6]), textureWidth);
+        const int right = texel(std::max(c[2], c[6]), textureWidth);
+        const int top = texel(std::min(c[3], c[7]), textureHeight);
+        const int bottom = texel(std::max(c[3], c[7]), textureHeight);
+        const SDL_Rect source{left, top, right - left, bottom - top};
+        int flip = SDL_FLIP_NONE;
+        flip |= c[2] > c[6] ? SDL_FLIP_HORIZONTAL : 0;
+        flip |= c[3] > c[7] ? SDL_FLIP_VERTICAL : 0;
+        SDL_SetTextureColorMod(batch.texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(batch.texture, tint.a);
+        SDL_RenderCopyExF(renderer_, batch.texture, &source, &target, 0.0, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+        SDL_SetTextureColorMod(batch.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(batch.texture, 255);
+        return;
+    }
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(batch.coordinates.size() / 4);
+    for (std::size_t i = 0; i + 3 < batch.coordinates.size(); i += 4) {
+        const float* c = &batch.coordinates[i];
+        vertices.push_back(SDL_Vertex{{c[0], c[1]}, tint, {c[2], c[3]}});
+    }
+    SDL_RenderGeometry(renderer_, batch.texture, vertices.data(), static_cast<int>(vertices.size()),
+                       nullptr, 0);
 }
 
 namespace {
@@ -146,34 +212,108 @@ float EdgeSquared(const ScreenVertex& a, const ScreenVertex& b) {
     return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
 }
 
-void Subdivide(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, SDL_Color tint,
-               std::vector<SDL_Vertex>& out, int depth) {
+void Append(const ScreenVertex& v, std::vector<float>& out) {
+    out.insert(out.end(), {v.x, v.y, v.u, v.v});
+}
+
+void Subdivide(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+               std::vector<float>& out, int depth) {
     const float longest = std::max({EdgeSquared(a, b), EdgeSquared(b, c), EdgeSquared(c, a)});
     if (longest <= kLongestEdgePixels * kLongestEdgePixels || depth >= 8) {
         for (const ScreenVertex* v : {&a, &b, &c}) {
-            out.push_back(SDL_Vertex{{v->x, v->y}, tint, {v->u, v->v}});
+            Append(*v, out);
         }
         return;
     }
     const ScreenVertex ab = Midpoint(a, b);
     const ScreenVertex bc = Midpoint(b, c);
     const ScreenVertex ca = Midpoint(c, a);
-    Subdivide(a, ab, ca, tint, out, depth + 1);
-    Subdivide(ab, b, bc, tint, out, depth + 1);
-    Subdivide(ca, bc, c, tint, out, depth + 1);
-    Subdivide(ab, bc, ca, tint, out, depth + 1);
+    Subdivide(a, ab, ca, out, depth + 1);
+    Subdivide(ab, b, bc, out, depth + 1);
+    Subdivide(ca, bc, c, out, depth + 1);
+    Subdivide(ab, bc, ca, out, depth + 1);
 }
 
 }  // namespace
+
+bool SdlSceneRenderer::AsUprightRectangle(const std::vector<Vertex>& vertices,
+                                          const std::vector<int>& indices,
+                                          std::vector<float>& corners) {
+    if (vertices.size() != 4 || indices.size() != 6) {
+        return false;
+    }
+    float minX = vertices[0].position.x, maxX = minX;
+    float minY = vertices[0].position.y, maxY = minY;
+    for (const Vertex& v : vertices) {
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, v.position.y);
+        maxY = std::max(maxY, v.position.y);
+    }
+    if (!(maxX > minX) || !(maxY > minY)) {
+        return false;
+    }
+    // Every vertex a corner; u depends on x alone and v on y alone.
+    std::optional<float> uLeft, uRight, vTop, vBottom;
+    const auto agree = [](std::optional<float>& slot, float value) {
+        if (slot && *slot != value) {
+            return false;
+        }
+        slot = value;
+        return true;
+    };
+    for (const Vertex& v : vertices) {
+        const bool left = v.position.x == minX;
+        const bool top = v.position.y == minY;
+        if ((!left && v.position.x != maxX) || (!top && v.position.y != maxY)) {
+            return false;
+        }
+        if (!agree(left ? uLeft : uRight, v.uv.x) || !agree(top ? vTop : vBottom, v.uv.y)) {
+            return false;
+        }
+    }
+    if (!uLeft || !uRight || !vTop || !vBottom) {
+        return false;
+    }
+    // The two triangles must cover the rectangle once: their areas add up to it.
+    float area = 0.0f;
+    for (std::size_t t = 0; t < 6; t += 3) {
+        const Vec2 a = vertices[static_cast<std::size_t>(indices[t])].position;
+        const Vec2 b = vertices[static_cast<std::size_t>(indices[t + 1])].position;
+        const Vec2 c = vertices[static_cast<std::size_t>(indices[t + 2])].position;
+        const float twice = std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+        if (twice <= 0.0f) {
+            return false;
+        }
+        area += twice * 0.5f;
+    }
+    const float rectangle = (maxX - minX) * (maxY - minY);
+    if (std::abs(area - rectangle) > rectangle * 1e-4f) {
+        return false;
+    }
+    corners = {minX, minY, *uLeft, *vTop, maxX, maxY, *uRight, *vBottom};
+    return true;
+}
 
 void SdlSceneRenderer::DrawTriangles(SDL_Texture* texture, const std::vector<Vertex>& vertices,
                                      const std::vector<int>& indices, ColorF color) {
     if (vertices.empty() || indices.size() < 3) {
         return;
     }
-    const SDL_Color tint = ToSdlColor(color);
-    std::vector<SDL_Vertex> out;
-    out.reserve(indices.size());
+    Batch batch;
+    batch.texture = texture;
+    batch.tint = ToRgba8(color);
+    if (!clipStack_.empty()) {
+        const SDL_Rect& top = *clipStack_.back();
+        batch.clip = ClipRect{top.x, top.y, top.w, top.h};
+    }
+    if (AsUprightRectangle(vertices, indices, batch.coordinates)) {
+        batch.rectangle = true;
+        batches_.push_back(std::move(batch));
+        return;
+    }
+    std::vector<float>& out = batch.coordinates;
+    out.reserve(indices.size() * 4);
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
         ScreenVertex corners[3];
         for (int k = 0; k < 3; ++k) {
@@ -182,13 +322,13 @@ void SdlSceneRenderer::DrawTriangles(SDL_Texture* texture, const std::vector<Ver
         }
         if (texture == nullptr) {
             for (const ScreenVertex& v : corners) {
-                out.push_back(SDL_Vertex{{v.x, v.y}, tint, {v.u, v.v}});
+                Append(v, out);
             }
         } else {
-            Subdivide(corners[0], corners[1], corners[2], tint, out, 0);
+            Subdivide(corners[0], corners[1], corners[2], out, 0);
         }
     }
-    SDL_RenderGeometry(renderer_, texture, out.data(), static_cast<int>(out.size()), nullptr, 0);
+    batches_.push_back(std::move(batch));
 }
 
 void SdlSceneRenderer::DrawQuad(SDL_Texture* texture, Vec2 worldMin, Vec2 worldMax, Vec2 uvMin,
@@ -286,11 +426,6 @@ void SdlSceneRenderer::DrawWidgets(World& world) {
     for (const RootCanvas* root : roots) {
         DrawWidgetTree(root->Object());
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-}
-
-void SdlSceneRenderer::ApplyClip() {
-    SDL_RenderSetClipRect(renderer_, clipStack_.empty() ? nullptr : clipStack_.back().get());
 }
 
 void SdlSceneRenderer::DrawWidgetTree(const SceneObject& object) {
@@ -318,7 +453,6 @@ void SdlSceneRenderer::DrawWidgetTree(const SceneObject& object) {
             }
         }
         clipStack_.push_back(std::move(clip));
-        ApplyClip();
         clipped = true;
     }
     const bool nothingVisible = clipped && (clipStack_.back()->w == 0 || clipStack_.back()->h == 0);
@@ -330,7 +464,6 @@ void SdlSceneRenderer::DrawWidgetTree(const SceneObject& object) {
     }
     if (clipped) {
         clipStack_.pop_back();
-        ApplyClip();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/types.hpp"
@@ -25,6 +26,10 @@ class World;
 // canvases (lowest sorting order first, each in hierarchy order): images with tint, alpha and fill
 // amount, raw images, texts and particles, clipped by rect masks. A texture goes to the device only
 // when its version changed since its last upload.
+//
+// A frame is first collected as a list of triangle batches; when the list, the target size and
+// the textures are what they were in the frame drawn last, nothing is drawn and Draw says so, so
+// that an unchanging screen costs no rasterising and no present.
 class SdlSceneRenderer {
   public:
     // `text` may be null: texts are then not drawn.
@@ -33,8 +38,11 @@ class SdlSceneRenderer {
     SdlSceneRenderer(const SdlSceneRenderer&) = delete;
     SdlSceneRenderer& operator=(const SdlSceneRenderer&) = delete;
 
-    // Clears to the background colour and draws the frame into a width × height target.
-    void Draw(World& world, int width, int height);
+    // Clears to the background colour and draws the frame into a width × height target, unless
+    // it would look exactly like the frame drawn last; true when it drew.
+    bool Draw(World& world, int width, int height);
+    // The next Draw draws even if nothing changed (the window was exposed, a screenshot is due).
+    void ForceRedraw() { forceRedraw_ = true; }
 
     Rgba8 background{255, 244, 214, 255};
 
@@ -50,10 +58,29 @@ class SdlSceneRenderer {
         TextureFormat format = TextureFormat::RGBA32;
         std::uint64_t version = 0;
         bool seen = false;
+        bool filterSet = false;
+        bool linear = false;
     };
     struct Vertex {
         Vec2 position;  // target pixels, origin top-left
         Vec2 uv;        // texture coordinates, t = 0 at the texture's row 0
+    };
+    struct ClipRect {
+        int x = 0, y = 0, w = 0, h = 0;
+        friend bool operator==(const ClipRect&, const ClipRect&) = default;
+    };
+    // One SDL_RenderGeometry call: a texture (or none), its clip and its vertices, each as
+    // x, y, u, v and the tint.
+    struct Batch {
+        SDL_Texture* texture = nullptr;
+        std::optional<ClipRect> clip;
+        // x, y, u, v per vertex; for a rectangle the top-left and the bottom-right corner only
+        std::vector<float> coordinates;
+        // An upright rectangle whose texture is not rotated: blitted (or filled) rather than
+        // rasterised as triangles, which the software renderer does many times faster.
+        bool rectangle = false;
+        Rgba8 tint{};
+        friend bool operator==(const Batch&, const Batch&) = default;
     };
 
     SDL_Texture* DeviceTexture(const TextureHandle& texture);
@@ -68,7 +95,11 @@ class SdlSceneRenderer {
     void DrawTriangles(SDL_Texture* texture, const std::vector<Vertex>& vertices,
                        const std::vector<int>& indices, ColorF color);
     Vec2 WorldToTarget(Vec2 world) const;
-    void ApplyClip();
+    void Submit(const Batch& batch);
+    // True, with the corners as a rectangle batch holds them, when two triangles over four
+    // vertices make an upright rectangle with an unrotated texture mapping.
+    static bool AsUprightRectangle(const std::vector<Vertex>& vertices,
+                                   const std::vector<int>& indices, std::vector<float>& corners);
 
     SDL_Renderer* renderer_;
     SdlTextRenderer* text_;
@@ -77,6 +108,13 @@ class SdlSceneRenderer {
     int width_ = 0;
     int height_ = 0;
     int uploads_ = 0;
+    long deviceChanges_ = 0;        // uploads and filter changes: what the device shows changed
+    std::vector<Batch> batches_;    // the frame being collected
+    std::vector<Batch> drawnLast_;  // the frame drawn last
+    int drawnWidth_ = -1;
+    int drawnHeight_ = -1;
+    Rgba8 drawnBackground_{};
+    bool forceRedraw_ = true;
 };
 
 // Reads the renderer's target back and writes it as a PNG; false with `error` set on failure.

@@ -108,7 +108,7 @@ TEST_F(JniHostTest, CallsReachTheActivityByNameWithTheirArgumentsAsJavaStrings) 
 
 TEST_F(JniHostTest, AMissingMethodOrAFailingOneIsTheJavaErrorAndNextCallsStillWork) {
     struct Case {
-        const char* method;
+        std::string method;
         std::vector<std::string> args;
         const char* errorPart;
     };
@@ -118,7 +118,12 @@ TEST_F(JniHostTest, AMissingMethodOrAFailingOneIsTheJavaErrorAndNextCallsStillWo
         {"GameVideo1", {}, "GameVideo1()V"},  // the advert takes one text
         {"chaping", {"1"}, "chaping(Ljava/lang/String;)V"},
         {"refuse", {}, "java.lang.IllegalStateException: host refused"},
-        {"", {}, "NoSuchMethodError"},
+        // Names that are no Java method's: refused before the VM sees them.
+        {"", {}, "Not a host method name"},
+        {"<init>", {}, "Not a host method name"},
+        {std::string("chaping\0", 8), {}, "Not a host method name"},
+        {"chaping()V", {}, "Not a host method name"},
+        {"1chaping", {}, "Not a host method name"},
     };
     for (const Case& c : cases) {
         const engine::HostCallResult result = Call(c.method, c.args);
@@ -128,6 +133,8 @@ TEST_F(JniHostTest, AMissingMethodOrAFailingOneIsTheJavaErrorAndNextCallsStillWo
         EXPECT_EQ(jni->LiveLocalReferences(), 0) << c.method;
         EXPECT_TRUE(Call("moreGame")) << "after " << c.method;
     }
+    EXPECT_EQ(activity.TakeCalls(), std::vector<std::string>(std::size(cases), "moreGame()"))
+        << "only the good calls arrived";
 }
 
 TEST_F(JniHostTest, WithoutACurrentActivityEveryCallFails) {

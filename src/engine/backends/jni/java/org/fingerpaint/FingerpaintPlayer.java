@@ -15,7 +15,7 @@ public final class FingerpaintPlayer {
 
     private FingerpaintPlayer() {}
 
-    private static native void nativePost(
+    private static native boolean nativePost(
             long queue, String objectName, String methodName, String message);
 
     /** Called by the game when it starts (a queue) and when it stops (0). */
@@ -25,14 +25,13 @@ public final class FingerpaintPlayer {
 
     /**
      * Delivers {@code methodName(message)} to the scene object {@code objectName}. Returns false,
-     * and delivers nothing, while no game is running.
+     * and delivers nothing, while no game is running or while the game's queue is full.
      */
     public static synchronized boolean SendMessage(
             String objectName, String methodName, String message) {
         if (nativeQueue == 0) {
             return false;
         }
-        nativePost(nativeQueue, objectName, methodName, message);
-        return true;
+        return nativePost(nativeQueue, objectName, methodName, message);
     }
 }
