@@ -251,6 +251,30 @@ TEST_F(SceneFileTest, AClickHandlerSwitchesTheSceneAtTheFramesSwitchingPoint) {
     runner.StepFrames(2);
 }
 
+TEST_F(SceneFileTest, ABrokenSceneAskedForInsideAFrameIsAnErrorAtOnce) {
+    folder.Write("scenes/Good.json", R"({"objects": [{"name": "Kept"}]})");
+    folder.Write("scenes/Bad.json", R"({"objects": [{"name": "X", "layer": 99}]})");
+    ASSERT_TRUE(world.LoadScene("Good"));
+    struct AskInFrame : engine::Component {
+        void OnFrame() override {
+            if (!asked) {
+                asked = true;
+                status = GetWorld().LoadScene("Bad");
+            }
+        }
+        bool asked = false;
+        engine::SceneLoadStatus status;
+    };
+    auto& ask = world.FindObject("Kept")->AddComponent<AskInFrame>();
+    runner.StepFrames(2);
+    EXPECT_FALSE(ask.status);
+    EXPECT_NE(ask.status.error.find("/objects/0/layer: expected an integer in 0..31"),
+              std::string::npos)
+        << ask.status.error;
+    EXPECT_NE(world.FindObject("Kept"), nullptr);
+    EXPECT_EQ(world.LastLoadedSceneName(), "Good");
+}
+
 TEST_F(SceneFileTest, AThrowingClickHandlerIsLoggedAndTheGameGoesOn) {
     folder.Write("scenes/Menu.json", R"({"objects": [{"name": "Clear", "components": [
         {"type": "Probe"},
