@@ -25,6 +25,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<DemoScreenLayout>("DemoScreenLayout");
     registry.Register<QuitOnEscape>("QuitOnEscape");
     registry.Register<StartWhenPaintingReady>("StartWhenPaintingReady");
+    registry.Register<DemoScreenLayout>("DemoScreenLayout");
 }
 
 }  // namespace game

@@ -414,6 +414,11 @@ SceneLoadStatus World::LoadScene(std::string_view name) {
         return {false, UnknownSceneMessage(name, SceneNames())};
     }
     if (inFrame_) {
+        // Read and checked now, so that the caller hears of a broken scene; built at the frame's
+        // switching point.
+        if (const SceneLoadStatus prepared = Prepare(std::string(name)); !prepared) {
+            return prepared;
+        }
         if (!requestedScene_.empty() && requestedScene_ != name) {
             log_.Info("Scene '" + std::string(name) + "' asked for after '" + requestedScene_ +
                       "' in the same frame: it is the one that loads");
@@ -424,12 +429,24 @@ SceneLoadStatus World::LoadScene(std::string_view name) {
     return SwitchScene(std::string(name));
 }
 
+SceneLoadStatus World::Prepare(const std::string& name) {
+    const ScenePreparer prepare = scenes_.at(name).prepare;  // a copy: it may register scenes
+    if (!prepare) {
+        return {};
+    }
+    try {
+        return prepare(*this);
+    } catch (const std::exception& e) {
+        return {false, "Scene '" + name + "' could not be prepared: " + e.what()};
+    }
+}
+
 void World::RunRequestedSceneLoad() {
     if (requestedScene_.empty()) {
         return;
     }
     const std::string name = std::exchange(requestedScene_, std::string());
-    if (const SceneLoadStatus status = SwitchScene(name); !status) {
+    if (const SceneLoadStatus status = SwitchScene(name, /*prepared=*/true); !status) {
         log_.Error(status.error);
     }
 }
@@ -466,20 +483,14 @@ void World::AdvanceBackgroundLoads() {
     }
 }
 
-SceneLoadStatus World::SwitchScene(const std::string& name) {
-    // Copies: the builder may register scenes.
-    const SceneEntry entry = scenes_.at(name);
-    if (entry.prepare) {
-        SceneLoadStatus prepared{false, {}};
-        try {
-            prepared = entry.prepare(*this);
-        } catch (const std::exception& e) {
-            prepared = {false, "Scene '" + name + "' could not be prepared: " + e.what()};
-        }
-        if (!prepared) {
-            return prepared;
+SceneLoadStatus World::SwitchScene(const std::string& name, bool prepared) {
+    if (!prepared) {
+        if (const SceneLoadStatus status = Prepare(name); !status) {
+            return status;
         }
     }
+    // A copy: the builder may register scenes.
+    const SceneEntry entry = scenes_.at(name);
     for (const auto& object : std::vector(objects_)) {
         if (!object->IsDestroyed() && object->Parent() == nullptr &&
             !object->survivesSceneChange_) {

@@ -138,7 +138,8 @@ class World {
     // Outside a frame the switch happens at once. Asked for from inside a frame (a hook, a click
     // handler, a routine), it happens at one point of that frame: after the frame hooks and the
     // routines waiting on them, before background loads advance; the last request of a frame
-    // wins. A scene that fails to prepare leaves the scene in play as it was.
+    // wins. A scene file is read and checked at once either way: a broken one is an error here,
+    // and the scene in play stays as it was.
     SceneLoadStatus LoadScene(std::string_view name);
     // The scene asked for from inside this frame, if any.
     const std::string& RequestedScene() const { return requestedScene_; }
@@ -173,7 +174,10 @@ class World {
     bool FindScene(std::string_view name);
     void AdvanceBackgroundLoads();
     void DeliverHostMessages();
-    SceneLoadStatus SwitchScene(const std::string& name);
+    // Reads and checks the scene (a scene file); a failure leaves everything as it was.
+    SceneLoadStatus Prepare(const std::string& name);
+    // `prepared`: Prepare already ran for this switch.
+    SceneLoadStatus SwitchScene(const std::string& name, bool prepared = false);
     void DestroyAll();
     int HookOrderOf(const Component& component) const;
 

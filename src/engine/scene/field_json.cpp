@@ -14,7 +14,7 @@ using nlohmann::json;
 namespace {
 
 // The largest blank texture a scene may ask for, per side: bigger is a typo, not a picture.
-constexpr int kMaxBlankTextureSide = 8192;
+constexpr int kMaxBlankTextureSide = 4096;
 
 std::string ComponentTypeNameOf(const FieldType& type) {
     return type.componentTypeName.empty() ? std::string("the component") : type.componentTypeName;

@@ -172,6 +172,10 @@ TEST_F(SceneFileTest, BrokenFilesNameThePlaceAndWhatWasExpected) {
          R"({"objects": [{"name": "A", "components": [{"type": "Probe", "steps": )" +
              std::string(200000, '[') + std::string(200000, ']') + "}]}]}",
          "", "more than 64 levels deep"},
+        {"huge blank texture",
+         R"({"objects": [{"name": "A", "components": [{"type": "Image",
+             "sprite": {"width": 100000, "height": 4}}]}]})",
+         "/objects/0/components/0/sprite/width", "1..4096"},
         {"template loop",
          R"({"templates": {"X": {"template": "X"}}, "objects": [{"name": "A", "template": "X"}]})",
          "/templates/X", "deep"},
@@ -245,6 +249,30 @@ TEST_F(SceneFileTest, AClickHandlerSwitchesTheSceneAtTheFramesSwitchingPoint) {
     EXPECT_NE(world.FindObject("Painting"), nullptr);
     EXPECT_EQ(world.LastLoadedSceneName(), "Second");
     runner.StepFrames(2);
+}
+
+TEST_F(SceneFileTest, ABrokenSceneAskedForInsideAFrameIsAnErrorAtOnce) {
+    folder.Write("scenes/Good.json", R"({"objects": [{"name": "Kept"}]})");
+    folder.Write("scenes/Bad.json", R"({"objects": [{"name": "X", "layer": 99}]})");
+    ASSERT_TRUE(world.LoadScene("Good"));
+    struct AskInFrame : engine::Component {
+        void OnFrame() override {
+            if (!asked) {
+                asked = true;
+                status = GetWorld().LoadScene("Bad");
+            }
+        }
+        bool asked = false;
+        engine::SceneLoadStatus status;
+    };
+    auto& ask = world.FindObject("Kept")->AddComponent<AskInFrame>();
+    runner.StepFrames(2);
+    EXPECT_FALSE(ask.status);
+    EXPECT_NE(ask.status.error.find("/objects/0/layer: expected an integer in 0..31"),
+              std::string::npos)
+        << ask.status.error;
+    EXPECT_NE(world.FindObject("Kept"), nullptr);
+    EXPECT_EQ(world.LastLoadedSceneName(), "Good");
 }
 
 TEST_F(SceneFileTest, AThrowingClickHandlerIsLoggedAndTheGameGoesOn) {
