@@ -7,6 +7,8 @@ function(fp_configure_web_program target)
   target_link_options(${target} PRIVATE
     # The assets keep the path the program looks them up under.
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
+    # The editable sources of the pictures stay out of the download.
+    "SHELL:--exclude-file ${PROJECT_SOURCE_DIR}/assets/art"
     "SHELL:--preload-file ${font}@${font}"
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=134217728
@@ -14,6 +16,9 @@ function(fp_configure_web_program target)
     -sFORCE_FILESYSTEM=1
     -lidbfs.js
     "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency']"
+    # SDL's audio asks the runtime to resume its context on the first touch or key.
+    "SHELL:--js-library ${PROJECT_SOURCE_DIR}/web/sdl_runtime_deps.js"
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=fingerpaint_keep_sdl_runtime
     -sENVIRONMENT=web
     -O2)
 endfunction()

@@ -25,8 +25,8 @@ export DISPLAY="$display"
 sleep 1
 
 # Settings in a folder of their own, so a run never touches the player's.
-FP_START_SCENE=PaintingScene XDG_DATA_HOME="$out/data" SDL_AUDIODRIVER=dummy \
-  "$program" --size 1280x800 >"$out/game.log" 2>&1 &
+XDG_DATA_HOME="$out/data" SDL_AUDIODRIVER=dummy \
+  "$program" --scene PaintingScene --size 1280x800 >"$out/game.log" 2>&1 &
 game=$!
 sleep 3
 

@@ -1,5 +1,7 @@
 #include "game/demo_screen_layout.hpp"
 
+#include "engine/core/fields.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -57,6 +59,14 @@ DemoLayout ComputeDemoLayout(int screenWidth, int screenHeight, int buttonCount)
     layout.cameraPosition = {kScreenWidth / 2.0f,
                              canvasCentreY + (height - spaceHeight) / 2.0f * worldPerPixel, -10.0f};
     return layout;
+}
+
+const engine::FieldTable& DemoScreenLayout::Fields() const {
+    static const auto table = engine::Fields<DemoScreenLayout>()
+                                  .Add("camera", &DemoScreenLayout::camera)
+                                  .Add("buttons", &DemoScreenLayout::buttons)
+                                  .Build();
+    return table;
 }
 
 void DemoScreenLayout::OnStart() {

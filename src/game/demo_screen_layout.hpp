@@ -37,6 +37,7 @@ class DemoScreenLayout : public engine::Component {
 
     void OnStart() override;
     void OnFrame() override;
+    const engine::FieldTable& Fields() const override;
 
   private:
     void Apply();

@@ -10,9 +10,11 @@
 #include "engine/backends/sdl/desktop_options.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
+#include "engine/scene/scene_file.hpp"
 #include "engine/settings/json_settings_store.hpp"
 #include "game/demo_assets.hpp"
 #include "game/demo_screen_sounds.hpp"
+#include "game/game_components.hpp"
 #include "game/paint_demo_scene.hpp"
 #include "host/ads_provider_connector.hpp"
 #include "host/desktop_ads_provider.hpp"
@@ -76,12 +78,6 @@ int main(int argc, char** argv) {
     }
 
     std::string error;
-    const auto assets = game::LoadDemoAssets(game::AssetFolder(), error);
-    if (!assets) {
-        std::fprintf(stderr, "fingerpaint: %s\n", error.c_str());
-        return EXIT_FAILURE;
-    }
-
     game::SoundMode soundMode = game::SoundMode::Effects;
     if (const char* chosen = std::getenv("FP_SOUND_MODE"); chosen != nullptr) {
         if (const auto mode = game::ParseSoundMode(chosen)) {
@@ -115,18 +111,29 @@ int main(int argc, char** argv) {
     if (parsed.options.showFps) {
         widgets::ShowFrameRate(world);
     }
+    game::RegisterGameComponents(world.Components());
+    world.Assets().SetRoot(game::AssetFolder());
+    // The demo screen is a scene file; the sound manager (kept for the whole run) and the demo's
+    // painting sounds, which follow the sound mode of the command line, are made in code.
     const auto soundFolder = game::AssetFolder() / "sounds";
-    world.RegisterScene(std::string(game::kPaintDemoSceneName), [&](engine::World& w) {
-        // One sound manager for the run: it survives later scene loads.
-        if (sound::SoundManager::Instance(w) == nullptr) {
-            sound::BuildSoundManagerObject(w, app->Audio(), soundFolder);
-        }
-        game::BuildPaintDemoScene(w, *assets);
-        w.CreateObject("DemoScreenSounds").AddComponent<game::DemoScreenSounds>(soundMode);
-    });
-    if (const auto loaded = world.LoadScene(game::kPaintDemoSceneName); !loaded) {
+    engine::SceneFileEntry demo =
+        engine::MakeSceneFileEntry(engine::SceneFilePath(world, game::kPaintDemoSceneName));
+    world.RegisterScene(
+        std::string(game::kPaintDemoSceneName),
+        [&, build = demo.build](engine::World& w) {
+            if (sound::SoundManager::Instance(w) == nullptr) {
+                sound::BuildSoundManagerObject(w, app->Audio(), soundFolder);
+            }
+            build(w);
+            w.CreateObject("DemoScreenSounds").AddComponent<game::DemoScreenSounds>(soundMode);
+        },
+        demo.prepare);
+    const std::string firstScene = parsed.options.scene.empty()
+                                       ? std::string(game::kPaintDemoSceneName)
+                                       : parsed.options.scene;
+    if (const auto loaded = world.LoadScene(firstScene); !loaded) {
         std::fprintf(stderr, "fingerpaint: %s\n", loaded.error.c_str());
-        return EXIT_FAILURE;
+        return parsed.options.scene.empty() ? EXIT_FAILURE : 2;
     }
     const int exitCode = app->Run();
     world.Shutdown();

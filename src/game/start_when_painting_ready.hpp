@@ -11,30 +11,37 @@ namespace game {
 // starts; a demo that installs its picture before that would see it cleared again.
 class StartWhenPaintingReady : public engine::Component {
   public:
-    StartWhenPaintingReady(engine::Ref<paint::Tiskora> paintEngine,
-                           engine::Ref<engine::Component> waiting)
-        : paintEngine_(std::move(paintEngine)), waiting_(std::move(waiting)) {}
+    StartWhenPaintingReady() = default;
+    StartWhenPaintingReady(engine::Ref<paint::Tiskora> engine, engine::Ref<engine::Component> held)
+        : paintEngine(std::move(engine)), waiting(std::move(held)) {}
+
+    engine::Ref<paint::Tiskora> paintEngine;
+    engine::Ref<engine::Component> waiting;
+
+    const engine::FieldTable& Fields() const override {
+        static const auto table = engine::Fields<StartWhenPaintingReady>()
+                                      .Add("paintEngine", &StartWhenPaintingReady::paintEngine)
+                                      .Add("waiting", &StartWhenPaintingReady::waiting)
+                                      .Build();
+        return table;
+    }
 
     void OnCreate() override {
-        if (engine::Component* waiting = waiting_.Get()) {
-            waiting->SetEnabled(false);
+        if (engine::Component* held = waiting.Get()) {
+            held->SetEnabled(false);
         }
     }
 
     void OnFrame() override {
-        const paint::Tiskora* paintEngine = paintEngine_.Get();
-        engine::Component* waiting = waiting_.Get();
-        if (paintEngine == nullptr || waiting == nullptr) {
+        const paint::Tiskora* engine = paintEngine.Get();
+        engine::Component* held = waiting.Get();
+        if (engine == nullptr || held == nullptr) {
             SetEnabled(false);
-        } else if (paintEngine->IsInitialized()) {
-            waiting->SetEnabled(true);
+        } else if (engine->IsInitialized()) {
+            held->SetEnabled(true);
             SetEnabled(false);
         }
     }
-
-  private:
-    engine::Ref<paint::Tiskora> paintEngine_;
-    engine::Ref<engine::Component> waiting_;
 };
 
 }  // namespace game

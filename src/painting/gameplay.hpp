@@ -32,6 +32,7 @@ namespace painting {
 class Gameplay : public engine::Component {
   public:
     static constexpr int kHookOrder = -500;
+    int HookOrder() const override { return kHookOrder; }
 
     // The controller created last; none once it has been destroyed with its scene.
     static Gameplay* Instance();
@@ -61,7 +62,6 @@ class Gameplay : public engine::Component {
 
     static bool IsFingerOverButton(std::int32_t fingerId);
 
-    int HookOrder() const override { return kHookOrder; }
     void OnCreate() override;
     void OnStart() override;
     void OnFrame() override;

@@ -24,8 +24,8 @@ namespace painting {
 class KeepPictureOnResize : public engine::Component {
   public:
     static constexpr int kHookOrder = -1900;
-
     int HookOrder() const override { return kHookOrder; }
+
     void OnFrame() override;
 
   private:

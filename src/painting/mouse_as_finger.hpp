@@ -22,10 +22,10 @@ namespace painting {
 class MouseAsFinger : public engine::Component {
   public:
     static constexpr int kHookOrder = -2000;
+    int HookOrder() const override { return kHookOrder; }
     // The last of the paint engine's finger slots: the backends number real fingers from 0.
     static constexpr std::int32_t kFingerId = paint::Tiskora::kFingerSlots - 1;
 
-    int HookOrder() const override { return kHookOrder; }
     void OnFrame() override;
 
   private:

@@ -22,10 +22,10 @@ namespace painting {
 class ScreenFit : public engine::Component {
   public:
     static constexpr int kHookOrder = -2100;
+    int HookOrder() const override { return kHookOrder; }
 
     std::vector<engine::Ref<engine::RootCanvas>> canvases;
 
-    int HookOrder() const override { return kHookOrder; }
     void OnCreate() override;
     void OnFrame() override;
     const engine::FieldTable& Fields() const override;

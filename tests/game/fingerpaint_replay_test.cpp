@@ -156,4 +156,24 @@ TEST_F(FingerpaintReplay, BadArgumentsAndABadReplayStopWithAClearMessage) {
     EXPECT_NE(text.find("bad.jsonl:2:"), std::string::npos) << text;
 }
 
+TEST_F(FingerpaintReplay, AnUnknownSceneNameListsTheScenesThereAre) {
+    const fs::path log = folder / "scene.log";
+    const std::string command =
+        "XDG_DATA_HOME='" + folder.string() + "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
+        program.string() + "' --headless --frames 2 --scene Nowhere 2>'" + log.string() + "'";
+    EXPECT_NE(std::system(command.c_str()), 0);
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Scene 'Nowhere' is neither"), std::string::npos) << text;
+    EXPECT_NE(text.find("PaintDemo"), std::string::npos) << text;
+    EXPECT_NE(text.find("HomeScene"), std::string::npos) << text;
+}
+
+TEST_F(FingerpaintReplay, AnotherSceneStartsWithTheSceneOption) {
+    const std::string command =
+        "XDG_DATA_HOME='" + folder.string() + "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
+        program.string() + "' --headless --frames 5 --scene HomeScene 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
 }  // namespace

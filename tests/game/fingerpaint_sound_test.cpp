@@ -86,8 +86,11 @@ class FingerpaintSound : public ::testing::TestWithParam<SoundRun> {
 
     std::optional<DiskAudio> Run(const char* mode) {
         const fs::path recording = folder / "out.raw";
+        // Under AddressSanitizer the X libraries behind the window leak a little at exit; the
+        // program's own memory is checked by the other tests.
         const std::string command =
-            "XDG_DATA_HOME='" + (folder / "data").string() + "' FP_SOUND_MODE='" + mode +
+            "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" XDG_DATA_HOME='" +
+            (folder / "data").string() + "' FP_SOUND_MODE='" + mode +
             "' SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + recording.string() + "' xvfb-run -a '" +
             program.string() + "' --replay '" + WriteStroke().string() + "' >'" +
             (folder / "run.log").string() + "' 2>&1";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/platform_services.hpp"
+#include "engine/ui/button.hpp"
 #include "host/ads_manager.hpp"
 #include "host/android_tool.hpp"
 #include "host/call_android_util.hpp"
@@ -81,6 +82,29 @@ TEST_F(DesktopHostTest, TheGrownUpsCornerAndTheAdvertToolFailToTheirCallersOnly)
         host::HostCallError);
     EXPECT_NO_THROW(corner.Quit1());
     EXPECT_TRUE(world.QuitRequested());
+}
+
+TEST_F(DesktopHostTest, EachRefusedButtonOfTheGrownUpsCornerIsOneErrorLineAndTheGameGoesOn) {
+    engine::SceneObject& corner = world.CreateObject("Corner");
+    corner.AddComponent<host::SAHNGXAIN>();
+    struct Case {
+        const char* operation;
+        const char* method;
+    };
+    const Case cases[] = {{"GGG", "chaping"}, {"GnegDuo", "moreGame"}};
+    for (const Case& c : cases) {
+        auto& button = world.CreateObject(c.operation).AddComponent<engine::Button>();
+        button.AddBinding(corner, c.operation);
+        log.Clear();
+        EXPECT_TRUE(button.Click());
+        ASSERT_EQ(log.Entries().size(), 1u) << c.operation;
+        EXPECT_EQ(log.Entries()[0].level, engine::LogLevel::Error);
+        EXPECT_NE(log.Entries()[0].message.find(std::string("Desktop host call ") + c.method),
+                  std::string::npos)
+            << log.Entries()[0].message;
+    }
+    runner.StepFrames(2);
+    EXPECT_FALSE(world.QuitRequested());
 }
 
 }  // namespace

@@ -170,14 +170,18 @@ TEST_F(SoundManagerTest, MusicOperationsWhileMusicIsOffOnlyStopTheRoutines) {
     runner.Step();
     music->Play();  // playing regardless, e.g. started before the switch went off
     manager->Play_PopUpShow(0.05f);
-    for (auto operation :
-         {&SoundManager::Stop_Music, &SoundManager::Pause_Music, &SoundManager::Pause_Music2}) {
-        (manager->*operation)();
-        EXPECT_EQ(manager->RunningRoutineCount(), 0);
+    const auto expectUntouched = [&](const char* operation) {
+        EXPECT_EQ(manager->RunningRoutineCount(), 0) << operation;
         runner.StepFrames(10);
-        EXPECT_TRUE(music->IsPlaying());
-        EXPECT_FLOAT_EQ(music->Volume(), kMusicVolume);
-    }
+        EXPECT_TRUE(music->IsPlaying()) << operation;
+        EXPECT_FLOAT_EQ(music->Volume(), kMusicVolume) << operation;
+    };
+    manager->Stop_Music();
+    expectUntouched("Stop_Music");
+    manager->Pause_Music();
+    expectUntouched("Pause_Music");
+    manager->Pause_Music2();
+    expectUntouched("Pause_Music2");
     EXPECT_FALSE(popUpShow->IsPlaying());
     EXPECT_EQ(popUpShow->PlayCount(), 0);
 }

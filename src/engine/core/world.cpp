@@ -395,7 +395,9 @@ bool World::FindScene(std::string_view name) {
 namespace {
 
 std::string UnknownSceneMessage(std::string_view name, const std::vector<std::string>& known) {
-    std::string message = "Scene '" + std::string(name) + "' is not registered; the scenes are:";
+    std::string message = "Scene '" + std::string(name) +
+                          "' is neither built in code nor a file scenes/" + std::string(name) +
+                          ".json; the scenes are:";
     if (known.empty()) {
         message += " (none)";
     }

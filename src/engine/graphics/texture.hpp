@@ -76,7 +76,8 @@ class Texture {
     void Resize(int width, int height);
     // Reallocates to a new size without clearing and hands back the old bytes, for a caller that
     // computes every new byte from the old ones: it writes all of them before the next Apply().
-    // On failure (std::bad_alloc) nothing changes.
+    // Limits as for the constructor; on failure (std::length_error, std::bad_alloc) nothing
+    // changes.
     RawBytes ResizeForOverwrite(int width, int height);
 
     FilterMode filterMode = FilterMode::Point;

@@ -769,25 +769,28 @@ bool RegisterSceneFile(World& world, std::string name) {
     if (!std::filesystem::is_regular_file(path, ec)) {
         return false;
     }
-    // The preparer reads and checks the file before the scene in play is torn down; the builder
-    // builds what it read.
-    auto prepared = std::make_shared<std::shared_ptr<const SceneFile>>();
-    world.RegisterScene(
-        std::move(name),
-        [prepared](World& w) {
-            if (const std::shared_ptr<const SceneFile> file = std::exchange(*prepared, nullptr)) {
-                file->Build(w);
-            }
-        },
-        [prepared, path](World& w) -> SceneLoadStatus {
-            std::string error;
-            *prepared = SceneFile::Read(path, w, error);
-            if (!*prepared) {
-                return {false, error};
-            }
-            return {};
-        });
+    SceneFileEntry entry = MakeSceneFileEntry(path);
+    world.RegisterScene(std::move(name), std::move(entry.build), std::move(entry.prepare));
     return true;
+}
+
+SceneFileEntry MakeSceneFileEntry(std::filesystem::path path) {
+    auto prepared = std::make_shared<std::shared_ptr<const SceneFile>>();
+    SceneFileEntry entry;
+    entry.build = [prepared](World& world) {
+        if (const std::shared_ptr<const SceneFile> file = std::exchange(*prepared, nullptr)) {
+            file->Build(world);
+        }
+    };
+    entry.prepare = [prepared, path = std::move(path)](World& world) -> SceneLoadStatus {
+        std::string error;
+        *prepared = SceneFile::Read(path, world, error);
+        if (!*prepared) {
+            return {false, error};
+        }
+        return {};
+    };
+    return entry;
 }
 
 std::vector<std::string> SceneFileNames(const World& world) {

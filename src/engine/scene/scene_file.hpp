@@ -40,6 +40,15 @@ class SceneFile {
     std::unique_ptr<SceneFileModel> model_;
 };
 
+// A scene file as a builder and a preparer for World::RegisterScene: the preparer reads and
+// checks the file before the scene in play is torn down, the builder builds what it read. A
+// program may wrap the builder to add objects made in code around the file's.
+struct SceneFileEntry {
+    SceneBuilder build;
+    ScenePreparer prepare;
+};
+SceneFileEntry MakeSceneFileEntry(std::filesystem::path path);
+
 // The file of the scene `name` in the world's asset folder: <assets>/scenes/<name>.json.
 std::filesystem::path SceneFilePath(const World& world, std::string_view name);
 // Registers the scene `name` as the file above (it is read again at each load, so that an edited

@@ -138,7 +138,9 @@ void StampRun(const Stamp& stamp, int row, std::int64_t rowStart, int begin, int
         for (int from = 0; from < count;) {
             const int length =
                 static_cast<int>(std::min<std::int64_t>(cursor.EvenRun(), count - from));
-            paintTested(from, length, {patternBytes + cursor.Offset(), cursor.Stride()});
+            paintTested(
+                from, length,
+                {patternBytes + cursor.Offset(), static_cast<std::ptrdiff_t>(cursor.Stride())});
             cursor.Advance(length);
             from += length;
         }

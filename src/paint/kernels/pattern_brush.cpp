@@ -84,7 +84,8 @@ DabStatus DrawPatternCircle(CanvasView canvas, const PatternCircleSettings& sett
             for (int from = 0; from < count;) {
                 const int length =
                     static_cast<int>(std::min<std::int64_t>(cursor.EvenRun(), count - from));
-                const StridedPixels targets{patternBytes + cursor.Offset(), cursor.Stride()};
+                const StridedPixels targets{patternBytes + cursor.Offset(),
+                                            static_cast<std::ptrdiff_t>(cursor.Stride())};
                 const std::int64_t runFirst = first + from;
                 const auto paint = [&](int n, int runLength) {
                     std::uint8_t* pixel = base + (runFirst + n) * 4;

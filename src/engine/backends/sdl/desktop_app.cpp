@@ -4,6 +4,11 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
+
 #include <cmath>
 #include <optional>
 #include <string>
@@ -19,13 +24,20 @@
 #include "engine/core/world.hpp"
 #include "engine/settings/json_settings_store.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/backends/sdl/web/browser_page.hpp"
+#include "engine/backends/sdl/web/browser_settings_store.hpp"
+#endif
+
 namespace engine {
 
 namespace {
 
 constexpr float kDefaultFrameSeconds = 1.0f / 60.0f;
+#ifndef __EMSCRIPTEN__
 constexpr double kWindowedFrameSeconds = 1.0 / 60.0;
 constexpr double kVsyncWaitShare = 0.25;
+#endif
 
 std::filesystem::path ApplicationFolder() {
     char* base = SDL_GetBasePath();
@@ -69,6 +81,10 @@ struct DesktopApp::Impl {
     void SyncScreenSize();
     InputFrame NextInput();
     bool Finished() const;
+    double Seconds() const;
+    // One frame: time, input, the world's step (which draws), the screenshot, presenting.
+    // Returns how long the present took (0 when nothing was drawn).
+    double RunFrame();
 
     World& world;
     DesktopOptions options;
@@ -89,7 +105,37 @@ struct DesktopApp::Impl {
     bool drewThisFrame = false;
     bool vsync = false;  // a present waits for the display
     FrameStatistics statistics;
+    int exitCode = 0;  // 1 once a file could not be written or read
+    double ticksPerSecond = 1.0;
+    double lastFrameStart = 0.0;
 };
+
+#ifdef __EMSCRIPTEN__
+namespace {
+
+void BrowserFrame(void* data) {
+    auto& app = *static_cast<DesktopApp::Impl*>(data);
+    app.RunFrame();
+    // A page may be closed at any moment: what changed is stored at once.
+    app.world.Settings().SaveIfChanged();
+    if (app.frames == 1) {
+        web::NotifyFirstFrame();
+    }
+    if (app.Finished()) {
+        // main() never continues after the loop in a browser: the end happens here.
+        emscripten_cancel_main_loop();
+        app.world.Shutdown();
+        web::NotifyEnded();
+    }
+}
+
+void RunInBrowser(DesktopApp::Impl& app) {
+    // The locals of main() stay where they are while the browser runs the frames.
+    emscripten_set_main_loop_arg(&BrowserFrame, &app, 0, 1);
+}
+
+}  // namespace
+#endif
 
 bool DesktopApp::Impl::SetUp(std::string& error) {
     Log& log = world.GetLog();
@@ -131,6 +177,15 @@ bool DesktopApp::Impl::SetUp(std::string& error) {
         if (options.fullscreen) {
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         }
+#ifdef __EMSCRIPTEN__
+        // The page's canvas fills the screen: the window is its CSS size, drawn at the device's
+        // pixel density (the engine's screen is in device pixels, as touches are).
+        if (const web::CanvasSize page = web::PageCanvasSize(); page.cssWidth > 0) {
+            width = page.cssWidth;
+            height = page.cssHeight;
+        }
+        flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
         window = SDL_CreateWindow("Fingerpaint", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   width, height, flags);
         if (window == nullptr) {
@@ -170,7 +225,11 @@ bool DesktopApp::Impl::SetUp(std::string& error) {
     world.Assets().SetImageLoader(&LoadPng);
     // Headless runs keep the same file as windowed ones, so that a replay proves what a player's
     // run stores (the start count); tests point $XDG_DATA_HOME at a scratch folder.
+#ifdef __EMSCRIPTEN__
+    world.SetSettings(std::make_unique<web::BrowserSettingsStore>(DesktopApp::SettingsFile(), log));
+#else
     world.SetSettings(std::make_unique<JsonSettingsStore>(DesktopApp::SettingsFile(), log));
+#endif
 
     if (!options.replayFile.empty()) {
         std::string replayError;
@@ -253,74 +312,80 @@ long DesktopApp::DrawnFrameCount() const {
     return impl_->statistics.DrawnFrames();
 }
 
+double DesktopApp::Impl::Seconds() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / ticksPerSecond;
+}
+
+double DesktopApp::Impl::RunFrame() {
+    const double frameStart = Seconds();
+    float dt = kDefaultFrameSeconds;
+    if (options.fixedDt) {
+        dt = *options.fixedDt;
+    } else if (!options.headless && frames > 0) {
+        dt = static_cast<float>(frameStart - lastFrameStart);
+    }
+    lastFrameStart = frameStart;
+
+    SyncScreenSize();
+    InputFrame input = NextInput();
+    if (recorder) {
+        recorder->Write(input);
+    }
+    const bool lastFrame = (options.frames && frames + 1 >= *options.frames) ||
+                           (!options.frames && replay && replay->Finished());
+    if (translator.TakeRedrawRequest() || (lastFrame && !options.screenshotFile.empty())) {
+        sceneRenderer->ForceRedraw();
+    }
+    drewThisFrame = false;
+    world.GetInput().SetFrame(std::move(input));
+    world.Step(dt);
+    ++frames;
+    statistics.AddFrame(frameStart, drewThisFrame);
+
+    if (Finished() && !options.screenshotFile.empty()) {
+        std::string error;
+        if (SaveRendererScreenshot(renderer, width, height, options.screenshotFile, error)) {
+            world.GetLog().Info("screenshot written to " + options.screenshotFile);
+        } else {
+            world.GetLog().Error(error);
+            exitCode = 1;
+        }
+    }
+    // An unchanged picture is neither drawn nor presented; the loop still keeps time.
+    double presentSeconds = 0.0;
+    if (window != nullptr && drewThisFrame) {
+        const double before = Seconds();
+        SDL_RenderPresent(renderer);
+        presentSeconds = Seconds() - before;
+    }
+    return presentSeconds;
+}
+
 int DesktopApp::Run() {
     Impl& app = *impl_;
-    Log& log = app.world.GetLog();
     app.world.Platform().SetKeepScreenAwake(app.world.Platform().KeepScreenAwake());
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    const auto seconds = [ticksPerSecond] {
-        return static_cast<double>(SDL_GetPerformanceCounter()) / ticksPerSecond;
-    };
+    app.ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    app.lastFrameStart = app.Seconds();
+#ifdef __EMSCRIPTEN__
+    // The browser paces the frames (its animation frame); the loop must not block it.
+    RunInBrowser(app);
+    return 0;
+#else
+    Log& log = app.world.GetLog();
     FramePacer pacer(kWindowedFrameSeconds);
-    double last = seconds();
-    int exitCode = 0;
     while (!app.Finished()) {
-        const double frameStart = seconds();
-        float dt = kDefaultFrameSeconds;
-        if (app.options.fixedDt) {
-            dt = *app.options.fixedDt;
-        } else if (!app.options.headless && app.frames > 0) {
-            dt = static_cast<float>(frameStart - last);
+        const double presentSeconds = app.RunFrame();
+        // A run with a fixed frame time is a reproduction and goes as fast as it can.
+        if (app.window == nullptr || app.options.fixedDt) {
+            continue;
         }
-        last = frameStart;
-
-        app.SyncScreenSize();
-        InputFrame input = app.NextInput();
-        if (app.recorder) {
-            app.recorder->Write(input);
-        }
-        const bool lastFrame = (app.options.frames && app.frames + 1 >= *app.options.frames) ||
-                               (!app.options.frames && app.replay && app.replay->Finished());
-        if (app.translator.TakeRedrawRequest() ||
-            (lastFrame && !app.options.screenshotFile.empty())) {
-            app.sceneRenderer->ForceRedraw();
-        }
-        app.drewThisFrame = false;
-        app.world.GetInput().SetFrame(std::move(input));
-        app.world.Step(dt);
-        ++app.frames;
-        app.statistics.AddFrame(frameStart, app.drewThisFrame);
-
-        if (app.Finished() && !app.options.screenshotFile.empty()) {
-            std::string error;
-            if (SaveRendererScreenshot(app.renderer, app.width, app.height,
-                                       app.options.screenshotFile, error)) {
-                log.Info("screenshot written to " + app.options.screenshotFile);
-            } else {
-                log.Error(error);
-                exitCode = 1;
-            }
-        }
-        if (app.window != nullptr) {
-            // An unchanged picture is neither drawn nor presented; the loop still keeps time.
-            double presentSeconds = 0.0;
-            if (app.drewThisFrame) {
-                const double before = seconds();
-                SDL_RenderPresent(app.renderer);
-                presentSeconds = seconds() - before;
-            }
-            // A run with a fixed frame time is a reproduction and goes as fast as it can.
-            if (app.options.fixedDt) {
-                continue;
-            }
-            // Some renderers claim vsync and do not wait (software ones, virtual displays): only a
-            // present that took a good part of a frame counts as paced by the display.
-            if (app.drewThisFrame && app.vsync &&
-                presentSeconds > pacer.PeriodSeconds() * kVsyncWaitShare) {
-                pacer.FramePacedByDisplay(seconds());
-            } else if (const double wait = pacer.WaitAfterFrame(seconds()); wait > 0.0) {
-                SDL_Delay(static_cast<Uint32>(std::lround(wait * 1000.0)));
-            }
+        // Some renderers claim vsync and do not wait (software ones, virtual displays): only a
+        // present that took a good part of a frame counts as paced by the display.
+        if (app.drewThisFrame && app.vsync &&
+            presentSeconds > pacer.PeriodSeconds() * kVsyncWaitShare) {
+            pacer.FramePacedByDisplay(app.Seconds());
+        } else if (const double wait = pacer.WaitAfterFrame(app.Seconds()); wait > 0.0) {
+            SDL_Delay(static_cast<Uint32>(std::lround(wait * 1000.0)));
         }
     }
     const FrameStatistics& stats = app.statistics;
@@ -330,7 +395,8 @@ int DesktopApp::Run() {
                  std::to_string(stats.MeanIntervalSeconds() * 1000.0) + " ms, longest " +
                  std::to_string(stats.LongestIntervalSeconds() * 1000.0) + " ms");
     }
-    return exitCode;
+    return app.exitCode;
+#endif
 }
 
 }  // namespace engine

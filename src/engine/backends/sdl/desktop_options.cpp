@@ -104,6 +104,10 @@ DesktopOptionsResult ParseDesktopOptions(const std::vector<std::string>& argumen
             if (!value(o.replayFile)) {
                 return result;
             }
+        } else if (arg == "--scene") {
+            if (!value(o.scene)) {
+                return result;
+            }
         } else {
             result.error = "unknown argument '" + arg + "' (try --help)";
             return result;
@@ -126,6 +130,8 @@ const char* DesktopOptionsHelp() {
            "  --replay FILE      take the input from JSON lines instead of mouse, touch and keys;\n"
            "                     the run ends after the last line unless --frames says otherwise\n"
            "  --fps              show the frame rate in the top-left corner\n"
+           "  --scene NAME       start on the scene NAME (a scene file of assets/scenes or one\n"
+           "                     built in code) instead of the first one\n"
            "  --verbose, -v      log information messages as well (every fill, every undo\n"
            "                     step, the renderer and the frame pacing at the end); without\n"
            "                     it only warnings and errors are shown\n"

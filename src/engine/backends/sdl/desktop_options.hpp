@@ -19,6 +19,7 @@ struct DesktopOptions {
     std::string replayFile;        // input frames read from JSON lines instead of the devices
     bool showFps = false;          // the frame-rate counter in a corner
     bool verbose = false;          // information messages too, not only warnings and errors
+    std::string scene;             // the scene to start on instead of the first one
     bool help = false;
 };
 

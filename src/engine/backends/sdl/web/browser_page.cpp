@@ -1,0 +1,73 @@
+#include "engine/backends/sdl/web/browser_page.hpp"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+
+namespace engine::web {
+
+namespace {
+
+// The page mounts the same folder before main (Module.preRun in index.html).
+constexpr const char* kPersistentFolder = "/home/web_user/.local/share";
+
+// clang-format off
+EM_JS(void, SyncFolderToBrowser, (), {
+    if (typeof FS === 'undefined' || !FS.syncfs) {
+        return;
+    }
+    FS.syncfs(false, function (error) {
+        if (error) {
+            console.warn('fingerpaint: the settings could not be stored in the browser: ' + error);
+        }
+    });
+});
+
+EM_JS(void, TellPageFirstFrame, (), {
+    if (Module.onGameFirstFrame) {
+        Module.onGameFirstFrame();
+    }
+});
+
+EM_JS(void, TellPageEnded, (), {
+    if (Module.onGameEnded) {
+        Module.onGameEnded();
+    }
+});
+// clang-format on
+
+}  // namespace
+
+std::filesystem::path PersistentFolder() {
+    return kPersistentFolder;
+}
+
+void SyncPersistentFolder() {
+    SyncFolderToBrowser();
+}
+
+void NotifyFirstFrame() {
+    TellPageFirstFrame();
+}
+
+void NotifyEnded() {
+    TellPageEnded();
+}
+
+CanvasSize PageCanvasSize() {
+    double width = 0.0;
+    double height = 0.0;
+    CanvasSize size;
+    if (emscripten_get_element_css_size("#canvas", &width, &height) == EMSCRIPTEN_RESULT_SUCCESS) {
+        size.cssWidth = static_cast<int>(std::lround(width));
+        size.cssHeight = static_cast<int>(std::lround(height));
+    }
+    size.devicePixelRatio = emscripten_get_device_pixel_ratio();
+    if (!(size.devicePixelRatio > 0.0)) {
+        size.devicePixelRatio = 1.0;
+    }
+    return size;
+}
+
+}  // namespace engine::web

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+
+namespace engine::web {
+
+// What the game tells the page around it (web/index.html), and the page's storage.
+
+// The settings folder lives in the browser's IndexedDB: the page mounts it and reads it back
+// before the program starts (see index.html); after a save it is written back.
+std::filesystem::path PersistentFolder();
+void SyncPersistentFolder();
+
+// The first frame is drawn: the page takes its loading bar away.
+void NotifyFirstFrame();
+// The game has quit: the page shows its end screen in place of the canvas.
+void NotifyEnded();
+
+// The size of the page's canvas in CSS pixels, and how many device pixels one of them is.
+struct CanvasSize {
+    int cssWidth = 0;
+    int cssHeight = 0;
+    double devicePixelRatio = 1.0;
+};
+CanvasSize PageCanvasSize();
+
+}  // namespace engine::web

@@ -1,0 +1,206 @@
+// The frame's screens from their scene files, headless, as a player meets them: the intro, the
+// loading screen and the home screen with its popups, the back button and the rate prompt.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/image_file.hpp"
+#include "engine/scene/scene_file.hpp"
+#include "engine/settings/memory_settings_store.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "engine/ui/image.hpp"
+#include "frame/escape_button_manager.hpp"
+#include "frame/frame_fixture.hpp"
+#include "frame/grown_ups_check.hpp"
+#include "frame/menu_manager.hpp"
+#include "frame/rate.hpp"
+#include "game/game_components.hpp"
+#include "support/world_fixture.hpp"
+
+namespace {
+
+class FrameFlowTest : public fp::test::WorldTest {
+  protected:
+    FrameFlowTest() {
+        fp::test::ResetFrameProcessState();
+        game::RegisterGameComponents(world.Components());
+        world.Assets().SetRoot(std::filesystem::path(FP_SOURCE_DIR) / "assets");
+        world.Assets().SetImageLoader(&engine::LoadPng);
+        auto store = std::make_unique<engine::MemorySettingsStore>();
+        settings = store.get();
+        world.SetSettings(std::move(store));
+        auto opener = std::make_unique<engine::HeadlessPlatformServices>();
+        platform = opener.get();
+        world.SetPlatform(std::move(opener));
+    }
+    ~FrameFlowTest() override { fp::test::ResetFrameProcessState(); }
+
+    // From the intro to the home screen, as at a start of the game.
+    void StartTheGame() {
+        ASSERT_TRUE(world.LoadScene("Intro"));
+        for (int frame = 0; frame < 60 * 10 && world.LastLoadedSceneName() != "HomeScene";
+             ++frame) {
+            runner.Step();
+            scenesSeen.push_back(world.LastLoadedSceneName());
+        }
+        ASSERT_EQ(world.LastLoadedSceneName(), "HomeScene");
+    }
+
+    engine::SceneObject* At(const std::string& path) const { return world.FindPath(path); }
+    bool Showing(const std::string& popup) const {
+        engine::SceneObject* object = At("Canvas/PopUps/" + popup);
+        return object != nullptr && object->ActiveSelf();
+    }
+    void Click(const std::string& path) {
+        engine::SceneObject* object = At(path);
+        ASSERT_NE(object, nullptr) << path;
+        ASSERT_TRUE(object->GetComponent<engine::Button>()->Click()) << path;
+    }
+    void PressBack() {
+        engine::InputFrame frame;
+        frame.keysDown = {engine::Key::Escape};
+        runner.Step(frame);
+        runner.StepSeconds(2.1);  // past the back button's lock
+    }
+    std::vector<std::string> Stack() const {
+        return frame::EscapeButtonManager::EscapeButonFunctionStack.Entries();
+    }
+    bool InputBlocked() const {
+        return At("Canvas/BlockAll")->GetComponent<engine::CanvasGroup>()->blocksRaycasts;
+    }
+
+    engine::MemorySettingsStore* settings = nullptr;
+    engine::HeadlessPlatformServices* platform = nullptr;
+    std::vector<std::string> scenesSeen;
+};
+
+TEST_F(FrameFlowTest, TheFirstStartGoesFromTheIntroThroughTheLoadingScreenHome) {
+    StartTheGame();
+    EXPECT_NE(std::find(scenesSeen.begin(), scenesSeen.end(), "Intro"), scenesSeen.end());
+    EXPECT_NE(std::find(scenesSeen.begin(), scenesSeen.end(), "Splash"), scenesSeen.end());
+    EXPECT_EQ(settings->GetInt("appStartedNumber", -1), 1);
+    EXPECT_EQ(Stack(), std::vector<std::string>{"ExitGame"});
+    runner.Step();  // the home screen's start hooks
+    EXPECT_TRUE(InputBlocked()) << "the first visit holds input a moment";
+    runner.StepSeconds(2.0);
+    EXPECT_FALSE(InputBlocked());
+    EXPECT_FALSE(Showing("PopUpRate"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "appStartedNumber 1"));
+    for (const auto& entry : log.Entries()) {
+        EXPECT_NE(entry.level, engine::LogLevel::Error) << entry.message;
+    }
+}
+
+TEST_F(FrameFlowTest, TheLoadingBarNeverFallsBack) {
+    ASSERT_TRUE(world.LoadScene("Splash"));
+    float last = 0.0f;
+    while (world.LastLoadedSceneName() == "Splash") {
+        runner.Step();
+        if (world.LastLoadedSceneName() != "Splash") {
+            break;
+        }
+        const float fill =
+            At("Canvas/ProgressFrame/ProgressBar")->GetComponent<engine::Image>()->FillAmount();
+        EXPECT_GE(fill, last - 1e-6f);
+        last = fill;
+    }
+    EXPECT_GE(last, 0.5f);
+}
+
+TEST_F(FrameFlowTest, TheSixthStartAsksForARatingAndTheBackButtonClosesItThenQuits) {
+    settings->SetInt("appStartedNumber", 5);
+    StartTheGame();
+    runner.StepSeconds(0.6);
+    ASSERT_TRUE(Showing("PopUpRate"));
+    EXPECT_EQ(settings->SavedValues().GetInt("appStartedNumber", -1), 0);
+    runner.StepSeconds(1.2);
+    EXPECT_FALSE(InputBlocked()) << "open: the popup lets input through";
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"ExitGame", "ClosePopUpMenuEsc*PopUpRate"}));
+
+    PressBack();
+    EXPECT_FALSE(Showing("PopUpRate")) << "closed and hidden by its animation";
+    EXPECT_FALSE(InputBlocked());
+    EXPECT_FALSE(world.QuitRequested());
+    PressBack();
+    EXPECT_TRUE(world.QuitRequested());
+}
+
+TEST_F(FrameFlowTest, ARatingLightsTheStarsAsksAGrownUpAndNeverComesBack) {
+    settings->SetInt("appStartedNumber", 7);
+    StartTheGame();
+    runner.StepSeconds(2.0);
+    ASSERT_TRUE(Showing("PopUpRate"));
+    const std::string stars =
+        "Canvas/PopUps/PopUpRate/AnimationHolder/Body/ContentHolder/StarsHolder/";
+    Click(stars + "StarBG4");
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_EQ(
+            At(stars + "StarBG" + std::to_string(i) + "/Star" + std::to_string(i))->ActiveSelf(),
+            i <= 4)
+            << i;
+    }
+    EXPECT_EQ(settings->SavedValues().GetInt("alreadyRated", 0), 1);
+    runner.StepSeconds(0.1);
+    ASSERT_TRUE(Showing("PopUpGrownUps"));
+    EXPECT_TRUE(platform->openedUrls.empty());
+    runner.StepSeconds(1.5);
+    EXPECT_FALSE(Showing("PopUpRate"));
+
+    auto* check = At("Canvas/PopUps/PopUpGrownUps")->GetComponent<frame::GrownUpsCheck>();
+    check->RingPressed(check->TargetRing());
+    runner.StepSeconds(2.1);
+    ASSERT_EQ(platform->openedUrls.size(), 1u);
+    EXPECT_NE(platform->openedUrls[0].find("details?id="), std::string::npos);
+    runner.StepSeconds(1.0);
+    EXPECT_FALSE(Showing("PopUpGrownUps"));
+    EXPECT_FALSE(InputBlocked());
+
+    // The next run, many starts later.
+    fp::test::ResetFrameProcessState();
+    settings->SetInt("appStartedNumber", 30);
+    StartTheGame();
+    runner.StepSeconds(2.0);
+    EXPECT_FALSE(Showing("PopUpRate"));
+}
+
+TEST_F(FrameFlowTest, TheGrownUpsCornerOpensAndEveryWayOutWaitsForTheCheck) {
+    StartTheGame();
+    runner.StepSeconds(2.0);
+    Click("Canvas/GrownUps");
+    runner.StepSeconds(1.1);
+    ASSERT_TRUE(Showing("PopUpShop"));
+    EXPECT_FALSE(InputBlocked());
+    Click("Canvas/PopUps/PopUpShop/AnimationHolder/Body/MoreGames");
+    runner.StepSeconds(0.6);
+    ASSERT_TRUE(Showing("PopUpGrownUps"));
+    auto* check = At("Canvas/PopUps/PopUpGrownUps")->GetComponent<frame::GrownUpsCheck>();
+    EXPECT_NE(check->instruction->text.find("hold"), std::string::npos);
+    PressBack();  // the back button closes the check first
+    EXPECT_FALSE(Showing("PopUpGrownUps"));
+    EXPECT_TRUE(Showing("PopUpShop"));
+    Click("Canvas/PopUps/PopUpShop/AnimationHolder/Body/Close");
+    runner.StepSeconds(1.1);
+    EXPECT_FALSE(Showing("PopUpShop"));
+    EXPECT_EQ(Stack(), std::vector<std::string>{"ExitGame"});
+}
+
+TEST_F(FrameFlowTest, PlayGoesToThePaintingScreenAndBackComesHomeThenQuits) {
+    StartTheGame();
+    runner.StepSeconds(2.0);
+    Click("Canvas/Play");
+    runner.StepFrames(2);
+    ASSERT_EQ(world.LastLoadedSceneName(), "PaintingScene");
+    runner.StepSeconds(3.0);
+    EXPECT_EQ(Stack().front(), "btnHomeClicked");
+    PressBack();
+    runner.StepFrames(2);
+    EXPECT_EQ(world.LastLoadedSceneName(), "HomeScene");
+    EXPECT_EQ(Stack(), std::vector<std::string>{"ExitGame"});
+    PressBack();
+    EXPECT_TRUE(world.QuitRequested());
+}
+
+}  // namespace
