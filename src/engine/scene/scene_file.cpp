@@ -675,7 +675,7 @@ std::shared_ptr<const SceneFile> SceneFile::Parse(std::string_view text, std::st
     }
     try {
         model->document = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number beyond a double's range
         error = model->fileName + ": not JSON (" + Shortened(e.what(), 300) + ")";
         return nullptr;
     }

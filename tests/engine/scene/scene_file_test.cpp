@@ -168,6 +168,8 @@ TEST_F(SceneFileTest, BrokenFilesNameThePlaceAndWhatWasExpected) {
          R"({"objects": [{"name": "A", "components": [{"type": "Probe"}, {"type": "Button",
              "onClick": [{"target": "A", "operation": "Go", "argument": 3}]}]}]})",
          "/objects/0/components/1/onClick/0/operation", "argument of"},
+        {"number beyond a double", R"({"objects": [{"name": "A", "layer": 1e999}]})", "",
+         "not JSON"},
         {"nested 200000 deep",
          R"({"objects": [{"name": "A", "components": [{"type": "Probe", "steps": )" +
              std::string(200000, '[') + std::string(200000, ']') + "}]}]}",
