@@ -14,6 +14,7 @@
 #include "engine/core/component_registry.hpp"
 #include "frame/frame_components.hpp"
 #include "sound/sound_components.hpp"
+#include "support/scene_json.hpp"
 
 namespace {
 
@@ -22,43 +23,8 @@ using nlohmann::json;
 
 const fs::path kAssets = fs::path(FP_SOURCE_DIR) / "assets";
 
-json ReadJson(const fs::path& file) {
-    std::ifstream in(file);
-    return json::parse(in, nullptr, /*allow_exceptions=*/false);
-}
-
-// An object as the scene builds it: its template's children and components merged in.
-json Expand(const json& object, const json& templates) {
-    json out = object;
-    if (object.contains("template")) {
-        const json& base = templates.at(object.at("template").get<std::string>());
-        json components = base.value("components", json::array());
-        for (const json& own : object.value("components", json::array())) {
-            bool merged = false;
-            for (json& c : components) {
-                if (c.at("type") == own.at("type")) {
-                    c.update(own);
-                    merged = true;
-                }
-            }
-            if (!merged) {
-                components.push_back(own);
-            }
-        }
-        out["components"] = components;
-        json children = base.value("children", json::array());
-        for (const json& own : object.value("children", json::array())) {
-            children.push_back(own);
-        }
-        out["children"] = children;
-    }
-    json expanded = json::array();
-    for (const json& child : out.value("children", json::array())) {
-        expanded.push_back(Expand(child, templates));
-    }
-    out["children"] = expanded;
-    return out;
-}
+using testing_support::ExpandTemplates;
+using testing_support::ReadJson;
 
 struct SceneFile {
     std::vector<json> roots;
@@ -72,7 +38,7 @@ struct SceneFile {
         }
         const json templates = file.value("templates", json::object());
         for (const json& object : file.at("objects")) {
-            scene.roots.push_back(Expand(object, templates));
+            scene.roots.push_back(ExpandTemplates(object, templates));
         }
         return scene;
     }

@@ -16,6 +16,7 @@
 #include "frame/frame_components.hpp"
 #include "painting/mini_game_painting.hpp"
 #include "painting/painting_components.hpp"
+#include "support/scene_json.hpp"
 
 namespace {
 
@@ -24,42 +25,8 @@ using nlohmann::json;
 
 const fs::path kAssets = fs::path(FP_SOURCE_DIR) / "assets";
 
-json ReadJson(const fs::path& file) {
-    std::ifstream in(file);
-    return json::parse(in, nullptr, /*allow_exceptions=*/false);
-}
-
-// An object with its template's tag and components merged in, as the scene builds it.
-json Expand(const json& object, const json& templates) {
-    json out = object;
-    if (object.contains("template")) {
-        const json& base = templates.at(object.at("template").get<std::string>());
-        json components = base.value("components", json::array());
-        for (const json& own : object.value("components", json::array())) {
-            bool merged = false;
-            for (json& c : components) {
-                if (c.at("type") == own.at("type")) {
-                    c.update(own);
-                    merged = true;
-                }
-            }
-            if (!merged) {
-                components.push_back(own);
-            }
-        }
-        out["components"] = components;
-        if (!out.contains("tag") && base.contains("tag")) {
-            out["tag"] = base.at("tag");
-        }
-    }
-    out["components"] = out.value("components", json::array());
-    json children = json::array();
-    for (const json& child : out.value("children", json::array())) {
-        children.push_back(Expand(child, templates));
-    }
-    out["children"] = children;
-    return out;
-}
+using testing_support::ExpandTemplates;
+using testing_support::ReadJson;
 
 class PaintingSceneFile : public ::testing::Test {
   protected:
@@ -71,7 +38,7 @@ class PaintingSceneFile : public ::testing::Test {
         }
         const json templates = file.value("templates", json::object());
         for (const json& object : file.at("objects")) {
-            roots.push_back(Expand(object, templates));
+            roots.push_back(ExpandTemplates(object, templates));
         }
         frame::RegisterFrameComponents(registry);
         painting::RegisterPaintingComponents(registry);

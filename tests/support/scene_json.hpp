@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+namespace testing_support {
+
+// A JSON file as read by the scene loader's tests; a discarded value when it is not JSON.
+nlohmann::json ReadJson(const std::filesystem::path& file);
+
+// An object of a scene file as the loader builds it, for tests that read the files' contract:
+// its template's keys under its own, components of the same type merged, children of the same
+// name merged, the rest added; then the same for every child. Components and children are
+// always arrays in the result.
+nlohmann::json ExpandTemplates(const nlohmann::json& object, const nlohmann::json& templates);
+
+}  // namespace testing_support
