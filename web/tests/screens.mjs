@@ -1,6 +1,36 @@
 // Where things are on the screens the browser tests play, in CSS pixels of a 1280 × 800 page.
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// Waits until the canvas pixel at (x, y) satisfies `test` (the screen shows what comes next),
+// looking every 100 ms for at most `timeoutMs`.
+async function waitForPixel(game, [x, y], test, what, timeoutMs = 20000) {
+  const started = Date.now();
+  for (;;) {
+    const png = await game.page.locator('#canvas').screenshot({ clip: { x, y, width: 1, height: 1 } });
+    const rgb = await game.page.evaluate(async (base64) => {
+      const image = new Image();
+      image.src = 'data:image/png;base64,' + base64;
+      await image.decode();
+      const c = document.createElement('canvas');
+      c.width = 1;
+      c.height = 1;
+      const g = c.getContext('2d');
+      g.drawImage(image, 0, 0);
+      return Array.from(g.getImageData(0, 0, 1, 1).data.slice(0, 3));
+    }, png.toString('base64'));
+    if (test(rgb)) {
+      return;
+    }
+    if (Date.now() - started > timeoutMs) {
+      throw new Error(`the screen never showed ${what} (pixel ${rgb} at ${x}, ${y})`);
+    }
+    await pause(100);
+  }
+}
+
+const isCream = ([r, g, b]) => r > 230 && g > 220 && b > 180 && b < 245;
+const isWhite = ([r, g, b]) => r > 245 && g > 245 && b > 245;
+
 export async function tap(game, [x, y]) {
   await game.cdp.send('Input.dispatchTouchEvent',
                       { type: 'touchStart', touchPoints: [{ x, y, id: 0 }] });
@@ -16,11 +46,14 @@ export const paintingScreen = {
   async prepareMultiTouch(game) {
     // The screen's opening sequence and each button's block time run in game time, which falls
     // behind the clock when a loaded machine draws few frames: the waits are generous.
-    await pause(3000);
+    // The sound-mode popup opens after the screen's opening block; the tap waits for its panel.
+    await waitForPixel(game, [640, 280], isCream, 'the sound-mode popup');
+    await pause(1500);
     await tap(game, [860, 395]);       // sound mode: effects (closes the popup)
-    await pause(2000);
+    await waitForPixel(game, [640, 280], isWhite, 'the white picture once the popup closed');
+    await pause(1500);
     await tap(game, [1204, 334]);      // two fingers: multi-touch
-    await pause(2000);
+    await pause(1500);
   },
   // Separate vertical lanes over the picture, clear of the buttons, one per finger.
   strokeLanes(fingers) {
