@@ -6,7 +6,8 @@ const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 async function waitForPixel(game, [x, y], test, what, timeoutMs = 20000) {
   const started = Date.now();
   for (;;) {
-    const png = await game.page.locator('#canvas').screenshot({ clip: { x, y, width: 1, height: 1 } });
+    // The canvas fills the page from its top-left corner: page and canvas points are the same.
+    const png = await game.page.screenshot({ clip: { x, y, width: 1, height: 1 } });
     const rgb = await game.page.evaluate(async (base64) => {
       const image = new Image();
       image.src = 'data:image/png;base64,' + base64;
