@@ -9,26 +9,16 @@
 
 #include "engine/graphics/image_file.hpp"
 
+#include "program_run_fixture.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 // Runs the real program headless on a recorded session and reads its screenshot back.
-class FingerpaintReplay : public ::testing::Test {
+class FingerpaintReplay : public game_tests::ProgramRunTest {
   protected:
-    void SetUp() override {
-        program = fs::path(FP_BINARY_DIR) / "src" / "fingerpaint";
-        if (!fs::exists(program)) {
-            GTEST_FAIL() << "build the fingerpaint program first: " << program;
-        }
-        // Test name and process id: tests of this suite run in parallel processes.
-        folder = fs::temp_directory_path() /
-                 ("fp_replay_" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                  "_" + std::to_string(getpid()));
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    FingerpaintReplay() : ProgramRunTest("fp_replay_") {}
 
     static std::string Frame(bool down, bool held, bool up, double x, double y) {
         std::ostringstream line;
@@ -81,9 +71,6 @@ class FingerpaintReplay : public ::testing::Test {
     static engine::Rgba8 At(const engine::Texture& picture, int x, int y) {
         return engine::ToRgba8(picture.GetPixel(x, y));
     }
-
-    fs::path program;
-    fs::path folder;
 };
 
 TEST_F(FingerpaintReplay, AStrokeAndAFillShowInTheScreenshotTheSameEveryTime) {

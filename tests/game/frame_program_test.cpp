@@ -11,24 +11,15 @@
 #include <sstream>
 #include <string>
 
+#include "program_run_fixture.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-class FrameProgramTest : public ::testing::Test {
+class FrameProgramTest : public game_tests::ProgramRunTest {
   protected:
-    void SetUp() override {
-        program = fs::path(FP_BINARY_DIR) / "src" / "fingerpaint";
-        if (!fs::exists(program)) {
-            GTEST_FAIL() << "build the fingerpaint program first: " << program;
-        }
-        folder = fs::temp_directory_path() /
-                 ("fp_frame_program_" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                  "_" + std::to_string(getpid()));
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    FrameProgramTest() : ProgramRunTest("fp_frame_program_") {}
 
     static std::string Idle(int frames) {
         std::string lines;
@@ -74,9 +65,6 @@ class FrameProgramTest : public ::testing::Test {
         std::ifstream in(folder / "fingerpaint" / "settings.json");
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-
-    fs::path program;
-    fs::path folder;
 };
 
 TEST_F(FrameProgramTest, FromTheIntroToPaintingAndBackOutCountingEachStart) {

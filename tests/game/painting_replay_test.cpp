@@ -13,6 +13,8 @@
 
 #include "engine/graphics/image_file.hpp"
 
+#include "program_run_fixture.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -24,20 +26,9 @@ struct Finger {
     double y;
 };
 
-class PaintingReplay : public ::testing::Test {
+class PaintingReplay : public game_tests::ProgramRunTest {
   protected:
-    void SetUp() override {
-        program = fs::path(FP_BINARY_DIR) / "src" / "fingerpaint";
-        if (!fs::exists(program)) {
-            GTEST_FAIL() << "build the fingerpaint program first: " << program;
-        }
-        folder = fs::temp_directory_path() /
-                 ("fp_painting_replay_" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                  "_" + std::to_string(getpid()));
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    PaintingReplay() : ProgramRunTest("fp_painting_replay_") {}
 
     // One frame of the session: these touches (screen pixels, origin bottom-left).
     void Frame(std::vector<Finger> fingers = {}) {
@@ -104,8 +95,6 @@ class PaintingReplay : public ::testing::Test {
     }
     static bool White(engine::Rgba8 c) { return c.r > 245 && c.g > 245 && c.b > 245; }
 
-    fs::path program;
-    fs::path folder;
     std::ostringstream session;
 };
 
