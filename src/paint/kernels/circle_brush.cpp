@@ -52,22 +52,18 @@ DabStatus DrawCircle(CanvasView canvas, const CircleBrushSettings& settings, int
     const LockRegionView lock = settings.lock;
     const std::int64_t lockLimit = lock.PixelLimit();
     std::uint8_t* const base = canvas.pixels.data();
-    const std::int64_t width = canvas.width;
 
     ForEachDiscRow(
         canvas.width, canvas.height, x, y, settings.radius, [&](int py, int firstX, int lastX) {
             if (additive) {
                 PrefetchDiscRowAhead(base, canvas.width, canvas.height, py, firstX, lastX);
             }
-            const std::int64_t rowStart = std::int64_t{py} * width;
-            std::int64_t last = rowStart + lastX;
-            if (last >= lockLimit) {
-                last = lockLimit - 1;
-            }
-            const std::int64_t first = rowStart + firstX;
-            if (first > last) {
+            const DiscRowPixels row =
+                DiscRowPixelsBelow(canvas.width, py, firstX, lastX, lockLimit);
+            if (row.Empty()) {
                 return;
             }
+            const std::int64_t first = row.first;
             const auto paintRun = [&](std::int64_t firstIndex, int count) {
                 std::uint8_t* pixel = base + firstIndex * 4;
                 if (additive) {
@@ -76,7 +72,7 @@ DabStatus DrawCircle(CanvasView canvas, const CircleBrushSettings& settings, int
                     CopyRun(pixel, count, color);
                 }
             };
-            const int count = static_cast<int>(last - first + 1);
+            const int count = row.Count();
             if (!lock.enabled) {
                 paintRun(first, count);
                 return;

@@ -38,6 +38,21 @@ void ForEachDiscRow(int width, int height, int x, int y, std::int64_t radius, Ro
     }
 }
 
+// The pixel indices (row-major, from 0) of disc row py's columns firstX..lastX, cut at
+// `pixelLimit`: only pixels below it can be painted. Empty when none of them are.
+struct DiscRowPixels {
+    std::int64_t first = 0;
+    std::int64_t last = -1;
+    bool Empty() const { return first > last; }
+    int Count() const { return static_cast<int>(last - first + 1); }
+};
+
+inline DiscRowPixels DiscRowPixelsBelow(int width, int py, int firstX, int lastX,
+                                        std::int64_t pixelLimit) {
+    const std::int64_t rowStart = std::int64_t{py} * width;
+    return {rowStart + firstX, std::min<std::int64_t>(rowStart + lastX, pixelLimit - 1)};
+}
+
 // Asks the cache for bytes [first, first + length) ahead of a read-modify-write, one request per
 // cache line. A blend must read every pixel before it writes it, and the rows of a dab lie a
 // canvas row apart, too far for the processor to guess; asking for all of them at once lets the

@@ -62,23 +62,19 @@ DabStatus DrawPatternCircle(CanvasView canvas, const PatternCircleSettings& sett
     const std::int64_t lockLimit = lock.PixelLimit();
     std::uint8_t* const base = canvas.pixels.data();
     const std::uint8_t* const patternBytes = pattern.bytes.data();
-    const std::int64_t width = canvas.width;
 
     ForEachDiscRow(
         canvas.width, canvas.height, x, y, settings.radius, [&](int py, int firstX, int lastX) {
             if (additive) {
                 PrefetchDiscRowAhead(base, canvas.width, canvas.height, py, firstX, lastX);
             }
-            const std::int64_t rowStart = std::int64_t{py} * width;
-            std::int64_t last = rowStart + lastX;
-            if (last >= lockLimit) {
-                last = lockLimit - 1;
-            }
-            const std::int64_t first = rowStart + firstX;
-            if (first > last) {
+            const DiscRowPixels row =
+                DiscRowPixelsBelow(canvas.width, py, firstX, lastX, lockLimit);
+            if (row.Empty()) {
                 return;
             }
-            const int count = static_cast<int>(last - first + 1);
+            const std::int64_t first = row.first;
+            const int count = row.Count();
             // Pattern pixels come in runs of even steps through the pattern bytes.
             PatternRowCursor cursor = CursorAt(pattern, firstX, py);
             for (int from = 0; from < count;) {
