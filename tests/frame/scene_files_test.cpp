@@ -82,18 +82,7 @@ struct SceneFile {
     }
 
     void ForEach(const std::function<void(const json&, const std::string&)>& visit) const {
-        std::function<void(const json&, const std::string&)> walk = [&](const json& object,
-                                                                        const std::string& at) {
-            const std::string path = at.empty() ? object.at("name").get<std::string>()
-                                                : at + "/" + object.at("name").get<std::string>();
-            visit(object, path);
-            for (const json& child : object.at("children")) {
-                walk(child, path);
-            }
-        };
-        for (const json& root : roots) {
-            walk(root, "");
-        }
+        testing_support::ForEachObjectPath(roots, visit);
     }
 };
 

@@ -68,4 +68,20 @@ json ExpandTemplates(const json& object, const json& templates) {
     return out;
 }
 
+void ForEachObjectPath(const std::vector<json>& roots,
+                       const std::function<void(const json&, const std::string&)>& visit) {
+    std::function<void(const json&, const std::string&)> walk = [&](const json& object,
+                                                                    const std::string& at) {
+        const std::string path = at.empty() ? object.at("name").get<std::string>()
+                                            : at + "/" + object.at("name").get<std::string>();
+        visit(object, path);
+        for (const json& child : object.at("children")) {
+            walk(child, path);
+        }
+    };
+    for (const json& root : roots) {
+        walk(root, "");
+    }
+}
+
 }  // namespace testing_support

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -14,5 +17,10 @@ nlohmann::json ReadJson(const std::filesystem::path& file);
 // name merged, the rest added; then the same for every child. Components and children are
 // always arrays in the result.
 nlohmann::json ExpandTemplates(const nlohmann::json& object, const nlohmann::json& templates);
+
+// Calls visit(object, path) for every expanded object below `roots`, parents first; the path is
+// the names from the root, "Canvas/PopUps/PopUpRate".
+void ForEachObjectPath(const std::vector<nlohmann::json>& roots,
+                       const std::function<void(const nlohmann::json&, const std::string&)>& visit);
 
 }  // namespace testing_support
