@@ -36,7 +36,6 @@ struct Stamp {
     std::int64_t lockLimit = 0;
     std::uint8_t constantTarget[4] = {};
     float constantWeight = 0.0f;
-    const std::array<float, 256>* alphaWeights = &AlphaWeights();
 };
 
 bool IsOutlineBlack(const std::uint8_t* pixel) {
@@ -73,7 +72,6 @@ void StampRun(const Stamp& stamp, int row, std::int64_t rowStart, int begin, int
     const bool testBlack = stamp.testBlack;
     const LockRegionView lock = stamp.lock;
     const float constantWeight = stamp.constantWeight;
-    const float* const alphaWeights = stamp.alphaWeights->data();
     std::uint8_t constantTarget[4];
     std::memcpy(constantTarget, stamp.constantTarget, 4);
 
@@ -110,7 +108,8 @@ void StampRun(const Stamp& stamp, int row, std::int64_t rowStart, int begin, int
             }
         } else if constexpr (mode == WriteMode::BlendByBrushAlpha) {
             const StridedPixels alphas{brushPixel + static_cast<std::ptrdiff_t>(first) * 4, 4};
-            LerpRunByAlpha(p, length, targets, alphas, alphaWeights);
+            // Strength 1: the weight is the brush pixel's alpha / 255.
+            LerpRunByScaledAlpha(p, length, targets, alphas, 1.0f);
         } else if (targets.stride == 0) {
             LerpRunTowardColor(p, length, targets.first, constantWeight);
         } else {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 namespace paint::kernels {
@@ -39,10 +38,10 @@ inline void LerpPixel(std::uint8_t* pixel, const std::uint8_t* target, float t) 
     }
 }
 
-// alpha / 255 for every byte value: the weight of a brush pixel blended by its own alpha.
-const std::array<float, 256>& AlphaWeights();
-
-// (strength * alpha) / 255, clamped, for every alpha: the weight of a pattern pixel.
-std::array<float, 256> StrengthTimesAlphaWeights(float strength);
+// The weight of a pixel blended by an alpha: (strength * alpha) / 255, in that order, clamped. With
+// strength 1 it is exactly alpha / 255, a brush pixel's weight by its own alpha.
+inline float ScaledAlphaWeight(float strength, std::uint8_t alpha) {
+    return ClampWeight(strength * static_cast<float>(alpha) / 255.0f);
+}
 
 }  // namespace paint::kernels

@@ -81,22 +81,40 @@ inline __m128i LoadFour(StridedPixels pixels, std::ptrdiff_t n) {
                           Load4(pixels.At(n + 3)));
 }
 
+// ClampWeight(strength * alpha / 255) for the alphas (byte 3) of four pixels, the scalar weight's
+// operations in its order: max(t, 0) gives 0 for a NaN (the second operand wins) and for -0.
+inline __m128 ScaledAlphaWeights(__m128i pixels, __m128 strength) {
+    const __m128 alpha = _mm_cvtepi32_ps(_mm_srli_epi32(pixels, 24));
+    const __m128 t = _mm_div_ps(_mm_mul_ps(strength, alpha), _mm_set1_ps(255.0f));
+    return _mm_min_ps(_mm_max_ps(t, _mm_setzero_ps()), _mm_set1_ps(1.0f));
+}
+
+// Where a run's targets and weights come from, fixed for the run.
+struct ScaledAlphaRun {
+    StridedPixels targets;
+    StridedPixels alphas;
+    bool alphasAreTargets = false;  // the weights come from the targets' own alphas
+    float strength = 1.0f;
+};
+
 // The same with per-pixel targets and weights, for pixels n..n+3 of the run.
-inline __m128i ByAlpha4(const std::uint8_t* p, StridedPixels targets, __m128 constantTo,
-                        StridedPixels alphas, std::ptrdiff_t n, const float* weightOfAlpha) {
-    const __m128 t =
-        _mm_setr_ps(weightOfAlpha[alphas.At(n)[3]], weightOfAlpha[alphas.At(n + 1)[3]],
-                    weightOfAlpha[alphas.At(n + 2)[3]], weightOfAlpha[alphas.At(n + 3)[3]]);
+inline __m128i ScaledAlpha4(const std::uint8_t* p, const ScaledAlphaRun& run, __m128 constantTo,
+                            std::ptrdiff_t n) {
     const FourPixels from = Widen(Load16(p));
     __m128 to[4];
-    if (targets.stride == 0) {
+    __m128i alphaPixels;
+    if (run.targets.stride == 0) {
         to[0] = to[1] = to[2] = to[3] = constantTo;
+        alphaPixels = LoadFour(run.alphas, n);
     } else {
-        const FourPixels colors = Widen(LoadFour(targets, n));
+        const __m128i targetBytes = LoadFour(run.targets, n);
+        const FourPixels colors = Widen(targetBytes);
         for (int k = 0; k < 4; ++k) {
             to[k] = _mm_cvtepi32_ps(colors.p[k]);
         }
+        alphaPixels = run.alphasAreTargets ? targetBytes : LoadFour(run.alphas, n);
     }
+    const __m128 t = ScaledAlphaWeights(alphaPixels, _mm_set1_ps(run.strength));
     return Narrow(
         LerpInts(from.p[0], to[0], Broadcast<0>(t)), LerpInts(from.p[1], to[1], Broadcast<1>(t)),
         LerpInts(from.p[2], to[2], Broadcast<2>(t)), LerpInts(from.p[3], to[3], Broadcast<3>(t)));
@@ -130,11 +148,19 @@ void TowardColorScalar(std::uint8_t* pixels, int count, const std::uint8_t* targ
     }
 }
 
-void ByAlphaScalar(std::uint8_t* pixels, int count, StridedPixels targets, StridedPixels alphas,
-                   const float* weightOfAlpha) {
+void ScaledAlphaScalar(std::uint8_t* pixels, int count, StridedPixels targets, StridedPixels alphas,
+                       float strength) {
     for (int n = 0; n < count; ++n) {
         LerpPixel(pixels + static_cast<std::ptrdiff_t>(n) * 4, targets.At(n),
-                  weightOfAlpha[alphas.At(n)[3]]);
+                  ScaledAlphaWeight(strength, alphas.At(n)[3]));
+    }
+}
+
+void OwnAlphaScalar(std::uint8_t* pixels, int count, WrappedPixels targets, float strength) {
+    for (int n = 0; n < count; ++n) {
+        const std::uint8_t* target = targets.At(n);
+        LerpPixel(pixels + static_cast<std::ptrdiff_t>(n) * 4, target,
+                  ScaledAlphaWeight(strength, target[3]));
     }
 }
 
@@ -151,25 +177,53 @@ void TowardColorSse2(std::uint8_t* pixels, int count, const std::uint8_t* target
     }
 }
 
-void ByAlphaSse2(std::uint8_t* pixels, int count, StridedPixels targets, StridedPixels alphas,
-                 const float* weightOfAlpha) {
+ScaledAlphaRun MakeScaledAlphaRun(StridedPixels targets, StridedPixels alphas, float strength) {
+    return {targets, alphas,
+            targets.stride != 0 && alphas.first == targets.first && alphas.stride == targets.stride,
+            strength};
+}
+
+void ScaledAlphaSse2(std::uint8_t* pixels, int count, StridedPixels targets, StridedPixels alphas,
+                     float strength) {
+    const ScaledAlphaRun run = MakeScaledAlphaRun(targets, alphas, strength);
     // Read once: the stores through `pixels` could otherwise alias the colour.
     const __m128 constantTo = ColorToFloats(targets.first);
     const int done = RunInRounds<4>(
         count,
+        [&](int offset) { return ScaledAlpha4(pixels + offset, run, constantTo, offset / 4); },
+        [&](int offset, __m128i bytes) { Store16(pixels + offset, bytes); });
+    if (done == 0) {
+        ScaledAlphaScalar(pixels, count, targets, alphas, strength);
+    }
+}
+
+void OwnAlphaSse2(std::uint8_t* pixels, int count, WrappedPixels targets, float strength) {
+    const __m128 strength4 = _mm_set1_ps(strength);
+    const int done = RunInRounds<4>(
+        count,
         [&](int offset) {
-            return ByAlpha4(pixels + offset, targets, constantTo, alphas, offset / 4,
-                            weightOfAlpha);
+            const std::ptrdiff_t n = offset / 4;
+            const __m128i targetBytes =
+                _mm_setr_epi32(Load4(targets.At(n)), Load4(targets.At(n + 1)),
+                               Load4(targets.At(n + 2)), Load4(targets.At(n + 3)));
+            const FourPixels from = Widen(Load16(pixels + offset));
+            const FourPixels to = Widen(targetBytes);
+            const __m128 t = ScaledAlphaWeights(targetBytes, strength4);
+            return Narrow(LerpInts(from.p[0], _mm_cvtepi32_ps(to.p[0]), Broadcast<0>(t)),
+                          LerpInts(from.p[1], _mm_cvtepi32_ps(to.p[1]), Broadcast<1>(t)),
+                          LerpInts(from.p[2], _mm_cvtepi32_ps(to.p[2]), Broadcast<2>(t)),
+                          LerpInts(from.p[3], _mm_cvtepi32_ps(to.p[3]), Broadcast<3>(t)));
         },
         [&](int offset, __m128i bytes) { Store16(pixels + offset, bytes); });
     if (done == 0) {
-        ByAlphaScalar(pixels, count, targets, alphas, weightOfAlpha);
+        OwnAlphaScalar(pixels, count, targets, strength);
     }
 }
 
 // ---- Eight pixels per round (AVX2, when the processor has it) ----
 
 #define FP_AVX2 __attribute__((target("avx2")))
+#define FP_INLINE inline __attribute__((always_inline))
 
 // Bytes 0..7 (two pixels) of `bytes` as eight 32-bit channels.
 FP_AVX2 inline __m256i WidenTwo(__m128i bytes) {
@@ -213,34 +267,91 @@ FP_AVX2 inline __m256i TowardColor8(const std::uint8_t* p, __m256 to, __m256 t) 
                    LerpInts8(from.pair[2], to, t), LerpInts8(from.pair[3], to, t));
 }
 
-FP_AVX2 inline __m256i ByAlpha8(const std::uint8_t* p, StridedPixels targets, __m256 constantTo,
-                                StridedPixels alphas, std::ptrdiff_t n,
-                                const float* weightOfAlpha) {
+// Pixels n..n+7 of `pixels`: one load when neighbours, else four bytes at a time.
+FP_AVX2 FP_INLINE __m256i LoadEight(StridedPixels pixels, std::ptrdiff_t n) {
+    if (pixels.stride == 4) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels.At(n)));
+    }
+    return _mm256_set_m128i(LoadFour(pixels, n + 4), LoadFour(pixels, n));
+}
+
+FP_AVX2 FP_INLINE __m256 ScaledAlphaWeights8(__m256i pixels, __m256 strength) {
+    const __m256 alpha = _mm256_cvtepi32_ps(_mm256_srli_epi32(pixels, 24));
+    const __m256 t = _mm256_div_ps(_mm256_mul_ps(strength, alpha), _mm256_set1_ps(255.0f));
+    return _mm256_min_ps(_mm256_max_ps(t, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
+}
+
+FP_AVX2 FP_INLINE __m256i ScaledAlpha8(const std::uint8_t* p, const ScaledAlphaRun& run,
+                                       __m256 constantTo, __m256 strength, std::ptrdiff_t n) {
     // Spreads weights 2k and 2k + 1 over the channels of pixel pair k.
     const __m256i pairWeights[4] = {
         _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1), _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3),
         _mm256_setr_epi32(4, 4, 4, 4, 5, 5, 5, 5), _mm256_setr_epi32(6, 6, 6, 6, 7, 7, 7, 7)};
-    const __m256 weights =
-        _mm256_setr_ps(weightOfAlpha[alphas.At(n)[3]], weightOfAlpha[alphas.At(n + 1)[3]],
-                       weightOfAlpha[alphas.At(n + 2)[3]], weightOfAlpha[alphas.At(n + 3)[3]],
-                       weightOfAlpha[alphas.At(n + 4)[3]], weightOfAlpha[alphas.At(n + 5)[3]],
-                       weightOfAlpha[alphas.At(n + 6)[3]], weightOfAlpha[alphas.At(n + 7)[3]]);
     const EightPixels from = WidenEight(p);
     __m256 to[4];
-    if (targets.stride == 0) {
+    __m256i alphaPixels;
+    if (run.targets.stride == 0) {
         to[0] = to[1] = to[2] = to[3] = constantTo;
+        alphaPixels = LoadEight(run.alphas, n);
     } else {
-        const EightPixels colors = WidenEight(LoadFour(targets, n), LoadFour(targets, n + 4));
+        const __m256i targetBytes = LoadEight(run.targets, n);
+        const EightPixels colors = WidenEight(_mm256_castsi256_si128(targetBytes),
+                                              _mm256_extracti128_si256(targetBytes, 1));
         for (int k = 0; k < 4; ++k) {
             to[k] = _mm256_cvtepi32_ps(colors.pair[k]);
         }
+        alphaPixels = run.alphasAreTargets ? targetBytes : LoadEight(run.alphas, n);
     }
+    const __m256 weights = ScaledAlphaWeights8(alphaPixels, strength);
     __m256i result[4];
     for (int k = 0; k < 4; ++k) {
         result[k] =
             LerpInts8(from.pair[k], to[k], _mm256_permutevar8x32_ps(weights, pairWeights[k]));
     }
     return Narrow8(result[0], result[1], result[2], result[3]);
+}
+
+// Pixels n..n+7 of the tiled image: their offsets wrapped once, then fetched together.
+FP_AVX2 FP_INLINE __m256i GatherEight(WrappedPixels pixels, std::ptrdiff_t n) {
+    const __m256i offsets = _mm256_add_epi32(
+        _mm256_set1_epi32(pixels.rowOffset),
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels.columnOffsets + n)));
+    const __m256i past = _mm256_cmpgt_epi32(offsets, _mm256_set1_epi32(pixels.length - 1));
+    const __m256i wrapped =
+        _mm256_sub_epi32(offsets, _mm256_and_si256(past, _mm256_set1_epi32(pixels.length)));
+    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(pixels.bytes), wrapped, 1);
+}
+
+FP_AVX2 FP_INLINE __m256i OwnAlpha8(const std::uint8_t* p, WrappedPixels targets, __m256 strength,
+                                    std::ptrdiff_t n) {
+    const __m256i pairWeights[4] = {
+        _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1), _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3),
+        _mm256_setr_epi32(4, 4, 4, 4, 5, 5, 5, 5), _mm256_setr_epi32(6, 6, 6, 6, 7, 7, 7, 7)};
+    const __m256i targetBytes = GatherEight(targets, n);
+    const EightPixels from = WidenEight(p);
+    const EightPixels to =
+        WidenEight(_mm256_castsi256_si128(targetBytes), _mm256_extracti128_si256(targetBytes, 1));
+    const __m256 weights = ScaledAlphaWeights8(targetBytes, strength);
+    __m256i result[4];
+    for (int k = 0; k < 4; ++k) {
+        result[k] = LerpInts8(from.pair[k], _mm256_cvtepi32_ps(to.pair[k]),
+                              _mm256_permutevar8x32_ps(weights, pairWeights[k]));
+    }
+    return Narrow8(result[0], result[1], result[2], result[3]);
+}
+
+FP_AVX2 void OwnAlphaAvx2(std::uint8_t* pixels, int count, WrappedPixels targets, float strength) {
+    if (count < 8) {
+        OwnAlphaSse2(pixels, count, targets, strength);
+        return;
+    }
+    const __m256 strength8 = _mm256_set1_ps(strength);
+    const std::ptrdiff_t lastPixel = count - 8;
+    const __m256i last = OwnAlpha8(pixels + lastPixel * 4, targets, strength8, lastPixel);
+    for (std::ptrdiff_t n = 0; n + 8 <= count; n += 8) {
+        Store32(pixels + n * 4, OwnAlpha8(pixels + n * 4, targets, strength8, n));
+    }
+    Store32(pixels + lastPixel * 4, last);
 }
 
 FP_AVX2 void TowardColorAvx2(std::uint8_t* pixels, int count, const std::uint8_t* target,
@@ -261,26 +372,28 @@ FP_AVX2 void TowardColorAvx2(std::uint8_t* pixels, int count, const std::uint8_t
     Store32(pixels + lastOffset, last);
 }
 
-FP_AVX2 void ByAlphaAvx2(std::uint8_t* pixels, int count, StridedPixels targets,
-                         StridedPixels alphas, const float* weightOfAlpha) {
+FP_AVX2 void ScaledAlphaAvx2(std::uint8_t* pixels, int count, StridedPixels targets,
+                             StridedPixels alphas, float strength) {
     if (count < 8) {
-        ByAlphaSse2(pixels, count, targets, alphas, weightOfAlpha);
+        ScaledAlphaSse2(pixels, count, targets, alphas, strength);
         return;
     }
+    const ScaledAlphaRun run = MakeScaledAlphaRun(targets, alphas, strength);
     // Read once: the stores through `pixels` could otherwise alias the colour.
     const __m128 color = ColorToFloats(targets.first);
     const __m256 constantTo = _mm256_set_m128(color, color);
+    const __m256 strength8 = _mm256_set1_ps(strength);
     const std::ptrdiff_t lastPixel = count - 8;
     const __m256i last =
-        ByAlpha8(pixels + lastPixel * 4, targets, constantTo, alphas, lastPixel, weightOfAlpha);
+        ScaledAlpha8(pixels + lastPixel * 4, run, constantTo, strength8, lastPixel);
     for (std::ptrdiff_t n = 0; n + 8 <= count; n += 8) {
-        Store32(pixels + n * 4,
-                ByAlpha8(pixels + n * 4, targets, constantTo, alphas, n, weightOfAlpha));
+        Store32(pixels + n * 4, ScaledAlpha8(pixels + n * 4, run, constantTo, strength8, n));
     }
     Store32(pixels + lastPixel * 4, last);
 }
 
 #undef FP_AVX2
+#undef FP_INLINE
 
 bool HasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
@@ -303,16 +416,28 @@ void LerpRunTowardColor(std::uint8_t* pixels, int count, const std::uint8_t* tar
 #endif
 }
 
-void LerpRunByAlpha(std::uint8_t* pixels, int count, StridedPixels targets, StridedPixels alphas,
-                    const float* weightOfAlpha) {
+void LerpRunByScaledAlpha(std::uint8_t* pixels, int count, StridedPixels targets,
+                          StridedPixels alphas, float strength) {
 #if defined(__SSE2__)
     if (HasAvx2()) {
-        ByAlphaAvx2(pixels, count, targets, alphas, weightOfAlpha);
+        ScaledAlphaAvx2(pixels, count, targets, alphas, strength);
     } else {
-        ByAlphaSse2(pixels, count, targets, alphas, weightOfAlpha);
+        ScaledAlphaSse2(pixels, count, targets, alphas, strength);
     }
 #else
-    ByAlphaScalar(pixels, count, targets, alphas, weightOfAlpha);
+    ScaledAlphaScalar(pixels, count, targets, alphas, strength);
+#endif
+}
+
+void LerpRunByOwnAlpha(std::uint8_t* pixels, int count, WrappedPixels targets, float strength) {
+#if defined(__SSE2__)
+    if (HasAvx2()) {
+        OwnAlphaAvx2(pixels, count, targets, strength);
+    } else {
+        OwnAlphaSse2(pixels, count, targets, strength);
+    }
+#else
+    OwnAlphaScalar(pixels, count, targets, strength);
 #endif
 }
 

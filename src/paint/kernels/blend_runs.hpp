@@ -22,8 +22,32 @@ struct StridedPixels {
 };
 
 // `count` pixels from `pixels` on, pixel n toward the colour at targets.At(n) with the weight
-// weightOfAlpha[alpha], alpha being byte 3 of the pixel at alphas.At(n).
-void LerpRunByAlpha(std::uint8_t* pixels, int count, StridedPixels targets, StridedPixels alphas,
-                    const float* weightOfAlpha);
+// ScaledAlphaWeight(strength, alpha), alpha being byte 3 of the pixel at alphas.At(n); the weights
+// too are computed several at once, by the same float operations in the same order.
+void LerpRunByScaledAlpha(std::uint8_t* pixels, int count, StridedPixels targets,
+                          StridedPixels alphas, float strength);
+
+// Pixels of a tiled image along one canvas row: pixel n is the four bytes at
+// bytes + rowOffset + columnOffsets[n], less `length` when that sum reaches it. rowOffset and
+// every column offset are multiples of 4 below `length`, which is at most the bytes there are.
+struct WrappedPixels {
+    const std::uint8_t* bytes = nullptr;
+    const std::int32_t* columnOffsets = nullptr;
+    std::int32_t rowOffset = 0;
+    std::int32_t length = 0;
+
+    const std::uint8_t* At(std::ptrdiff_t n) const {
+        const std::int32_t offset = rowOffset + columnOffsets[n];
+        return bytes + (offset >= length ? offset - length : offset);
+    }
+    WrappedPixels From(std::ptrdiff_t n) const {
+        return {bytes, columnOffsets + n, rowOffset, length};
+    }
+};
+
+// `count` pixels from `pixels` on, pixel n toward targets.At(n) with the weight
+// ScaledAlphaWeight(strength, its alpha): a pattern blended by its own alpha. The targets are
+// fetched eight at once where the processor can.
+void LerpRunByOwnAlpha(std::uint8_t* pixels, int count, WrappedPixels targets, float strength);
 
 }  // namespace paint::kernels

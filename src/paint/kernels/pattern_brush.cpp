@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "paint/kernels/allowed_runs.hpp"
 #include "paint/kernels/blend.hpp"
@@ -30,6 +31,59 @@ PatternRowCursor CursorAt(const PatternImage& pattern, int px, int py) {
                             pattern.LookupLength());
 }
 
+// Dabs up to this many columns wide blend through a table of column offsets; wider ones walk the
+// pattern in even runs.
+constexpr int kMaxOffsetColumns = 512;
+
+// The pattern's column offsets under canvas columns firstColumn.., as the row cursor steps
+// through them: (pattern column * column stride) mod lookup length, the column wrapping at the
+// pattern width.
+void FillColumnOffsets(const PatternImage& pattern, int firstColumn, std::span<std::int32_t> out) {
+    const std::int64_t columns = pattern.width;
+    PatternRowCursor cursor(0, PatternCoordinate(firstColumn, pattern.width), columns, columns * 4,
+                            pattern.LookupLength());
+    for (std::int32_t& offset : out) {
+        offset = static_cast<std::int32_t>(cursor.Offset());
+        cursor.Next();
+    }
+}
+
+// A blend by the pattern's own alpha, every row as one run: its targets fetched by the column
+// offsets, so that the pattern's edges do not cut the row into short runs.
+void BlendThroughColumnOffsets(CanvasView canvas, const PatternCircleSettings& settings,
+                               const PatternImage& pattern, int x, int y, int firstColumn,
+                               std::span<std::int32_t> offsets) {
+    FillColumnOffsets(pattern, firstColumn, offsets);
+    const LockRegionView lock = settings.lock;
+    const std::int64_t lockLimit = lock.PixelLimit();
+    const float strength = settings.brushAlphaStrength;
+    std::uint8_t* const base = canvas.pixels.data();
+    const auto length = static_cast<std::int32_t>(pattern.LookupLength());
+    ForEachDiscRow(
+        canvas.width, canvas.height, x, y, settings.radius, [&](int py, int firstX, int lastX) {
+            PrefetchDiscRowAhead(base, canvas.width, canvas.height, py, firstX, lastX);
+            const DiscRowPixels row =
+                DiscRowPixelsBelow(canvas.width, py, firstX, lastX, lockLimit);
+            if (row.Empty()) {
+                return;
+            }
+            const WrappedPixels targets{
+                pattern.bytes.data(), offsets.data() + (firstX - firstColumn),
+                static_cast<std::int32_t>(PatternCoordinate(py, pattern.width) * 4), length};
+            const std::int64_t first = row.first;
+            const int count = row.Count();
+            if (!lock.enabled) {
+                LerpRunByOwnAlpha(base + first * 4, count, targets, strength);
+                return;
+            }
+            ForEachAllowedRun(
+                count, [&](int n) { return lock.AllowsBelowLimit(first + n); },
+                [&](int n, int runLength) {
+                    LerpRunByOwnAlpha(base + (first + n) * 4, runLength, targets.From(n), strength);
+                });
+        });
+}
+
 }  // namespace
 
 std::size_t PatternOffsetAt(const PatternImage& pattern, int px, int py) {
@@ -55,9 +109,23 @@ DabStatus DrawPatternCircle(CanvasView canvas, const PatternCircleSettings& sett
     }
 
     const bool additive = settings.useAdditiveColors;
-    const std::array<float, 256> weights =
-        additive ? StrengthTimesAlphaWeights(settings.brushAlphaStrength)
-                 : std::array<float, 256>{};
+    const float strength = settings.brushAlphaStrength;
+    if (additive) {
+        // The widest disc row spans radius - 1 columns on each side of x.
+        const std::int64_t reach = std::int64_t{settings.radius} - 1;
+        const std::int64_t firstColumn = std::max<std::int64_t>(x - reach, 0);
+        const std::int64_t lastColumn = std::min<std::int64_t>(x + reach, canvas.width - 1);
+        if (firstColumn > lastColumn) {
+            return DabStatus::Done;
+        }
+        if (lastColumn - firstColumn < kMaxOffsetColumns) {
+            std::int32_t offsets[kMaxOffsetColumns];
+            BlendThroughColumnOffsets(
+                canvas, settings, pattern, x, y, static_cast<int>(firstColumn),
+                std::span(offsets, static_cast<std::size_t>(lastColumn - firstColumn + 1)));
+            return DabStatus::Done;
+        }
+    }
     const LockRegionView lock = settings.lock;
     const std::int64_t lockLimit = lock.PixelLimit();
     std::uint8_t* const base = canvas.pixels.data();
@@ -87,7 +155,7 @@ DabStatus DrawPatternCircle(CanvasView canvas, const PatternCircleSettings& sett
                     std::uint8_t* pixel = base + (runFirst + n) * 4;
                     const StridedPixels source = targets.From(n);
                     if (additive) {
-                        LerpRunByAlpha(pixel, runLength, source, source, weights.data());
+                        LerpRunByScaledAlpha(pixel, runLength, source, source, strength);
                         return;
                     }
                     for (int k = 0; k < runLength; ++k) {

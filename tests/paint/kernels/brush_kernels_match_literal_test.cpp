@@ -157,6 +157,49 @@ TEST(BrushKernelsMatchLiteral, PatternCircleDabsAndPoints) {
     }
 }
 
+// Pattern blends on wide canvases: patterns up to 70 pixels a side (wider than tall as well, so
+// that the lookup wraps within a row), dabs wider than 512 columns, and strengths that make the
+// weight infinite or NaN.
+TEST(BrushKernelsMatchLiteral, PatternBlendsWideDabsLargePatterns) {
+    engine::Random random(41);
+    const float strengths[] = {std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity(),
+                               std::numeric_limits<float>::quiet_NaN(),
+                               1e-40f,
+                               255.0f,
+                               0.75f};
+    for (int iteration = 0; iteration < 60; ++iteration) {
+        TestCanvas canvas(random.Range(300, 1400), random.Range(4, 40));
+        FillRandomly(canvas, random);
+        const std::vector<std::uint8_t> lockMask = RandomLockMask(random, canvas.bytes.size() / 4);
+        PatternBuffer pattern;
+        pattern.width = random.Range(1, 71);
+        pattern.height = random.Range(0, 2) == 0 ? pattern.width : random.Range(1, 71);
+        pattern.bytes.resize(static_cast<std::size_t>(pattern.width * pattern.height * 4));
+        for (auto& byte : pattern.bytes) {
+            byte = testing::InterestingByte(random);
+        }
+        PatternCircleSettings settings;
+        settings.radius = random.Range(0, 3) == 0 ? random.Range(257, 700) : random.Range(1, 60);
+        settings.useAdditiveColors = true;
+        settings.brushAlphaStrength =
+            random.Range(0, 2) == 0 ? strengths[random.Range(0, 6)] : RandomStrength(random);
+        settings.canDrawOnBlack = true;
+        settings.lock = {random.Range(0, 3) == 0, lockMask};
+        TestCanvas expected = canvas;
+        for (int dab = 0; dab < 3; ++dab) {
+            const int x = RandomCoordinate(random, canvas.width, settings.radius + 5);
+            const int y = RandomCoordinate(random, canvas.height, 5);
+            DrawPatternCircle(canvas.View(), settings, pattern.View(), x, y);
+            literal::DrawPatternCircleLiteral(expected.View(), settings, pattern.View(), x, y);
+            ASSERT_EQ(canvas.bytes, expected.bytes)
+                << Describe("pattern blend", iteration, canvas.width, canvas.height, x, y)
+                << " radius " << settings.radius << " pattern " << pattern.width << "x"
+                << pattern.height << " strength " << settings.brushAlphaStrength;
+        }
+    }
+}
+
 TEST(BrushKernelsMatchLiteral, BitmapBrushStamps) {
     engine::Random random(37);
     for (int iteration = 0; iteration < 500; ++iteration) {
