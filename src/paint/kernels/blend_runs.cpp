@@ -372,6 +372,49 @@ FP_AVX2 void TowardColorAvx2(std::uint8_t* pixels, int count, const std::uint8_t
     Store32(pixels + lastOffset, last);
 }
 
+// Asks for the bytes of `run` ahead of its read-modify-write, one request per cache line.
+inline void PrefetchRun(const std::uint8_t* base, PixelRun run) {
+    constexpr std::int64_t kLine = 64;
+    const std::uint8_t* first = base + run.first * 4;
+    const std::int64_t length = std::int64_t{run.count} * 4;
+    for (std::int64_t offset = 0; offset < length; offset += kLine) {
+        __builtin_prefetch(first + offset, 1);
+    }
+    __builtin_prefetch(first + length - 1, 1);
+}
+
+FP_AVX2 void TowardColorRunsAvx2(std::uint8_t* base, std::span<const PixelRun> runs,
+                                 const std::uint8_t* target, float weight) {
+    constexpr std::size_t kAhead = 4;
+    const __m128 color = ColorToFloats(target);
+    // Read once: the stores through `base` could otherwise alias the colour.
+    std::uint8_t targetCopy[4];
+    std::memcpy(targetCopy, target, 4);
+    const __m256 to = _mm256_set_m128(color, color);
+    const __m256 t = _mm256_set1_ps(weight);
+    for (std::size_t i = 0; i < std::min(kAhead, runs.size()); ++i) {
+        PrefetchRun(base, runs[i]);
+    }
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (i + kAhead < runs.size()) {
+            PrefetchRun(base, runs[i + kAhead]);
+        }
+        std::uint8_t* const pixels = base + runs[i].first * 4;
+        const int count = runs[i].count;
+        if (count < 8) {
+            TowardColorSse2(pixels, count, targetCopy, weight);
+            continue;
+        }
+        const std::ptrdiff_t lastOffset = static_cast<std::ptrdiff_t>(count - 8) * 4;
+        const __m256i last = TowardColor8(pixels + lastOffset, to, t);
+        for (int n = 0; n + 8 <= count; n += 8) {
+            std::uint8_t* p = pixels + static_cast<std::ptrdiff_t>(n) * 4;
+            Store32(p, TowardColor8(p, to, t));
+        }
+        Store32(pixels + lastOffset, last);
+    }
+}
+
 FP_AVX2 void ScaledAlphaAvx2(std::uint8_t* pixels, int count, StridedPixels targets,
                              StridedPixels alphas, float strength) {
     if (count < 8) {
@@ -414,6 +457,21 @@ void LerpRunTowardColor(std::uint8_t* pixels, int count, const std::uint8_t* tar
 #else
     TowardColorScalar(pixels, count, target, weight);
 #endif
+}
+
+void LerpRunsTowardColor(std::uint8_t* base, std::span<const PixelRun> runs,
+                         const std::uint8_t* target, float weight) {
+#if defined(__SSE2__)
+    if (HasAvx2()) {
+        TowardColorRunsAvx2(base, runs, target, weight);
+        return;
+    }
+#endif
+    std::uint8_t targetCopy[4];
+    std::memcpy(targetCopy, target, 4);
+    for (const PixelRun run : runs) {
+        LerpRunTowardColor(base + run.first * 4, run.count, targetCopy, weight);
+    }
 }
 
 void LerpRunByScaledAlpha(std::uint8_t* pixels, int count, StridedPixels targets,

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace paint::kernels {
 
@@ -10,6 +12,17 @@ namespace paint::kernels {
 
 // `count` pixels from `pixels` on, each toward the same `target` with the same weight.
 void LerpRunTowardColor(std::uint8_t* pixels, int count, const std::uint8_t* target, float weight);
+
+// `count` neighbouring canvas pixels from pixel index `first` on.
+struct PixelRun {
+    std::int64_t first = 0;
+    int count = 0;
+};
+
+// LerpRunTowardColor on every run, the pixels of pixel index i at base + i * 4; the colour and
+// weight are set up once for all of them, and each run's pixels are asked for a few runs ahead.
+void LerpRunsTowardColor(std::uint8_t* base, std::span<const PixelRun> runs,
+                         const std::uint8_t* target, float weight);
 
 // Pixels `stride` bytes apart from `first` on: 4 for neighbours, 0 for one pixel used for all,
 // a pattern's column step for pattern pixels.

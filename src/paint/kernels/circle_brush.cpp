@@ -1,6 +1,7 @@
 #include "paint/kernels/circle_brush.hpp"
 
 #include <cstring>
+#include <span>
 
 #include "paint/kernels/allowed_runs.hpp"
 #include "paint/kernels/blend.hpp"
@@ -53,34 +54,55 @@ DabStatus DrawCircle(CanvasView canvas, const CircleBrushSettings& settings, int
     const std::int64_t lockLimit = lock.PixelLimit();
     std::uint8_t* const base = canvas.pixels.data();
 
-    ForEachDiscRow(
-        canvas.width, canvas.height, x, y, settings.radius, [&](int py, int firstX, int lastX) {
-            if (additive) {
-                PrefetchDiscRowAhead(base, canvas.width, canvas.height, py, firstX, lastX);
-            }
-            const DiscRowPixels row =
-                DiscRowPixelsBelow(canvas.width, py, firstX, lastX, lockLimit);
-            if (row.Empty()) {
-                return;
-            }
-            const std::int64_t first = row.first;
-            const auto paintRun = [&](std::int64_t firstIndex, int count) {
-                std::uint8_t* pixel = base + firstIndex * 4;
-                if (additive) {
-                    LerpRunTowardColor(pixel, count, target, weight);
-                } else {
-                    CopyRun(pixel, count, color);
+    if (!additive) {
+        ForEachDiscRow(
+            canvas.width, canvas.height, x, y, settings.radius, [&](int py, int firstX, int lastX) {
+                const DiscRowPixels row =
+                    DiscRowPixelsBelow(canvas.width, py, firstX, lastX, lockLimit);
+                if (row.Empty()) {
+                    return;
                 }
-            };
-            const int count = row.Count();
-            if (!lock.enabled) {
-                paintRun(first, count);
-                return;
-            }
-            ForEachAllowedRun(
-                count, [&](int n) { return lock.AllowsBelowLimit(first + n); },
-                [&](int n, int length) { paintRun(first + n, length); });
-        });
+                const std::int64_t first = row.first;
+                if (!lock.enabled) {
+                    CopyRun(base + first * 4, row.Count(), color);
+                    return;
+                }
+                ForEachAllowedRun(
+                    row.Count(), [&](int n) { return lock.AllowsBelowLimit(first + n); },
+                    [&](int n, int length) { CopyRun(base + (first + n) * 4, length, color); });
+            });
+        return DabStatus::Done;
+    }
+
+    // A blend reads before it writes: the runs are collected and blended together, so that the
+    // next ones are fetched while one is blended.
+    constexpr int kBatch = 64;
+    PixelRun runs[kBatch];
+    int pending = 0;
+    const auto blend = [&](std::int64_t firstIndex, int count) {
+        runs[pending++] = {firstIndex, count};
+        if (pending == kBatch) {
+            LerpRunsTowardColor(base, std::span(runs, kBatch), target, weight);
+            pending = 0;
+        }
+    };
+    ForEachDiscRow(canvas.width, canvas.height, x, y, settings.radius,
+                   [&](int py, int firstX, int lastX) {
+                       const DiscRowPixels row =
+                           DiscRowPixelsBelow(canvas.width, py, firstX, lastX, lockLimit);
+                       if (row.Empty()) {
+                           return;
+                       }
+                       const std::int64_t first = row.first;
+                       if (!lock.enabled) {
+                           blend(first, row.Count());
+                           return;
+                       }
+                       ForEachAllowedRun(
+                           row.Count(), [&](int n) { return lock.AllowsBelowLimit(first + n); },
+                           [&](int n, int length) { blend(first + n, length); });
+                   });
+    LerpRunsTowardColor(base, std::span(runs, static_cast<std::size_t>(pending)), target, weight);
     return DabStatus::Done;
 }
 
