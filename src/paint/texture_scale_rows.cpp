@@ -92,6 +92,37 @@ __attribute__((target("avx2"))) void LerpRowsToBytesAvx2(const float* top, const
     LerpRowsToBytesSse2(top + x * 4, bottom + x * 4, weight, pixels - x, out + x * 4);
 }
 
+// GatherRow eight pixels at a time: the same float sums, truncated (every index is below 2^26,
+// far inside 32 bits), capped at the row's last pixel. The indexes never fall from left to
+// right, so when the eight lie within eight neighbouring source pixels (always, when enlarging)
+// those are loaded at once and put in place; otherwise they are fetched one by one.
+__attribute__((target("avx2"))) std::size_t GatherRowAvx2(std::span<const std::uint8_t> source,
+                                                          float rowStart, std::ptrdiff_t rowLast,
+                                                          const float* offsets, std::size_t pixels,
+                                                          std::uint8_t* out) {
+    const __m256 start = _mm256_set1_ps(rowStart);
+    const __m256i last = _mm256_set1_epi32(static_cast<std::int32_t>(rowLast));
+    const int* const base = reinterpret_cast<const int*>(source.data());
+    const auto sourcePixels = static_cast<std::int64_t>(source.size() / 4);
+    std::size_t x = 0;
+    for (; x + 8 <= pixels; x += 8) {
+        const __m256i column = _mm256_min_epi32(
+            _mm256_cvttps_epi32(_mm256_add_ps(start, _mm256_loadu_ps(offsets + x))), last);
+        const std::int32_t first = _mm256_cvtsi256_si32(column);
+        const std::int32_t eighth = _mm256_extract_epi32(column, 7);
+        __m256i bytes;
+        if (eighth - first < 8 && std::int64_t{first} + 8 <= sourcePixels) {
+            const __m256i near = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + first));
+            bytes = _mm256_permutevar8x32_epi32(near,
+                                                _mm256_sub_epi32(column, _mm256_set1_epi32(first)));
+        } else {
+            bytes = _mm256_i32gather_epi32(base, column, 4);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x * 4), bytes);
+    }
+    return x;
+}
+
 bool HasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
@@ -172,11 +203,21 @@ void LerpRowsToBytes(std::span<const float> top, std::span<const float> bottom, 
 }
 
 void GatherRow(std::span<const std::uint8_t> source, float rowStart, std::ptrdiff_t rowLast,
-               std::span<const float> offsets, std::span<std::uint8_t> out) {
+               std::span<const float> offsets, std::span<std::uint8_t> out, VectorWidth width) {
     const std::size_t pixels = std::min(offsets.size(), out.size() / 4);
     const std::uint8_t* in = source.data();
     std::uint8_t* result = out.data();
-    for (std::size_t x = 0; x < pixels; ++x) {
+    std::size_t x = 0;
+#if defined(__SSE2__)
+    // Within the texture limits every pixel index fits the vector lanes; stay scalar otherwise.
+    if (width == VectorWidth::Widest && HasAvx2() &&
+        static_cast<std::ptrdiff_t>(source.size() / 4) <= (std::ptrdiff_t{1} << 30)) {
+        x = GatherRowAvx2(source, rowStart, rowLast, offsets.data(), pixels, result);
+    }
+#else
+    static_cast<void>(width);
+#endif
+    for (; x < pixels; ++x) {
         const auto column = static_cast<std::ptrdiff_t>(rowStart + offsets[x]);
         std::memcpy(result + x * 4, in + std::min(column, rowLast) * 4, 4);
     }

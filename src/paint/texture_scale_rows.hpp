@@ -36,7 +36,8 @@ void LerpRowsToBytes(std::span<const float> top, std::span<const float> bottom, 
 // Point scaling of one result row: pixel x copies source pixel
 // min(trunc(rowStart + offsets[x]), rowLast), the sum in float; `source` is the whole source.
 void GatherRow(std::span<const std::uint8_t> source, float rowStart, std::ptrdiff_t rowLast,
-               std::span<const float> offsets, std::span<std::uint8_t> out);
+               std::span<const float> offsets, std::span<std::uint8_t> out,
+               VectorWidth width = VectorWidth::Widest);
 
 // True when VectorWidth::Widest is wider than the baseline on this processor.
 bool HasWiderVectors();

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -52,6 +54,51 @@ TEST(TextureScaleRows, VerticalPassEqualsTheScalarRuleOnEveryVectorWidth) {
             LerpRowsToBytes(top, bottom, weight, out, width);
             EXPECT_EQ(out, expected)
                 << pixels << " pixels, " << (width == VectorWidth::Widest ? "widest" : "baseline");
+        }
+    }
+}
+
+// Point rows pick min(trunc(rowStart + offset), rowLast) on both vector widths, for every row
+// length, ratios up and down, and row starts far up a tall source where the float sum rounds
+// past the row's end.
+TEST(TextureScaleRows, PointRowEqualsTheScalarRuleOnEveryVectorWidth) {
+    engine::Random random(29);
+    for (int iteration = 0; iteration < 300; ++iteration) {
+        const int sourceWidth = random.Range(1, 60);
+        const int sourceHeight =
+            random.Range(0, 4) == 0 ? random.Range(100000, 400000) : random.Range(1, 50);
+        const int pixels = random.Range(0, 41);
+        const float ratio =
+            static_cast<float>(sourceWidth) / static_cast<float>(random.Range(1, 90));
+        // Only the chosen row and its neighbours are filled; the rest stays zero.
+        const int row = random.Range(0, sourceHeight);
+        std::vector<std::uint8_t> source(static_cast<std::size_t>(sourceWidth) * sourceHeight * 4);
+        for (int i = std::max(0, row - 1) * sourceWidth * 4;
+             i < std::min(sourceHeight, row + 2) * sourceWidth * 4; ++i) {
+            source[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(random.Range(0, 256));
+        }
+        std::vector<float> offsets(static_cast<std::size_t>(pixels));
+        for (int x = 0; x < pixels; ++x) {
+            offsets[static_cast<std::size_t>(x)] = ratio * static_cast<float>(x);
+        }
+        const std::ptrdiff_t rowFirst = std::ptrdiff_t{row} * sourceWidth;
+        const std::ptrdiff_t rowLast = rowFirst + sourceWidth - 1;
+        const auto rowStart = static_cast<float>(rowFirst);
+        std::vector<std::uint8_t> expected(static_cast<std::size_t>(pixels) * 4);
+        for (int x = 0; x < pixels; ++x) {
+            const auto column =
+                static_cast<std::ptrdiff_t>(rowStart + offsets[static_cast<std::size_t>(x)]);
+            for (int c = 0; c < 4; ++c) {
+                expected[static_cast<std::size_t>(x * 4 + c)] =
+                    source[static_cast<std::size_t>(std::min(column, rowLast) * 4 + c)];
+            }
+        }
+        for (const VectorWidth width : {VectorWidth::Baseline, VectorWidth::Widest}) {
+            std::vector<std::uint8_t> out(expected.size(), 0xAB);
+            GatherRow(source, rowStart, rowLast, offsets, out, width);
+            EXPECT_EQ(out, expected) << pixels << " pixels from a " << sourceWidth << " x "
+                                     << sourceHeight << " source, row " << row << ", "
+                                     << (width == VectorWidth::Widest ? "widest" : "baseline");
         }
     }
 }
