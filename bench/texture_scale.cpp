@@ -1,8 +1,10 @@
 // 1024 x 1024 -> 2048 x 2048: the threaded scaler on one and on all processors against the
 // step-by-step rules on one thread, point scaling against one memcpy of the result and, when
 // OpenCV is found, bilinear against cv::resize (INTER_LINEAR on CV_32FC4) on the same pixels.
-// Bilinear also runs on 2, 4 and 8 threads to show how it scales. Prints the ratios and whether
-// each target is met at the end; with --benchmark_repetitions the medians are used.
+// Bilinear also runs on 2, 4 and 8 threads to show how it scales, and beside it runs the floor of
+// any scaler that starts its workers per call: those workers only writing the result. Prints the
+// ratios and whether each target is met at the end; with --benchmark_repetitions the medians are
+// used.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.hpp"
@@ -86,6 +89,45 @@ void BM_MemcpyResult(benchmark::State& state) {
     }
 }
 
+// The floor under any scaler whose workers are started per call: the workers started and joined
+// the way the scaler does it, with its slices, each only writing its rows of a fresh result-sized
+// buffer (not cleared, as the texture's new bytes are not), the calling thread doing the last
+// slice. BM_StartWorkers is the same with nothing written.
+template <bool write>
+void RunWorkers(benchmark::State& state) {
+    const int processors = static_cast<int>(state.range(0));
+    const std::vector<paint::TextureScale::ThreadData> slices =
+        paint::TextureScale::Slices(processors, kResult);
+    constexpr std::size_t kRowBytes = std::size_t{kResult} * 4;
+    for (auto _ : state) {
+        engine::Texture::RawBytes result;
+        result.resize(kResultBytes);
+        const auto slice = [&result](paint::TextureScale::ThreadData rows) {
+            if constexpr (write) {
+                std::memset(result.data() + static_cast<std::size_t>(rows.start) * kRowBytes, 0x5a,
+                            static_cast<std::size_t>(rows.end - rows.start) * kRowBytes);
+            }
+        };
+        {
+            std::vector<std::jthread> workers;
+            for (std::size_t i = 0; i + 1 < slices.size(); ++i) {
+                workers.emplace_back(slice, slices[i]);
+            }
+            slice(slices.back());
+        }
+        benchmark::DoNotOptimize(result.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_ParallelWriteResult(benchmark::State& state) {
+    RunWorkers<true>(state);
+}
+
+void BM_StartWorkers(benchmark::State& state) {
+    RunWorkers<false>(state);
+}
+
 BENCHMARK(BM_Literal)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Bilinear)
     ->Arg(1)
@@ -97,6 +139,12 @@ BENCHMARK(BM_Bilinear)
     ->UseRealTime();
 BENCHMARK(BM_Point)->Arg(1)->Arg(AllProcessors())->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MemcpyResult)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ParallelWriteResult)
+    ->Arg(1)
+    ->Arg(AllProcessors())
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_StartWorkers)->Arg(AllProcessors())->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #if defined(FP_HAVE_OPENCV)
 // The same source pixels as floats 0..1, converted once outside the timing; the result matrix is
@@ -173,6 +221,26 @@ int main(int argc, char** argv) {
     if (one > 0.0 && many > 0.0) {
         std::printf("bilinear one thread / all processors = %.2f  (target >= 8: %s)\n", one / many,
                     verdict(one / many >= 8.0));
+    }
+    // The ceiling of that ratio with workers started per call: even a scaling that cost nothing
+    // beyond writing its result would take the parallel write's time on all processors.
+    const double writeAll = time("BM_ParallelWriteResult/" + all);
+    const double start = time("BM_StartWorkers/" + all);
+    if (many > 0.0 && writeAll > 0.0) {
+        std::printf("bilinear all processors / parallel write of the result = %.2f\n",
+                    many / writeAll);
+    }
+    if (one > 0.0 && writeAll > 0.0) {
+        std::printf(
+            "ceiling of one thread / all processors: bilinear one thread / parallel write of the "
+            "result on all = %.2f  (8 %s reachable with workers started per call)\n",
+            one / writeAll, one / writeAll >= 8.0 ? "is" : "is not");
+    }
+    if (start > 0.0 && writeAll > 0.0) {
+        std::printf(
+            "of the parallel write, starting and joining the %d workers takes %.2f ms of "
+            "%.2f ms\n",
+            AllProcessors() - 1, start, writeAll);
     }
     const double memcpyTime = time("BM_MemcpyResult");
     for (const std::string& threads : {std::string("1"), all}) {

@@ -51,7 +51,9 @@ std::vector<float> columnLerp;    // bilinear: the weight of its right neighbour
 // colours whole only when the result reads most of its columns; a much narrower result reads its
 // few columns straight from the bytes.
 std::vector<TextureScale::ThreadData> callSlices;
-std::vector<float> scratchRows;
+// Not zeroed: each worker writes its part before reading it, and touches its pages first itself
+// instead of the caller clearing all of them before any worker starts.
+std::unique_ptr<float[]> scratchRows;
 std::size_t scratchPerSlice = 0;
 bool convertWholeRows = false;
 
@@ -83,7 +85,7 @@ void ReleaseAll() {
     Release(columnFloor);
     Release(columnLerp);
     Release(callSlices);
-    Release(scratchRows);
+    scratchRows.reset();
 }
 
 std::size_t ColorCount(int pixels) {
@@ -118,7 +120,7 @@ class BilinearScratch {
     explicit BilinearScratch(TextureScale::ThreadData rows) {
         const auto slice = static_cast<std::size_t>(
             std::find(callSlices.begin(), callSlices.end(), rows) - callSlices.begin());
-        float* base = scratchRows.data() + slice * scratchPerSlice;
+        float* base = scratchRows.get() + slice * scratchPerSlice;
         if (convertWholeRows) {
             sourceColors_ = {base, ColorCount(w)};
             base += ColorCount(w);
@@ -234,7 +236,7 @@ bool TextureScale::ThreadedScale(const engine::TextureHandle& tex, int newWidth,
             convertWholeRows = width <= 2 * newWidth;
             scratchPerSlice =
                 (convertWholeRows ? ColorCount(width) : 0u) + 2 * ColorCount(newWidth);
-            scratchRows.resize(scratchPerSlice * slices.size());
+            scratchRows = std::make_unique_for_overwrite<float[]>(scratchPerSlice * slices.size());
             callSlices = slices;
         }
         // Last, so that a failure leaves the texture as it was. The workers write every byte.
