@@ -3,7 +3,9 @@
 // events).
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
-import { extname, join, normalize } from 'node:path';
+import { existsSync } from 'node:fs';
+import { delimiter, extname, join, normalize } from 'node:path';
+import { inflateSync } from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
@@ -37,12 +39,31 @@ export async function serveSite() {
   return { url: `http://127.0.0.1:${port}/`, close: () => new Promise((r) => server.close(r)) };
 }
 
+// The browser: $CHROMIUM when set, else the first chromium on the PATH.
+function chromiumPath() {
+  if (process.env.CHROMIUM) {
+    return process.env.CHROMIUM;
+  }
+  for (const folder of (process.env.PATH ?? '').split(delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = join(folder, name);
+      if (folder && existsSync(candidate)) {
+        return candidate;
+      }
+    }
+  }
+  throw new Error('no chromium on the PATH (set CHROMIUM to its path)');
+}
+
 export async function launchBrowser() {
   return chromium.launch({
-    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+    executablePath: chromiumPath(),
     headless: true,
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-           '--autoplay-policy=no-user-gesture-required'],
+    // Playwright turns the sandbox off itself. The network flags keep Chromium from calling out
+    // to its update and sync services, which a closed network refuses over and over.
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+           '--autoplay-policy=no-user-gesture-required', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', '--disable-quic', '--no-first-run'],
   });
 }
 
@@ -86,21 +107,82 @@ export function line(from, to, steps = 20) {
   return out;
 }
 
-// The canvas's pixels as {width, height, data (RGBA)} from a PNG screenshot, decoded in the page.
+// The canvas's pixels as {width, height, data (RGBA)}, decoded here from a PNG screenshot: moving
+// the decoded pixels out of the page would cost far more than the picture itself.
 export async function canvasPixels(page) {
-  const png = await page.locator('#canvas').screenshot();
-  return page.evaluate(async (base64) => {
-    const image = new Image();
-    image.src = 'data:image/png;base64,' + base64;
-    await image.decode();
-    const c = document.createElement('canvas');
-    c.width = image.width;
-    c.height = image.height;
-    const g = c.getContext('2d');
-    g.drawImage(image, 0, 0);
-    return { width: c.width, height: c.height,
-             data: Array.from(g.getImageData(0, 0, c.width, c.height).data) };
-  }, png.toString('base64'));
+  return decodePng(await page.locator('#canvas').screenshot());
+}
+
+// Decodes the PNGs Chromium writes: 8 bits per channel, RGB or RGBA, not interlaced.
+export function decodePng(png) {
+  const signature = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
+  if (!signature.every((byte, i) => png[i] === byte)) {
+    throw new Error('not a PNG');
+  }
+  let width = 0;
+  let height = 0;
+  let channels = 0;
+  const compressed = [];
+  for (let at = 8; at + 8 <= png.length;) {
+    const length = png.readUInt32BE(at);
+    const type = png.toString('latin1', at + 4, at + 8);
+    const body = png.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      const [depth, colour, , , interlace] = body.subarray(8, 13);
+      channels = { 2: 3, 6: 4 }[colour] ?? 0;
+      if (depth !== 8 || channels === 0 || interlace !== 0) {
+        throw new Error(`unexpected PNG form: depth ${depth}, colour ${colour}, interlace ${interlace}`);
+      }
+    } else if (type === 'IDAT') {
+      compressed.push(body);
+    } else if (type === 'IEND') {
+      break;
+    }
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(compressed));
+  const stride = width * channels;
+  if (raw.length < height * (stride + 1)) {
+    throw new Error('PNG data ends early');
+  }
+  const rows = new Uint8Array(height * stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const source = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    const row = rows.subarray(y * stride, (y + 1) * stride);
+    const above = y > 0 ? rows.subarray((y - 1) * stride, y * stride) : new Uint8Array(stride);
+    for (let i = 0; i < stride; ++i) {
+      const left = i >= channels ? row[i - channels] : 0;
+      const upperLeft = i >= channels ? above[i - channels] : 0;
+      let predicted = 0;
+      switch (filter) {
+        case 0: predicted = 0; break;
+        case 1: predicted = left; break;
+        case 2: predicted = above[i]; break;
+        case 3: predicted = (left + above[i]) >> 1; break;
+        case 4: {
+          const p = left + above[i] - upperLeft;
+          const pa = Math.abs(p - left);
+          const pb = Math.abs(p - above[i]);
+          const pc = Math.abs(p - upperLeft);
+          predicted = pa <= pb && pa <= pc ? left : pb <= pc ? above[i] : upperLeft;
+          break;
+        }
+        default: throw new Error(`unknown PNG row filter ${filter}`);
+      }
+      row[i] = (source[i] + predicted) & 0xff;
+    }
+  }
+  const data = new Uint8Array(width * height * 4);
+  for (let p = 0; p < width * height; ++p) {
+    data[p * 4] = rows[p * channels];
+    data[p * 4 + 1] = rows[p * channels + 1];
+    data[p * 4 + 2] = rows[p * channels + 2];
+    data[p * 4 + 3] = channels === 4 ? rows[p * channels + 3] : 255;
+  }
+  return { width, height, data };
 }
 
 export function pixelAt(pixels, x, y) {

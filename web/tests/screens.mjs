@@ -1,3 +1,5 @@
+import { decodePng } from './harness.mjs';
+
 // Where things are on the screens the browser tests play, in CSS pixels of a 1280 × 800 page.
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -7,18 +9,8 @@ async function waitForPixel(game, [x, y], test, what, timeoutMs = 20000) {
   const started = Date.now();
   for (;;) {
     // The canvas fills the page from its top-left corner: page and canvas points are the same.
-    const png = await game.page.screenshot({ clip: { x, y, width: 1, height: 1 } });
-    const rgb = await game.page.evaluate(async (base64) => {
-      const image = new Image();
-      image.src = 'data:image/png;base64,' + base64;
-      await image.decode();
-      const c = document.createElement('canvas');
-      c.width = 1;
-      c.height = 1;
-      const g = c.getContext('2d');
-      g.drawImage(image, 0, 0);
-      return Array.from(g.getImageData(0, 0, 1, 1).data.slice(0, 3));
-    }, png.toString('base64'));
+    const { data } = decodePng(await game.page.screenshot({ clip: { x, y, width: 1, height: 1 } }));
+    const rgb = Array.from(data.slice(0, 3));
     if (test(rgb)) {
       return;
     }

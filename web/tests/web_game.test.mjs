@@ -57,11 +57,13 @@ for (const fingers of [2, 5]) {
       await paintingScreen.prepareMultiTouch(game);
       const beforePixels = await canvasPixels(game.page);
       const paths = paintingScreen.strokeLanes(fingers).map(([from, to]) => line(from, to, 24));
-      const started = Date.now();
+      await game.page.evaluate(() => window.fingerpaintFrames.reset());
       await paintWithFingers(game.cdp, paths);
-      const frameMs = await game.page.evaluate(() => window.fingerpaintFrameMs?.() ?? null);
-      console.log(`${fingers} fingers: ${Date.now() - started} ms for ${paths[0].length} moves` +
-                  (frameMs !== null ? `, ${frameMs.toFixed(2)} ms per frame` : ''));
+      const { work, interval } = await game.page.evaluate(() => window.fingerpaintFrames.summary());
+      const ms = (value) => value.toFixed(2);
+      console.log(`${fingers} fingers, ${work.count} frames: work ${ms(work.mean)} ms mean, ` +
+                  `${ms(work.p95)} p95, ${ms(work.max)} max; interval ${ms(interval.mean)} ms ` +
+                  `mean, ${ms(interval.p95)} p95`);
       await settle();
       assertPainted(beforePixels, await canvasPixels(game.page), paths);
     } finally {
