@@ -67,7 +67,12 @@ export async function launchBrowser() {
   });
 }
 
-// A page the size of a tablet at the reference resolution, with touch.
+// The tests give points on the reference screen of 1280 × 800; on another page size of the same
+// shape they are scaled to it.
+export const referenceWidth = 1280;
+
+// A page the size of a tablet at the reference resolution, with touch; `scale` is the device
+// pixel ratio.
 export async function openGame(browser, url, { width = 1280, height = 800, scale = 1 } = {}) {
   const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale,
                                              hasTouch: true, isMobile: false });
@@ -81,13 +86,18 @@ export async function openGame(browser, url, { width = 1280, height = 800, scale
                              { timeout: 60000 });
   const firstFrameMs = Date.now() - started;
   const cdp = await context.newCDPSession(page);
-  return { context, page, cdp, log, firstFrameMs };
+  const unit = width / referenceWidth;
+  const toPage = ([x, y]) => [x * unit, y * unit];
+  return { context, page, cdp, log, firstFrameMs, toPage };
 }
 
-// Fingers move together: each path is a list of [x, y] in CSS pixels; all have the same length.
-export async function paintWithFingers(cdp, paths, { frameMs = 16 } = {}) {
-  const points = (step) => paths.map((path, id) => ({ x: path[step][0], y: path[step][1], id,
-                                                      radiusX: 8, radiusY: 8, force: 1 }));
+// Fingers move together: each path is a list of reference points; all have the same length.
+export async function paintWithFingers(game, paths, { frameMs = 16 } = {}) {
+  const { cdp } = game;
+  const points = (step) => paths.map((path, id) => {
+    const [x, y] = game.toPage(path[step]);
+    return { x, y, id, radiusX: 8, radiusY: 8, force: 1 };
+  });
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points(0) });
   for (let step = 1; step < paths[0].length; ++step) {
     await new Promise((r) => setTimeout(r, frameMs));
@@ -111,6 +121,25 @@ export function line(from, to, steps = 20) {
 // the decoded pixels out of the page would cost far more than the picture itself.
 export async function canvasPixels(page) {
   return decodePng(await page.locator('#canvas').screenshot());
+}
+
+// Waits until the canvas pixel at reference point `at` satisfies `test` (the screen shows what
+// comes next), looking every 100 ms for at most `timeoutMs`.
+export async function waitForPixel(game, at, test, what, timeoutMs = 20000) {
+  const started = Date.now();
+  for (;;) {
+    // The canvas fills the page from its top-left corner: page and canvas points are the same.
+    const [x, y] = game.toPage(at);
+    const { data } = decodePng(await game.page.screenshot({ clip: { x, y, width: 1, height: 1 } }));
+    const rgb = Array.from(data.slice(0, 3));
+    if (test(rgb)) {
+      return;
+    }
+    if (Date.now() - started > timeoutMs) {
+      throw new Error(`the screen never showed ${what} (pixel ${rgb} at ${at})`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
 }
 
 // Decodes the PNGs Chromium writes: 8 bits per channel, RGB or RGBA, not interlaced.
@@ -185,8 +214,10 @@ export function decodePng(png) {
   return { width, height, data };
 }
 
+// The pixel of a screenshot at a reference point, whatever the page's size and pixel ratio.
 export function pixelAt(pixels, x, y) {
-  const i = (Math.round(y) * pixels.width + Math.round(x)) * 4;
+  const scale = pixels.width / referenceWidth;
+  const i = (Math.round(y * scale) * pixels.width + Math.round(x * scale)) * 4;
   return pixels.data.slice(i, i + 4);
 }
 

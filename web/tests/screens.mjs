@@ -1,30 +1,14 @@
-import { decodePng } from './harness.mjs';
+import { waitForPixel } from './harness.mjs';
 
-// Where things are on the screens the browser tests play, in CSS pixels of a 1280 × 800 page.
+// Where things are on the screens the browser tests play, in points of the 1280 × 800 reference
+// screen.
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// Waits until the canvas pixel at (x, y) satisfies `test` (the screen shows what comes next),
-// looking every 100 ms for at most `timeoutMs`.
-async function waitForPixel(game, [x, y], test, what, timeoutMs = 20000) {
-  const started = Date.now();
-  for (;;) {
-    // The canvas fills the page from its top-left corner: page and canvas points are the same.
-    const { data } = decodePng(await game.page.screenshot({ clip: { x, y, width: 1, height: 1 } }));
-    const rgb = Array.from(data.slice(0, 3));
-    if (test(rgb)) {
-      return;
-    }
-    if (Date.now() - started > timeoutMs) {
-      throw new Error(`the screen never showed ${what} (pixel ${rgb} at ${x}, ${y})`);
-    }
-    await pause(100);
-  }
-}
 
 const isCream = ([r, g, b]) => r > 230 && g > 220 && b > 180 && b < 245;
 const isWhite = ([r, g, b]) => r > 245 && g > 245 && b > 245;
 
-export async function tap(game, [x, y]) {
+export async function tap(game, at) {
+  const [x, y] = game.toPage(at);
   await game.cdp.send('Input.dispatchTouchEvent',
                       { type: 'touchStart', touchPoints: [{ x, y, id: 0 }] });
   await pause(60);
