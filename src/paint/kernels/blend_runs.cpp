@@ -281,6 +281,10 @@ FP_AVX2 FP_INLINE __m256 ScaledAlphaWeights8(__m256i pixels, __m256 strength) {
     return _mm256_min_ps(_mm256_max_ps(t, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
 }
 
+// Where the targets and weights of a run come from.
+enum class TargetKind { Constant, OwnAlpha, Other };
+
+template <TargetKind kind>
 FP_AVX2 FP_INLINE __m256i ScaledAlpha8(const std::uint8_t* p, const ScaledAlphaRun& run,
                                        __m256 constantTo, __m256 strength, std::ptrdiff_t n) {
     // Spreads weights 2k and 2k + 1 over the channels of pixel pair k.
@@ -290,7 +294,7 @@ FP_AVX2 FP_INLINE __m256i ScaledAlpha8(const std::uint8_t* p, const ScaledAlphaR
     const EightPixels from = WidenEight(p);
     __m256 to[4];
     __m256i alphaPixels;
-    if (run.targets.stride == 0) {
+    if constexpr (kind == TargetKind::Constant) {
         to[0] = to[1] = to[2] = to[3] = constantTo;
         alphaPixels = LoadEight(run.alphas, n);
     } else {
@@ -300,7 +304,7 @@ FP_AVX2 FP_INLINE __m256i ScaledAlpha8(const std::uint8_t* p, const ScaledAlphaR
         for (int k = 0; k < 4; ++k) {
             to[k] = _mm256_cvtepi32_ps(colors.pair[k]);
         }
-        alphaPixels = run.alphasAreTargets ? targetBytes : LoadEight(run.alphas, n);
+        alphaPixels = kind == TargetKind::OwnAlpha ? targetBytes : LoadEight(run.alphas, n);
     }
     const __m256 weights = ScaledAlphaWeights8(alphaPixels, strength);
     __m256i result[4];
@@ -415,6 +419,21 @@ FP_AVX2 void TowardColorRunsAvx2(std::uint8_t* base, std::span<const PixelRun> r
     }
 }
 
+template <TargetKind kind>
+FP_AVX2 void ScaledAlphaRoundsAvx2(std::uint8_t* pixels, int count, const ScaledAlphaRun& run) {
+    // Read once: the stores through `pixels` could otherwise alias the colour.
+    const __m128 color = ColorToFloats(run.targets.first);
+    const __m256 constantTo = _mm256_set_m128(color, color);
+    const __m256 strength8 = _mm256_set1_ps(run.strength);
+    const std::ptrdiff_t lastPixel = count - 8;
+    const __m256i last =
+        ScaledAlpha8<kind>(pixels + lastPixel * 4, run, constantTo, strength8, lastPixel);
+    for (std::ptrdiff_t n = 0; n + 8 <= count; n += 8) {
+        Store32(pixels + n * 4, ScaledAlpha8<kind>(pixels + n * 4, run, constantTo, strength8, n));
+    }
+    Store32(pixels + lastPixel * 4, last);
+}
+
 FP_AVX2 void ScaledAlphaAvx2(std::uint8_t* pixels, int count, StridedPixels targets,
                              StridedPixels alphas, float strength) {
     if (count < 8) {
@@ -422,17 +441,13 @@ FP_AVX2 void ScaledAlphaAvx2(std::uint8_t* pixels, int count, StridedPixels targ
         return;
     }
     const ScaledAlphaRun run = MakeScaledAlphaRun(targets, alphas, strength);
-    // Read once: the stores through `pixels` could otherwise alias the colour.
-    const __m128 color = ColorToFloats(targets.first);
-    const __m256 constantTo = _mm256_set_m128(color, color);
-    const __m256 strength8 = _mm256_set1_ps(strength);
-    const std::ptrdiff_t lastPixel = count - 8;
-    const __m256i last =
-        ScaledAlpha8(pixels + lastPixel * 4, run, constantTo, strength8, lastPixel);
-    for (std::ptrdiff_t n = 0; n + 8 <= count; n += 8) {
-        Store32(pixels + n * 4, ScaledAlpha8(pixels + n * 4, run, constantTo, strength8, n));
+    if (targets.stride == 0) {
+        ScaledAlphaRoundsAvx2<TargetKind::Constant>(pixels, count, run);
+    } else if (run.alphasAreTargets) {
+        ScaledAlphaRoundsAvx2<TargetKind::OwnAlpha>(pixels, count, run);
+    } else {
+        ScaledAlphaRoundsAvx2<TargetKind::Other>(pixels, count, run);
     }
-    Store32(pixels + lastPixel * 4, last);
 }
 
 #undef FP_AVX2
