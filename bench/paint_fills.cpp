@@ -237,7 +237,7 @@ struct LiteralCanvas {
     engine::Log log;
 };
 
-using KernelFill = void (*)(const FillBuffers&, int, int, const FillSettings&, FillWorkspace&,
+using KernelFill = bool (*)(const FillBuffers&, int, int, const FillSettings&, FillWorkspace&,
                             engine::Log&);
 using LiteralFill = void (*)(paint::literal::FillFields&, int, int, engine::Log&);
 

@@ -299,13 +299,6 @@ void Tiskora::ReplaceLockMask(std::vector<std::uint8_t> mask) {
     fillWorkspace_.ForgetLockMask();
 }
 
-void Tiskora::EnsureLockMaskSized() {
-    const std::size_t needed = BufferBytes(texWidth, texHeight);
-    if (lockMaskPixels.size() != needed) {
-        ReplaceLockMask(std::vector<std::uint8_t>(needed, 0));
-    }
-}
-
 // The scene fields: the public settings, in their declared order.
 const engine::FieldTable& Tiskora::Fields() const {
     static const auto table = engine::Fields<Tiskora>()

@@ -275,10 +275,10 @@ class Tiskora : public engine::Component {
     kernels::CanvasView Canvas();
     kernels::LockRegionView LockRegion() const;
     kernels::PatternImage Pattern() const;
-    kernels::FillBuffers FillBuffersFor(bool usesLockMask);
     kernels::FillSettings FillSettingsNow() const;
-    // Gives lockMaskPixels the canvas size (a new zeroed buffer) when it has another size.
-    void EnsureLockMaskSized();
+    // Runs a fill kernel on the engine's buffers; `fill` returns whether it wrote the lock mask.
+    template <class Fill>
+    void RunWithLockMask(Fill&& fill);
     void ReplaceLockMask(std::vector<std::uint8_t> mask);
 
     kernels::FillWorkspace fillWorkspace_;
