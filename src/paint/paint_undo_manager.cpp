@@ -148,35 +148,35 @@ void PaintUndoManager::ReplayStep(Tiskora& engine, const UStep& step, Replay rep
         }
     };
     switch (step.type) {
-        case 2:
+        case StepKind::FloodFill:
             forEachPosition([&engine, &step](int x, int y) {
-                if (step.useTreshold) {
-                    if (step.useMaskLayerOnly) {
+                if (step.settings.useThreshold) {
+                    if (step.settings.useMaskLayerOnly) {
                         engine.FloodFillMaskOnlyWithThreshold(x, y);
                     } else {
                         engine.FloodFillWithTreshold(x, y);
                     }
-                } else if (step.useMaskLayerOnly) {
+                } else if (step.settings.useMaskLayerOnly) {
                     engine.FloodFillMaskOnly(x, y);
                 } else {
                     engine.FloodFill(x, y);
                 }
             });
             break;
-        case 1:
-            if (step.brushMode == BrushProperties::Pattern) {
-                engine.ReadCurrentCustomPattern(step.patternTexture);
+        case StepKind::VectorStroke:
+            if (step.settings.brushMode == BrushProperties::Pattern) {
+                engine.ReadCurrentCustomPattern(step.settings.pattenTexture);
                 forEachPosition([&engine](int x, int y) { engine.DrawPatternCircle(x, y); });
-            } else if (step.brushMode == BrushProperties::Default) {
+            } else if (step.settings.brushMode == BrushProperties::Default) {
                 forEachPosition([&engine](int x, int y) { engine.DrawCircle(x, y); });
             }
             break;
-        case 0:
-            if (step.brushMode == BrushProperties::Pattern) {
+        case StepKind::BitmapStroke:
+            if (step.settings.brushMode == BrushProperties::Pattern) {
                 engine.ReadCurrentCustomBrush();
-                engine.ReadCurrentCustomPattern(step.patternTexture);
+                engine.ReadCurrentCustomPattern(step.settings.pattenTexture);
                 forEachPosition([&engine](int x, int y) { engine.DrawCustomBrush2(x, y); });
-            } else if (step.brushMode == BrushProperties::Default) {
+            } else if (step.settings.brushMode == BrushProperties::Default) {
                 GetWorld().GetLog().Info(replay == Replay::Undo ? "DEF MODE" : "DEF-R MODE");
                 engine.ReadCurrentCustomBrush();
                 forEachPosition([&engine](int x, int y) { engine.DrawCustomBrush2(x, y); });

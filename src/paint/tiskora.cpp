@@ -33,6 +33,12 @@ std::string SizeText(int width, int height) {
     return std::to_string(width) + "x" + std::to_string(height);
 }
 
+// A brush setting as a field of the engine, for the scene field table.
+template <class M>
+constexpr M Tiskora::*Setting(M BrushSettings::*member) {
+    return member;
+}
+
 }  // namespace
 
 Tiskora::Tiskora() = default;
@@ -301,39 +307,40 @@ void Tiskora::ReplaceLockMask(std::vector<std::uint8_t> mask) {
 
 // The scene fields: the public settings, in their declared order.
 const engine::FieldTable& Tiskora::Fields() const {
-    static const auto table = engine::Fields<Tiskora>()
-                                  .Add("drawEnabled", &Tiskora::drawEnabled)
-                                  .Add("undoController", &Tiskora::undoController)
-                                  .Add("brushMode", &Tiskora::brushMode)
-                                  .Add("paintLayerMask", &Tiskora::paintLayerMask)
-                                  .Add("createCanvasMesh", &Tiskora::createCanvasMesh)
-                                  .Add("connectBrushStokes", &Tiskora::connectBrushStokes)
-                                  .Add("paintColor", &Tiskora::paintColor)
-                                  .Add("brushSize", &Tiskora::brushSize)
-                                  .Add("useAdditiveColors", &Tiskora::useAdditiveColors)
-                                  .Add("brushAlphaStrength", &Tiskora::brushAlphaStrength)
-                                  .Add("drawMode", &Tiskora::drawMode)
-                                  .Add("useLockArea", &Tiskora::useLockArea)
-                                  .Add("useMaskLayerOnly", &Tiskora::useMaskLayerOnly)
-                                  .Add("useThreshold", &Tiskora::useThreshold)
-                                  .Add("paintThreshold", &Tiskora::paintThreshold)
-                                  .Add("canDrawOnBlack", &Tiskora::canDrawOnBlack)
-                                  .Add("targetTexture", &Tiskora::targetTexture)
-                                  .Add("filterMode", &Tiskora::filterMode)
-                                  .Add("clearColor", &Tiskora::clearColor)
-                                  .Add("useMaskImage", &Tiskora::useMaskImage)
-                                  .Add("maskTex", &Tiskora::maskTex)
-                                  .Add("customBrush", &Tiskora::customBrush)
-                                  .Add("useCustomBrushAlpha", &Tiskora::useCustomBrushAlpha)
-                                  .Add("customPattern", &Tiskora::customPattern)
-                                  .Add("undoEnabled", &Tiskora::undoEnabled)
-                                  .Add("tex", &Tiskora::tex)
-                                  .Add("textureNeedsUpdate", &Tiskora::textureNeedsUpdate)
-                                  .Add("pattenTexture", &Tiskora::pattenTexture)
-                                  .Add("raySource", &Tiskora::raySource)
-                                  .Add("useAlternativeRay", &Tiskora::useAlternativeRay)
-                                  .Add("multitouchEnabled", &Tiskora::multitouchEnabled)
-                                  .Build();
+    static const auto table =
+        engine::Fields<Tiskora>()
+            .Add("drawEnabled", &Tiskora::drawEnabled)
+            .Add("undoController", &Tiskora::undoController)
+            .Add("brushMode", Setting(&BrushSettings::brushMode))
+            .Add("paintLayerMask", &Tiskora::paintLayerMask)
+            .Add("createCanvasMesh", &Tiskora::createCanvasMesh)
+            .Add("connectBrushStokes", Setting(&BrushSettings::connectBrushStokes))
+            .Add("paintColor", Setting(&BrushSettings::paintColor))
+            .Add("brushSize", Setting(&BrushSettings::brushSize))
+            .Add("useAdditiveColors", Setting(&BrushSettings::useAdditiveColors))
+            .Add("brushAlphaStrength", Setting(&BrushSettings::brushAlphaStrength))
+            .Add("drawMode", Setting(&BrushSettings::drawMode))
+            .Add("useLockArea", Setting(&BrushSettings::useLockArea))
+            .Add("useMaskLayerOnly", Setting(&BrushSettings::useMaskLayerOnly))
+            .Add("useThreshold", Setting(&BrushSettings::useThreshold))
+            .Add("paintThreshold", &Tiskora::paintThreshold)
+            .Add("canDrawOnBlack", Setting(&BrushSettings::canDrawOnBlack))
+            .Add("targetTexture", &Tiskora::targetTexture)
+            .Add("filterMode", &Tiskora::filterMode)
+            .Add("clearColor", &Tiskora::clearColor)
+            .Add("useMaskImage", Setting(&BrushSettings::useMaskImage))
+            .Add("maskTex", &Tiskora::maskTex)
+            .Add("customBrush", Setting(&BrushSettings::customBrush))
+            .Add("useCustomBrushAlpha", Setting(&BrushSettings::useCustomBrushAlpha))
+            .Add("customPattern", &Tiskora::customPattern)
+            .Add("undoEnabled", &Tiskora::undoEnabled)
+            .Add("tex", &Tiskora::tex)
+            .Add("textureNeedsUpdate", &Tiskora::textureNeedsUpdate)
+            .Add("pattenTexture", Setting(&BrushSettings::pattenTexture))
+            .Add("raySource", &Tiskora::raySource)
+            .Add("useAlternativeRay", &Tiskora::useAlternativeRay)
+            .Add("multitouchEnabled", &Tiskora::multitouchEnabled)
+            .Build();
     return table;
 }
 

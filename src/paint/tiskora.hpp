@@ -16,6 +16,7 @@
 #include "engine/input/input.hpp"
 #include "engine/physics/layer_mask.hpp"
 #include "engine/physics/raycast.hpp"
+#include "paint/brush_settings.hpp"
 #include "paint/kernels/canvas_view.hpp"
 #include "paint/kernels/fill_buffers.hpp"
 #include "paint/kernels/fill_workspace.hpp"
@@ -42,39 +43,27 @@ class PaintUndoManager;
 // The canvas object also carries a MeshRenderer (whose material shows the picture under
 // `targetTexture`), a MeshFilter and a MeshCollider for the ray casts, and, when
 // createCanvasMesh is set, a WidgetRect and a RawImage.
-class Tiskora : public engine::Component {
+class Tiskora : public engine::Component, public BrushSettings {
   public:
     static constexpr int kFingerSlots = 20;  // finger ids 0..19 have a position slot
 
-    // Fields, in their declared order. Public ones are scene or caller settings.
+    // Fields, in their declared order. Public ones are scene or caller settings. The brush
+    // settings (brushMode, paintColor, drawMode, ...) are the BrushSettings base; Fields() lists
+    // every scene field in the scene's order.
     bool drawEnabled = false;
     engine::Ref<PaintUndoManager> undoController;
-    BrushProperties brushMode = BrushProperties::Default;
     engine::LayerMask paintLayerMask{0};
     bool createCanvasMesh = false;
-    bool connectBrushStokes = true;
-    engine::Rgba8 paintColor{255, 0, 0, 255};
-    std::int32_t brushSize = 24;
-    bool useAdditiveColors = true;
-    float brushAlphaStrength = 0.5f;
-    DrawMode drawMode = DrawMode::CustomBrush;
-    bool useLockArea = false;
-    bool useMaskLayerOnly = false;
-    bool useThreshold = false;
     std::uint8_t paintThreshold = 128;
 
   private:
     std::vector<std::uint8_t> lockMaskPixels;
 
   public:
-    bool canDrawOnBlack = true;
     std::string targetTexture = "_MainTex";
     engine::FilterMode filterMode = engine::FilterMode::Point;
     engine::Rgba8 clearColor{255, 255, 255, 255};
-    bool useMaskImage = false;
     engine::TextureHandle maskTex;
-    engine::TextureHandle customBrush;
-    bool useCustomBrushAlpha = true;
 
   private:
     // The brush bytes, with the runs of opaque pixels of each row found once per brush.
@@ -129,7 +118,6 @@ class Tiskora : public engine::Component {
 
   public:
     bool textureNeedsUpdate = false;
-    engine::TextureHandle pattenTexture;
     engine::Ref<engine::SceneObject> raySource;
     bool useAlternativeRay = false;
     bool multitouchEnabled = false;
@@ -207,6 +195,10 @@ class Tiskora : public engine::Component {
     // Undo snapshot: copies all of undoPixels to the start of `destiniation`; a destination
     // too short for it gets a warning and nothing.
     void CopyUndoPixels(std::span<std::uint8_t> destiniation) const;
+
+    // The brush settings in force, as one record: what an undo step records and gives back.
+    BrushSettings& Brush() { return *this; }
+    const BrushSettings& Brush() const { return *this; }
 
     // Read-only views of the private state, for the undo manager, tools and tests.
     int TexWidth() const { return texWidth; }

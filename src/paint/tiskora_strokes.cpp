@@ -130,17 +130,17 @@ void Tiskora::StartUndoStep() {
     auto step = std::make_unique<UStep>();
     switch (drawMode) {
         case DrawMode::CustomBrush:
-            step->type = 0;
+            step->type = StepKind::BitmapStroke;
             break;
         case DrawMode::Default:
         case DrawMode::Pattern:
-            step->type = 1;
+            step->type = StepKind::VectorStroke;
             break;
         case DrawMode::FloodFill:
-            step->type = 2;
+            step->type = StepKind::FloodFill;
             break;
         default:
-            step->type = 0;
+            step->type = StepKind::BitmapStroke;
             break;
     }
     step->SetStepPropertiesFromEngine(*this);
