@@ -233,6 +233,8 @@ class Tiskora : public engine::Component, public BrushSettings {
   private:
     // Undo and redo repaint the picture and upload it once at the end, outside a frame.
     friend class PaintUndoManager;
+    // The stroke tools draw the connecting lines of their modes.
+    friend class StrokeTool;
 
     engine::Routine StartUp();
     void CreateCanvasQuad();
@@ -245,9 +247,9 @@ class Tiskora : public engine::Component, public BrushSettings {
     void DrawLineWithPattern(engine::Vec2 start, engine::Vec2 end);
     bool CompareThreshold(std::uint8_t a, std::uint8_t b) const;
 
-    // The dispatch of one position by drawMode; false for a value outside the four modes.
+    // One dab of the current mode's stroke tool; false for a value outside the four modes.
     bool DrawAt(int x, int y);
-    // The connecting line of the current mode (none for fills and unknown modes).
+    // The connecting line of the current mode's tool (none for fills and unknown modes).
     void DrawConnectingLine(engine::Vec2 start, engine::Vec2 end);
     // A new undo step of the current settings in drawUndoStep.
     void StartUndoStep();
