@@ -17,6 +17,7 @@
 #include "paint/kernels/fill_pixels.hpp"
 #include "paint/paint_undo_manager.hpp"
 #include "paint/texture_bytes.hpp"
+#include "paint/tiskora_kernel_state.hpp"
 
 namespace paint {
 
@@ -41,7 +42,7 @@ constexpr M Tiskora::*Setting(M BrushSettings::*member) {
 
 }  // namespace
 
-Tiskora::Tiskora() = default;
+Tiskora::Tiskora() : kernelState_(std::make_unique<KernelState>()) {}
 Tiskora::~Tiskora() = default;
 
 engine::Log& Tiskora::GetLog() const {
@@ -302,7 +303,7 @@ void Tiskora::CopyUndoPixels(std::span<std::uint8_t> destiniation) const {
 
 void Tiskora::ReplaceLockMask(std::vector<std::uint8_t> mask) {
     lockMaskPixels = std::move(mask);
-    fillWorkspace_.ForgetLockMask();
+    kernelState_->fillWorkspace.ForgetLockMask();
 }
 
 // The scene fields: the public settings, in their declared order.

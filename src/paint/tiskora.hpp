@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/types.hpp"
 #include "engine/graphics/camera.hpp"
@@ -17,12 +18,6 @@
 #include "engine/physics/layer_mask.hpp"
 #include "engine/physics/raycast.hpp"
 #include "paint/brush_settings.hpp"
-#include "paint/kernels/canvas_view.hpp"
-#include "paint/kernels/fill_buffers.hpp"
-#include "paint/kernels/fill_workspace.hpp"
-#include "paint/kernels/lock_region_view.hpp"
-#include "paint/kernels/pattern_image.hpp"
-#include "paint/kernels/prepared_brush.hpp"
 #include "paint/tiskora_enums.hpp"
 #include "paint/undo_step.hpp"
 
@@ -30,6 +25,14 @@ namespace engine {
 class Material;
 class SceneObject;
 }  // namespace engine
+
+// The pixel kernels are the paint library's own; the engine names their types only here.
+namespace paint::kernels {
+struct CanvasView;
+struct LockRegionView;
+struct PatternImage;
+struct FillSettings;
+}  // namespace paint::kernels
 
 namespace paint {
 
@@ -66,8 +69,6 @@ class Tiskora : public engine::Component, public BrushSettings {
     engine::TextureHandle maskTex;
 
   private:
-    // The brush bytes, with the runs of opaque pixels of each row found once per brush.
-    kernels::PreparedBrush customBrushBytes;
     std::int32_t customBrushWidth = 0;
     std::int32_t customBrushHeight = 0;
     std::int32_t customBrushWidthHalf = 0;
@@ -206,7 +207,7 @@ class Tiskora : public engine::Component, public BrushSettings {
     std::span<const std::uint8_t> LockMaskPixels() const { return lockMaskPixels; }
     std::span<const std::uint8_t> UndoPixels() const { return undoPixels; }
     std::span<const std::uint8_t> ClearPixels() const { return clearPixels; }
-    std::span<const std::uint8_t> CustomBrushBytes() const { return customBrushBytes.Bytes(); }
+    std::span<const std::uint8_t> CustomBrushBytes() const;
     std::span<const std::uint8_t> PatternBrushBytes() const { return patternBrushBytes; }
     int CustomBrushWidth() const { return customBrushWidth; }
     int CustomBrushHeight() const { return customBrushHeight; }
@@ -275,7 +276,9 @@ class Tiskora : public engine::Component, public BrushSettings {
     void RunWithLockMask(Fill&& fill);
     void ReplaceLockMask(std::vector<std::uint8_t> mask);
 
-    kernels::FillWorkspace fillWorkspace_;
+    // The brush bytes and the fills' scratch memory (tiskora_kernel_state.hpp).
+    struct KernelState;
+    std::unique_ptr<KernelState> kernelState_;
     bool initialized_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include "paint/kernels/flood_fill.hpp"
 #include "paint/kernels/lock_fill.hpp"
 #include "paint/tiskora.hpp"
+#include "paint/tiskora_kernel_state.hpp"
 
 namespace paint {
 
@@ -31,62 +32,63 @@ void Tiskora::RunWithLockMask(Fill&& fill) {
 void Tiskora::FloodFill(int x, int y) {
     // The one fill without a visited set: the lock mask plays no part.
     kernels::FloodFill({Canvas(), maskPixels, lockMaskPixels}, x, y, FillSettingsNow(),
-                       fillWorkspace_, GetLog());
+                       kernelState_->fillWorkspace, GetLog());
 }
 
 void Tiskora::FloodFillWithTreshold(int x, int y) {
     RunWithLockMask([&](const kernels::FillBuffers& buffers) {
-        return kernels::FloodFillWithTreshold(buffers, x, y, FillSettingsNow(), fillWorkspace_,
-                                              GetLog());
+        return kernels::FloodFillWithTreshold(buffers, x, y, FillSettingsNow(),
+                                              kernelState_->fillWorkspace, GetLog());
     });
 }
 
 void Tiskora::FloodFillMaskOnly(int x, int y) {
     RunWithLockMask([&](const kernels::FillBuffers& buffers) {
-        return kernels::FloodFillMaskOnly(buffers, x, y, FillSettingsNow(), fillWorkspace_,
-                                          GetLog());
+        return kernels::FloodFillMaskOnly(buffers, x, y, FillSettingsNow(),
+                                          kernelState_->fillWorkspace, GetLog());
     });
 }
 
 void Tiskora::FloodFillMaskOnlyWithThreshold(int x, int y) {
     RunWithLockMask([&](const kernels::FillBuffers& buffers) {
         return kernels::FloodFillMaskOnlyWithThreshold(buffers, x, y, FillSettingsNow(),
-                                                       fillWorkspace_, GetLog());
+                                                       kernelState_->fillWorkspace, GetLog());
     });
 }
 
 void Tiskora::CreateAreaLockMask(int x, int y) {
     RunWithLockMask([&](const kernels::FillBuffers& buffers) {
         return kernels::CreateAreaLockMask(buffers, x, y, FillSettingsNow(),
-                                           {useThreshold, useMaskLayerOnly}, fillWorkspace_,
-                                           GetLog());
+                                           {useThreshold, useMaskLayerOnly},
+                                           kernelState_->fillWorkspace, GetLog());
     });
 }
 
 void Tiskora::LockAreaFill(int x, int y) {
     RunWithLockMask([&](const kernels::FillBuffers& buffers) {
-        return kernels::LockAreaFill(buffers, x, y, FillSettingsNow(), fillWorkspace_, GetLog());
+        return kernels::LockAreaFill(buffers, x, y, FillSettingsNow(), kernelState_->fillWorkspace,
+                                     GetLog());
     });
 }
 
 void Tiskora::LockAreaFillMaskOnly(int x, int y) {
     RunWithLockMask([&](const kernels::FillBuffers& buffers) {
-        return kernels::LockAreaFillMaskOnly(buffers, x, y, FillSettingsNow(), fillWorkspace_,
-                                             GetLog());
+        return kernels::LockAreaFillMaskOnly(buffers, x, y, FillSettingsNow(),
+                                             kernelState_->fillWorkspace, GetLog());
     });
 }
 
 void Tiskora::LockMaskFillWithThreshold(int x, int y) {
     RunWithLockMask([&](const kernels::FillBuffers& buffers) {
-        return kernels::LockMaskFillWithThreshold(buffers, x, y, FillSettingsNow(), fillWorkspace_,
-                                                  GetLog());
+        return kernels::LockMaskFillWithThreshold(buffers, x, y, FillSettingsNow(),
+                                                  kernelState_->fillWorkspace, GetLog());
     });
 }
 
 void Tiskora::LockAreaFillWithThresholdMaskOnly(int x, int y) {
     RunWithLockMask([&](const kernels::FillBuffers& buffers) {
         return kernels::LockAreaFillWithThresholdMaskOnly(buffers, x, y, FillSettingsNow(),
-                                                          fillWorkspace_, GetLog());
+                                                          kernelState_->fillWorkspace, GetLog());
     });
 }
 
