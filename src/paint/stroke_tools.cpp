@@ -110,7 +110,7 @@ class FillTool : public StrokeTool {
             case kernels::FloodFillVariant::FloodFillMaskOnly:
                 engine.FloodFillMaskOnly(x, y);
                 return;
-            case kernels::FloodFillVariant::FloodFillWithTreshold:
+            case kernels::FloodFillVariant::FloodFillWithThreshold:
                 engine.FloodFillWithTreshold(x, y);
                 return;
             case kernels::FloodFillVariant::FloodFillMaskOnlyWithThreshold:

@@ -291,14 +291,14 @@ bool Tiskora::UploadToTexture(std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-void Tiskora::CopyUndoPixels(std::span<std::uint8_t> destiniation) const {
-    if (destiniation.size() < undoPixels.size()) {
+void Tiskora::CopyUndoPixels(std::span<std::uint8_t> destination) const {
+    if (destination.size() < undoPixels.size()) {
         GetLog().Warning("TKR: CopyUndoPixels: the snapshot holds " +
                          std::to_string(undoPixels.size()) + " bytes, the destination " +
-                         std::to_string(destiniation.size()) + "; nothing was copied");
+                         std::to_string(destination.size()) + "; nothing was copied");
         return;
     }
-    std::copy(undoPixels.begin(), undoPixels.end(), destiniation.begin());
+    std::copy(undoPixels.begin(), undoPixels.end(), destination.begin());
 }
 
 void Tiskora::ReplaceLockMask(std::vector<std::uint8_t> mask) {

@@ -162,10 +162,10 @@ class Tiskora : public engine::Component, public BrushSettings {
 
     // Brush and surface configuration.
     bool SetBitmapBrush(engine::TextureHandle brushTexture, BrushProperties brushType,
-                        bool isAditiveBrush, bool brushCanDrawOnBlack, engine::ColorF brushColor,
+                        bool isAdditiveBrush, bool brushCanDrawOnBlack, engine::ColorF brushColor,
                         bool usesLockMasks, bool useBrushAlpha, engine::TextureHandle brushPattern);
     bool SetVectorBrush(VectorBrush type, std::int32_t size, engine::ColorF brushColor,
-                        engine::TextureHandle pattern, bool isAditiveBrush,
+                        engine::TextureHandle pattern, bool isAdditiveBrush,
                         bool brushCanDrawOnBlack, bool usesLockMasks, bool useBrushAlpha);
     bool SetFloodFIllBrush(engine::ColorF floodColor, bool usesLockMasks);
     bool SetDrawingTexture(engine::TextureHandle texture);
@@ -193,9 +193,9 @@ class Tiskora : public engine::Component, public BrushSettings {
     engine::TextureHandle GenerateDrawingMaskBasedOnTexture(engine::TextureHandle source);
     bool IsRaycastInsideMask(engine::Vec3 screenPosition);
 
-    // Undo snapshot: copies all of undoPixels to the start of `destiniation`; a destination
+    // Undo snapshot: copies all of undoPixels to the start of `destination`; a destination
     // too short for it gets a warning and nothing.
-    void CopyUndoPixels(std::span<std::uint8_t> destiniation) const;
+    void CopyUndoPixels(std::span<std::uint8_t> destination) const;
 
     // The brush settings in force, as one record: what an undo step records and gives back.
     BrushSettings& Brush() { return *this; }

@@ -37,8 +37,8 @@ void Tiskora::FloodFill(int x, int y) {
 
 void Tiskora::FloodFillWithTreshold(int x, int y) {
     RunWithLockMask([&](const kernels::FillBuffers& buffers) {
-        return kernels::FloodFillWithTreshold(buffers, x, y, FillSettingsNow(),
-                                              kernelState_->fillWorkspace, GetLog());
+        return kernels::FloodFillWithThreshold(buffers, x, y, FillSettingsNow(),
+                                               kernelState_->fillWorkspace, GetLog());
     });
 }
 

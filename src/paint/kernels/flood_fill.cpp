@@ -70,8 +70,8 @@ bool FloodFill(const FillBuffers& buffers, int x, int y, const FillSettings& set
     return false;
 }
 
-bool FloodFillWithTreshold(const FillBuffers& buffers, int x, int y, const FillSettings& settings,
-                           FillWorkspace& workspace, engine::Log& log) {
+bool FloodFillWithThreshold(const FillBuffers& buffers, int x, int y, const FillSettings& settings,
+                            FillWorkspace& workspace, engine::Log& log) {
     log.Info("FloodFillWithThreshold");
     if (!CheckFillInput(buffers, x, y, "FloodFillWithThreshold", FillSource::Pixels, true, log)) {
         return false;
@@ -138,7 +138,7 @@ bool FloodFillMaskOnlyWithThreshold(const FillBuffers& buffers, int x, int y,
 FloodFillVariant ChooseFloodFill(FillFlags flags) {
     if (flags.useThreshold) {
         return flags.useMaskLayerOnly ? FloodFillVariant::FloodFillMaskOnlyWithThreshold
-                                      : FloodFillVariant::FloodFillWithTreshold;
+                                      : FloodFillVariant::FloodFillWithThreshold;
     }
     return flags.useMaskLayerOnly ? FloodFillVariant::FloodFillMaskOnly
                                   : FloodFillVariant::FloodFill;
@@ -151,8 +151,8 @@ bool RunFloodFill(FloodFillVariant variant, const FillBuffers& buffers, int x, i
             return FloodFill(buffers, x, y, settings, workspace, log);
         case FloodFillVariant::FloodFillMaskOnly:
             return FloodFillMaskOnly(buffers, x, y, settings, workspace, log);
-        case FloodFillVariant::FloodFillWithTreshold:
-            return FloodFillWithTreshold(buffers, x, y, settings, workspace, log);
+        case FloodFillVariant::FloodFillWithThreshold:
+            return FloodFillWithThreshold(buffers, x, y, settings, workspace, log);
         case FloodFillVariant::FloodFillMaskOnlyWithThreshold:
             return FloodFillMaskOnlyWithThreshold(buffers, x, y, settings, workspace, log);
     }

@@ -10,7 +10,7 @@ namespace paint::kernels {
 // paint colour the connected region (through the four side neighbours) around the start pixel
 // (x, y) in `buffers.canvas.pixels`:
 // - FloodFill: pixels of exactly the start colour;
-// - FloodFillWithTreshold: pixels within `paintThreshold` of the start colour in every channel;
+// - FloodFillWithThreshold: pixels within `paintThreshold` of the start colour in every channel;
 // - FloodFillMaskOnly, FloodFillMaskOnlyWithThreshold: the same, but the region is that of
 //   the start colour in the mask layer `buffers.maskPixels`.
 // A region of one pixel stays unpainted. All but FloodFill leave the painted pixels as the
@@ -20,8 +20,8 @@ namespace paint::kernels {
 // false has left the lock mask as it was.
 bool FloodFill(const FillBuffers& buffers, int x, int y, const FillSettings& settings,
                FillWorkspace& workspace, engine::Log& log);
-bool FloodFillWithTreshold(const FillBuffers& buffers, int x, int y, const FillSettings& settings,
-                           FillWorkspace& workspace, engine::Log& log);
+bool FloodFillWithThreshold(const FillBuffers& buffers, int x, int y, const FillSettings& settings,
+                            FillWorkspace& workspace, engine::Log& log);
 bool FloodFillMaskOnly(const FillBuffers& buffers, int x, int y, const FillSettings& settings,
                        FillWorkspace& workspace, engine::Log& log);
 bool FloodFillMaskOnlyWithThreshold(const FillBuffers& buffers, int x, int y,
@@ -31,7 +31,7 @@ bool FloodFillMaskOnlyWithThreshold(const FillBuffers& buffers, int x, int y,
 enum class FloodFillVariant {
     FloodFill,
     FloodFillMaskOnly,
-    FloodFillWithTreshold,
+    FloodFillWithThreshold,
     FloodFillMaskOnlyWithThreshold,
 };
 
