@@ -3,7 +3,9 @@
 // events).
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
-import { extname, join, normalize } from 'node:path';
+import { existsSync } from 'node:fs';
+import { delimiter, extname, join, normalize } from 'node:path';
+import { inflateSync } from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
@@ -37,16 +39,40 @@ export async function serveSite() {
   return { url: `http://127.0.0.1:${port}/`, close: () => new Promise((r) => server.close(r)) };
 }
 
+// The browser: $CHROMIUM when set, else the first chromium on the PATH.
+function chromiumPath() {
+  if (process.env.CHROMIUM) {
+    return process.env.CHROMIUM;
+  }
+  for (const folder of (process.env.PATH ?? '').split(delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = join(folder, name);
+      if (folder && existsSync(candidate)) {
+        return candidate;
+      }
+    }
+  }
+  throw new Error('no chromium on the PATH (set CHROMIUM to its path)');
+}
+
 export async function launchBrowser() {
   return chromium.launch({
-    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+    executablePath: chromiumPath(),
     headless: true,
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-           '--autoplay-policy=no-user-gesture-required'],
+    // Playwright turns the sandbox off itself. The network flags keep Chromium from calling out
+    // to its update and sync services, which a closed network refuses over and over.
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+           '--autoplay-policy=no-user-gesture-required', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', '--disable-quic', '--no-first-run'],
   });
 }
 
-// A page the size of a tablet at the reference resolution, with touch.
+// The tests give points on the reference screen of 1280 × 800; on another page size of the same
+// shape they are scaled to it.
+export const referenceWidth = 1280;
+
+// A page the size of a tablet at the reference resolution, with touch; `scale` is the device
+// pixel ratio.
 export async function openGame(browser, url, { width = 1280, height = 800, scale = 1 } = {}) {
   const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale,
                                              hasTouch: true, isMobile: false });
@@ -60,13 +86,18 @@ export async function openGame(browser, url, { width = 1280, height = 800, scale
                              { timeout: 60000 });
   const firstFrameMs = Date.now() - started;
   const cdp = await context.newCDPSession(page);
-  return { context, page, cdp, log, firstFrameMs };
+  const unit = width / referenceWidth;
+  const toPage = ([x, y]) => [x * unit, y * unit];
+  return { context, page, cdp, log, firstFrameMs, toPage };
 }
 
-// Fingers move together: each path is a list of [x, y] in CSS pixels; all have the same length.
-export async function paintWithFingers(cdp, paths, { frameMs = 16 } = {}) {
-  const points = (step) => paths.map((path, id) => ({ x: path[step][0], y: path[step][1], id,
-                                                      radiusX: 8, radiusY: 8, force: 1 }));
+// Fingers move together: each path is a list of reference points; all have the same length.
+export async function paintWithFingers(game, paths, { frameMs = 16 } = {}) {
+  const { cdp } = game;
+  const points = (step) => paths.map((path, id) => {
+    const [x, y] = game.toPage(path[step]);
+    return { x, y, id, radiusX: 8, radiusY: 8, force: 1 };
+  });
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points(0) });
   for (let step = 1; step < paths[0].length; ++step) {
     await new Promise((r) => setTimeout(r, frameMs));
@@ -86,25 +117,107 @@ export function line(from, to, steps = 20) {
   return out;
 }
 
-// The canvas's pixels as {width, height, data (RGBA)} from a PNG screenshot, decoded in the page.
+// The canvas's pixels as {width, height, data (RGBA)}, decoded here from a PNG screenshot: moving
+// the decoded pixels out of the page would cost far more than the picture itself.
 export async function canvasPixels(page) {
-  const png = await page.locator('#canvas').screenshot();
-  return page.evaluate(async (base64) => {
-    const image = new Image();
-    image.src = 'data:image/png;base64,' + base64;
-    await image.decode();
-    const c = document.createElement('canvas');
-    c.width = image.width;
-    c.height = image.height;
-    const g = c.getContext('2d');
-    g.drawImage(image, 0, 0);
-    return { width: c.width, height: c.height,
-             data: Array.from(g.getImageData(0, 0, c.width, c.height).data) };
-  }, png.toString('base64'));
+  return decodePng(await page.locator('#canvas').screenshot());
 }
 
+// Waits until the canvas pixel at reference point `at` satisfies `test` (the screen shows what
+// comes next), looking every 100 ms for at most `timeoutMs`.
+export async function waitForPixel(game, at, test, what, timeoutMs = 20000) {
+  const started = Date.now();
+  for (;;) {
+    // The canvas fills the page from its top-left corner: page and canvas points are the same.
+    const [x, y] = game.toPage(at);
+    const { data } = decodePng(await game.page.screenshot({ clip: { x, y, width: 1, height: 1 } }));
+    const rgb = Array.from(data.slice(0, 3));
+    if (test(rgb)) {
+      return;
+    }
+    if (Date.now() - started > timeoutMs) {
+      throw new Error(`the screen never showed ${what} (pixel ${rgb} at ${at})`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+// Decodes the PNGs Chromium writes: 8 bits per channel, RGB or RGBA, not interlaced.
+export function decodePng(png) {
+  const signature = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
+  if (!signature.every((byte, i) => png[i] === byte)) {
+    throw new Error('not a PNG');
+  }
+  let width = 0;
+  let height = 0;
+  let channels = 0;
+  const compressed = [];
+  for (let at = 8; at + 8 <= png.length;) {
+    const length = png.readUInt32BE(at);
+    const type = png.toString('latin1', at + 4, at + 8);
+    const body = png.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      const [depth, colour, , , interlace] = body.subarray(8, 13);
+      channels = { 2: 3, 6: 4 }[colour] ?? 0;
+      if (depth !== 8 || channels === 0 || interlace !== 0) {
+        throw new Error(`unexpected PNG form: depth ${depth}, colour ${colour}, interlace ${interlace}`);
+      }
+    } else if (type === 'IDAT') {
+      compressed.push(body);
+    } else if (type === 'IEND') {
+      break;
+    }
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(compressed));
+  const stride = width * channels;
+  if (raw.length < height * (stride + 1)) {
+    throw new Error('PNG data ends early');
+  }
+  const rows = new Uint8Array(height * stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const source = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    const row = rows.subarray(y * stride, (y + 1) * stride);
+    const above = y > 0 ? rows.subarray((y - 1) * stride, y * stride) : new Uint8Array(stride);
+    for (let i = 0; i < stride; ++i) {
+      const left = i >= channels ? row[i - channels] : 0;
+      const upperLeft = i >= channels ? above[i - channels] : 0;
+      let predicted = 0;
+      switch (filter) {
+        case 0: predicted = 0; break;
+        case 1: predicted = left; break;
+        case 2: predicted = above[i]; break;
+        case 3: predicted = (left + above[i]) >> 1; break;
+        case 4: {
+          const p = left + above[i] - upperLeft;
+          const pa = Math.abs(p - left);
+          const pb = Math.abs(p - above[i]);
+          const pc = Math.abs(p - upperLeft);
+          predicted = pa <= pb && pa <= pc ? left : pb <= pc ? above[i] : upperLeft;
+          break;
+        }
+        default: throw new Error(`unknown PNG row filter ${filter}`);
+      }
+      row[i] = (source[i] + predicted) & 0xff;
+    }
+  }
+  const data = new Uint8Array(width * height * 4);
+  for (let p = 0; p < width * height; ++p) {
+    data[p * 4] = rows[p * channels];
+    data[p * 4 + 1] = rows[p * channels + 1];
+    data[p * 4 + 2] = rows[p * channels + 2];
+    data[p * 4 + 3] = channels === 4 ? rows[p * channels + 3] : 255;
+  }
+  return { width, height, data };
+}
+
+// The pixel of a screenshot at a reference point, whatever the page's size and pixel ratio.
 export function pixelAt(pixels, x, y) {
-  const i = (Math.round(y) * pixels.width + Math.round(x)) * 4;
+  const scale = pixels.width / referenceWidth;
+  const i = (Math.round(y * scale) * pixels.width + Math.round(x * scale)) * 4;
   return pixels.data.slice(i, i + 4);
 }
 

@@ -1,38 +1,14 @@
-// Where things are on the screens the browser tests play, in CSS pixels of a 1280 × 800 page.
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+import { waitForPixel } from './harness.mjs';
 
-// Waits until the canvas pixel at (x, y) satisfies `test` (the screen shows what comes next),
-// looking every 100 ms for at most `timeoutMs`.
-async function waitForPixel(game, [x, y], test, what, timeoutMs = 20000) {
-  const started = Date.now();
-  for (;;) {
-    // The canvas fills the page from its top-left corner: page and canvas points are the same.
-    const png = await game.page.screenshot({ clip: { x, y, width: 1, height: 1 } });
-    const rgb = await game.page.evaluate(async (base64) => {
-      const image = new Image();
-      image.src = 'data:image/png;base64,' + base64;
-      await image.decode();
-      const c = document.createElement('canvas');
-      c.width = 1;
-      c.height = 1;
-      const g = c.getContext('2d');
-      g.drawImage(image, 0, 0);
-      return Array.from(g.getImageData(0, 0, 1, 1).data.slice(0, 3));
-    }, png.toString('base64'));
-    if (test(rgb)) {
-      return;
-    }
-    if (Date.now() - started > timeoutMs) {
-      throw new Error(`the screen never showed ${what} (pixel ${rgb} at ${x}, ${y})`);
-    }
-    await pause(100);
-  }
-}
+// Where things are on the screens the browser tests play, in points of the 1280 × 800 reference
+// screen.
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 const isCream = ([r, g, b]) => r > 230 && g > 220 && b > 180 && b < 245;
 const isWhite = ([r, g, b]) => r > 245 && g > 245 && b > 245;
 
-export async function tap(game, [x, y]) {
+export async function tap(game, at) {
+  const [x, y] = game.toPage(at);
   await game.cdp.send('Input.dispatchTouchEvent',
                       { type: 'touchStart', touchPoints: [{ x, y, id: 0 }] });
   await pause(60);

@@ -50,18 +50,24 @@ test('the page loads and shows the first screen', async () => {
   }
 });
 
-for (const fingers of [2, 5]) {
-  test(`${fingers} fingers paint ${fingers} separate strokes at once`, async () => {
-    const game = await openGame(browser, site.url + paintingScreen.query);
+// A tablet at the reference size, and a phone whose screen has two device pixels to a CSS pixel.
+const tablet = { name: 'a tablet page', page: { width: 1280, height: 800, scale: 1 } };
+const phone = { name: 'a phone page at pixel ratio 2', page: { width: 800, height: 500, scale: 2 } };
+
+for (const [fingers, screen] of [[2, tablet], [5, tablet], [2, phone]]) {
+  test(`${fingers} fingers paint ${fingers} separate strokes at once on ${screen.name}`, async () => {
+    const game = await openGame(browser, site.url + paintingScreen.query, screen.page);
     try {
       await paintingScreen.prepareMultiTouch(game);
       const beforePixels = await canvasPixels(game.page);
       const paths = paintingScreen.strokeLanes(fingers).map(([from, to]) => line(from, to, 24));
-      const started = Date.now();
-      await paintWithFingers(game.cdp, paths);
-      const frameMs = await game.page.evaluate(() => window.fingerpaintFrameMs?.() ?? null);
-      console.log(`${fingers} fingers: ${Date.now() - started} ms for ${paths[0].length} moves` +
-                  (frameMs !== null ? `, ${frameMs.toFixed(2)} ms per frame` : ''));
+      await game.page.evaluate(() => window.fingerpaintFrames.reset());
+      await paintWithFingers(game, paths);
+      const { work, interval } = await game.page.evaluate(() => window.fingerpaintFrames.summary());
+      const ms = (value) => value.toFixed(2);
+      console.log(`${fingers} fingers, ${work.count} frames: work ${ms(work.mean)} ms mean, ` +
+                  `${ms(work.p95)} p95, ${ms(work.max)} max; interval ${ms(interval.mean)} ms ` +
+                  `mean, ${ms(interval.p95)} p95`);
       await settle();
       assertPainted(beforePixels, await canvasPixels(game.page), paths);
     } finally {
@@ -76,7 +82,7 @@ test('a finger that starts on a button never paints', async () => {
     await paintingScreen.prepareMultiTouch(game);
     const beforePixels = await canvasPixels(game.page);
     const path = line(paintingScreen.button, paintingScreen.pastButton, 24);
-    await paintWithFingers(game.cdp, [path]);
+    await paintWithFingers(game, [path]);
     await settle();
     const afterPixels = await canvasPixels(game.page);
     for (const [x, y] of path.slice(path.length / 2)) {

@@ -115,9 +115,11 @@ namespace {
 
 void BrowserFrame(void* data) {
     auto& app = *static_cast<DesktopApp::Impl*>(data);
+    const double started = emscripten_get_now();
     app.RunFrame();
     // A page may be closed at any moment: what changed is stored at once.
     app.world.Settings().SaveIfChanged();
+    web::NotifyFrameTime(emscripten_get_now() - started);
     if (app.frames == 1) {
         web::NotifyFirstFrame();
     }

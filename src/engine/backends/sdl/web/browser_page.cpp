@@ -30,6 +30,12 @@ EM_JS(void, TellPageFirstFrame, (), {
     }
 });
 
+EM_JS(void, TellPageFrameTime, (double milliseconds), {
+    if (Module.onGameFrame) {
+        Module.onGameFrame(milliseconds);
+    }
+});
+
 EM_JS(void, TellPageEnded, (), {
     if (Module.onGameEnded) {
         Module.onGameEnded();
@@ -49,6 +55,10 @@ void SyncPersistentFolder() {
 
 void NotifyFirstFrame() {
     TellPageFirstFrame();
+}
+
+void NotifyFrameTime(double milliseconds) {
+    TellPageFrameTime(milliseconds);
 }
 
 void NotifyEnded() {

@@ -13,6 +13,8 @@ void SyncPersistentFolder();
 
 // The first frame is drawn: the page takes its loading bar away.
 void NotifyFirstFrame();
+// How long the last frame's work took (input, update, drawing), for the page's frame statistics.
+void NotifyFrameTime(double milliseconds);
 // The game has quit: the page shows its end screen in place of the canvas.
 void NotifyEnded();
 
