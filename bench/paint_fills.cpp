@@ -148,8 +148,8 @@ const Picture& NoisePicture() {
                 std::vector<std::uint8_t> pixels = p.pixels;
                 std::vector<std::uint8_t> lock(pixels.size());
                 FillSettings settings{kRed, 40, true};
-                paint::kernels::FloodFillWithTreshold({{pixels, p.width, p.height}, {}, lock}, x, y,
-                                                      settings, workspace, log);
+                paint::kernels::FloodFillWithThreshold({{pixels, p.width, p.height}, {}, lock}, x,
+                                                       y, settings, workspace, log);
                 const double share = static_cast<double>(CountLocked(lock)) /
                                      (static_cast<double>(p.width) * p.height);
                 if (std::abs(share - 0.25) < std::abs(best - 0.25)) {
@@ -185,8 +185,8 @@ const Picture& SmallColouringPage() {
         engine::Log log;
         FillWorkspace workspace;
         std::vector<std::uint8_t> pixels = p.pixels;
-        paint::kernels::FloodFillWithTreshold({{pixels, p.width, p.height}, {}, lock}, 0, 0,
-                                              {kRed, 0, true}, workspace, log);
+        paint::kernels::FloodFillWithThreshold({{pixels, p.width, p.height}, {}, lock}, 0, 0,
+                                               {kRed, 0, true}, workspace, log);
         background = CountLocked(lock);
         std::printf("colouring page 2048x1536: background %.1f%%\n",
                     100.0 * static_cast<double>(background) / (2048.0 * 1536.0));
@@ -237,7 +237,7 @@ struct LiteralCanvas {
     engine::Log log;
 };
 
-using KernelFill = void (*)(const FillBuffers&, int, int, const FillSettings&, FillWorkspace&,
+using KernelFill = bool (*)(const FillBuffers&, int, int, const FillSettings&, FillWorkspace&,
                             engine::Log&);
 using LiteralFill = void (*)(paint::literal::FillFields&, int, int, engine::Log&);
 
@@ -314,15 +314,15 @@ bool Agree(const Scenario& s) {
 const Scenario kScenarios[] = {
     {"WhitePage/FloodFill", WhitePage, paint::kernels::FloodFill, paint::literal::FloodFill, 128,
      true},
-    {"WhitePage/FloodFillWithTreshold", WhitePage, paint::kernels::FloodFillWithTreshold,
+    {"WhitePage/FloodFillWithTreshold", WhitePage, paint::kernels::FloodFillWithThreshold,
      paint::literal::FloodFillWithTreshold, 128, true},
     {"ColouringPage/FloodFill", SmallColouringPage, paint::kernels::FloodFill,
      paint::literal::FloodFill, 128, true},
     {"ColouringPage/FloodFillWithTreshold", SmallColouringPage,
-     paint::kernels::FloodFillWithTreshold, paint::literal::FloodFillWithTreshold, 128, true},
+     paint::kernels::FloodFillWithThreshold, paint::literal::FloodFillWithTreshold, 128, true},
     {"LargePageCell/FloodFillWithTreshold", LargeColouringPage,
-     paint::kernels::FloodFillWithTreshold, paint::literal::FloodFillWithTreshold, 128, true},
-    {"Noise/FloodFillWithTreshold", NoisePicture, paint::kernels::FloodFillWithTreshold,
+     paint::kernels::FloodFillWithThreshold, paint::literal::FloodFillWithTreshold, 128, true},
+    {"Noise/FloodFillWithTreshold", NoisePicture, paint::kernels::FloodFillWithThreshold,
      paint::literal::FloodFillWithTreshold, 40, false},
     {"WhitePage/LockAreaFill", WhitePage, paint::kernels::LockAreaFill,
      paint::literal::LockAreaFill, 128, false},

@@ -55,7 +55,7 @@ struct UndoScene {
         engine::Random random(11);
         for (int stroke = 0; stroke < kStrokes; ++stroke) {
             auto step = std::make_unique<paint::UStep>();
-            step->type = 1;
+            step->type = paint::StepKind::VectorStroke;
             step->SetStepPropertiesFromEngine(engine);
             float x = static_cast<float>(random.Range(0, kWidth)) + 0.5f;
             float y = static_cast<float>(random.Range(0, kHeight)) + 0.5f;

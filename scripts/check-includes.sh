@@ -3,7 +3,9 @@
 #   engine <- paint <- painting;  engine <- sound;  engine <- host;  engine <- widgets;
 #   frame -> sound, host;  painting -> paint, sound, frame, host;  game -> everything.
 # Only the desktop backend (src/engine/backends/sdl) includes SDL, and only the game includes a
-# platform backend's headers (sdl, jni) from outside src/engine/backends.
+# platform backend's headers (sdl, jni) from outside src/engine/backends. The paint kernels
+# ("paint/kernels/...") are included only by src/paint, tests/paint (and the literal oracles in
+# tests/literal/paint), bench and tests/fuzz.
 set -euo pipefail
 src="${1:-$(dirname "$0")/../src}"
 
@@ -42,6 +44,20 @@ while IFS= read -r -d '' file; do
     status=1
   fi
 done < <(find "$src" -type f \( -name '*.cpp' -o -name '*.hpp' \) -print0)
+
+# The paint kernels are the paint engine's own: only the paint library, its tests (and the
+# literal oracles they are compared with), the benchmarks and the fuzzers include them.
+root="$(cd "$src/.." && pwd)"
+while IFS= read -r -d '' file; do
+  relative="${file#"$root"/}"
+  case "$relative" in
+    src/paint/* | tests/paint/* | tests/literal/paint/* | bench/* | tests/fuzz/*) continue ;;
+  esac
+  while IFS= read -r hit; do
+    echo "$relative:${hit%%:*}: only the paint library, its tests, bench and tests/fuzz include the paint kernels"
+    status=1
+  done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"paint/kernels/' "$file" || true)
+done < <(find "$root/src" "$root/tests" "$root/bench" "$root/tools" -type f \( -name '*.cpp' -o -name '*.hpp' \) -print0 2>/dev/null)
 
 if [[ $status -ne 0 ]]; then
   echo "includes against the module graph (see src/CMakeLists.txt)" >&2

@@ -4,7 +4,7 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
-#include "paint/kernels/line_walk.hpp"
+#include "paint/stroke_tools.hpp"
 #include "paint/tiskora.hpp"
 
 namespace paint {
@@ -103,7 +103,7 @@ void PaintUndoManager::UndoRedrawSteps() {
     for (const std::unique_ptr<UStep>& step : steps) {
         log.Info("UNDO STEP EXEC");
         step->SetPropertiesFromStep(*engine);
-        ReplayStep(*engine, *step, Replay::Undo);
+        ReplayStep(*engine, *step, ReplayPass::Undo);
     }
     engine->UploadToTexture(engine->pixels);
     RestoreEngine(*engine, saved);
@@ -124,7 +124,7 @@ void PaintUndoManager::RedoLastStep() {
     saved.SetStepPropertiesFromEngine(*engine);
     GetWorld().GetLog().Info("Redo STEP EXEC");
     redone->SetPropertiesFromStep(*engine);
-    ReplayStep(*engine, *redone, Replay::Redo);
+    ReplayStep(*engine, *redone, ReplayPass::Redo);
     engine->UploadToTexture(engine->pixels);
     // Redo is not bound by stackDepth.
     steps.push_back(std::move(redone));
@@ -138,52 +138,12 @@ void PaintUndoManager::ClearSteps() {
     stackFull = false;
 }
 
-void PaintUndoManager::ReplayStep(Tiskora& engine, const UStep& step, Replay replay) {
-    // The engine already holds the step's settings, so every dab and fill below paints with the
-    // size, colour, blending and lock flag of the recorded press, and a fill with the threshold
-    // of now. Lock masks are not rebuilt; connecting segments were never recorded.
-    const auto forEachPosition = [&step](auto&& paintAt) {
-        for (const engine::Vec2 position : step.drawCoordinates) {
-            paintAt(kernels::TruncateToPixel(position.x), kernels::TruncateToPixel(position.y));
-        }
-    };
-    switch (step.type) {
-        case 2:
-            forEachPosition([&engine, &step](int x, int y) {
-                if (step.useTreshold) {
-                    if (step.useMaskLayerOnly) {
-                        engine.FloodFillMaskOnlyWithThreshold(x, y);
-                    } else {
-                        engine.FloodFillWithTreshold(x, y);
-                    }
-                } else if (step.useMaskLayerOnly) {
-                    engine.FloodFillMaskOnly(x, y);
-                } else {
-                    engine.FloodFill(x, y);
-                }
-            });
-            break;
-        case 1:
-            if (step.brushMode == BrushProperties::Pattern) {
-                engine.ReadCurrentCustomPattern(step.patternTexture);
-                forEachPosition([&engine](int x, int y) { engine.DrawPatternCircle(x, y); });
-            } else if (step.brushMode == BrushProperties::Default) {
-                forEachPosition([&engine](int x, int y) { engine.DrawCircle(x, y); });
-            }
-            break;
-        case 0:
-            if (step.brushMode == BrushProperties::Pattern) {
-                engine.ReadCurrentCustomBrush();
-                engine.ReadCurrentCustomPattern(step.patternTexture);
-                forEachPosition([&engine](int x, int y) { engine.DrawCustomBrush2(x, y); });
-            } else if (step.brushMode == BrushProperties::Default) {
-                GetWorld().GetLog().Info(replay == Replay::Undo ? "DEF MODE" : "DEF-R MODE");
-                engine.ReadCurrentCustomBrush();
-                forEachPosition([&engine](int x, int y) { engine.DrawCustomBrush2(x, y); });
-            }
-            break;
-        default:
-            break;  // not a kind of step that stroke input records
+void PaintUndoManager::ReplayStep(Tiskora& engine, const UStep& step, ReplayPass pass) {
+    // The engine already holds the step's settings, so every dab and fill paints with the size,
+    // colour, blending and lock flag of the recorded press, and a fill with the threshold of
+    // now. Lock masks are not rebuilt; connecting segments were never recorded.
+    if (const StrokeTool* tool = StrokeToolFor(step.type)) {
+        tool->Replay(engine, step, pass, GetWorld().GetLog());
     }
 }
 

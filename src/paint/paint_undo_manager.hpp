@@ -12,6 +12,7 @@
 namespace paint {
 
 class Tiskora;
+enum class ReplayPass;
 
 // Records the finished presses of the paint engine on the same object, so that they can be
 // undone and redone. Undo copies the engine's snapshot back into the picture and paints every
@@ -56,11 +57,9 @@ class PaintUndoManager : public engine::Component {
     const std::vector<std::unique_ptr<UStep>>& RedoSteps() const { return redoSteps; }
 
   private:
-    enum class Replay { Undo, Redo };  // only the log text of the default bitmap brush differs
-
     // The engine to repaint, or null after a warning naming `operation`.
     Tiskora* EngineFor(const char* operation);
-    void ReplayStep(Tiskora& engine, const UStep& step, Replay replay);
+    void ReplayStep(Tiskora& engine, const UStep& step, ReplayPass pass);
     // Gives the engine back the settings of `saved` and the brush and pattern bytes of its
     // textures, so painting after an undo or redo uses the brush it used before.
     static void RestoreEngine(Tiskora& engine, const UStep& saved);

@@ -17,6 +17,7 @@
 #include "paint/kernels/fill_pixels.hpp"
 #include "paint/paint_undo_manager.hpp"
 #include "paint/texture_bytes.hpp"
+#include "paint/tiskora_kernel_state.hpp"
 
 namespace paint {
 
@@ -33,9 +34,15 @@ std::string SizeText(int width, int height) {
     return std::to_string(width) + "x" + std::to_string(height);
 }
 
+// A brush setting as a field of the engine, for the scene field table.
+template <class M>
+constexpr M Tiskora::*Setting(M BrushSettings::*member) {
+    return member;
+}
+
 }  // namespace
 
-Tiskora::Tiskora() = default;
+Tiskora::Tiskora() : kernelState_(std::make_unique<KernelState>()) {}
 Tiskora::~Tiskora() = default;
 
 engine::Log& Tiskora::GetLog() const {
@@ -284,63 +291,57 @@ bool Tiskora::UploadToTexture(std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-void Tiskora::CopyUndoPixels(std::span<std::uint8_t> destiniation) const {
-    if (destiniation.size() < undoPixels.size()) {
+void Tiskora::CopyUndoPixels(std::span<std::uint8_t> destination) const {
+    if (destination.size() < undoPixels.size()) {
         GetLog().Warning("TKR: CopyUndoPixels: the snapshot holds " +
                          std::to_string(undoPixels.size()) + " bytes, the destination " +
-                         std::to_string(destiniation.size()) + "; nothing was copied");
+                         std::to_string(destination.size()) + "; nothing was copied");
         return;
     }
-    std::copy(undoPixels.begin(), undoPixels.end(), destiniation.begin());
+    std::copy(undoPixels.begin(), undoPixels.end(), destination.begin());
 }
 
 void Tiskora::ReplaceLockMask(std::vector<std::uint8_t> mask) {
     lockMaskPixels = std::move(mask);
-    fillWorkspace_.ForgetLockMask();
-}
-
-void Tiskora::EnsureLockMaskSized() {
-    const std::size_t needed = BufferBytes(texWidth, texHeight);
-    if (lockMaskPixels.size() != needed) {
-        ReplaceLockMask(std::vector<std::uint8_t>(needed, 0));
-    }
+    kernelState_->fillWorkspace.ForgetLockMask();
 }
 
 // The scene fields: the public settings, in their declared order.
 const engine::FieldTable& Tiskora::Fields() const {
-    static const auto table = engine::Fields<Tiskora>()
-                                  .Add("drawEnabled", &Tiskora::drawEnabled)
-                                  .Add("undoController", &Tiskora::undoController)
-                                  .Add("brushMode", &Tiskora::brushMode)
-                                  .Add("paintLayerMask", &Tiskora::paintLayerMask)
-                                  .Add("createCanvasMesh", &Tiskora::createCanvasMesh)
-                                  .Add("connectBrushStokes", &Tiskora::connectBrushStokes)
-                                  .Add("paintColor", &Tiskora::paintColor)
-                                  .Add("brushSize", &Tiskora::brushSize)
-                                  .Add("useAdditiveColors", &Tiskora::useAdditiveColors)
-                                  .Add("brushAlphaStrength", &Tiskora::brushAlphaStrength)
-                                  .Add("drawMode", &Tiskora::drawMode)
-                                  .Add("useLockArea", &Tiskora::useLockArea)
-                                  .Add("useMaskLayerOnly", &Tiskora::useMaskLayerOnly)
-                                  .Add("useThreshold", &Tiskora::useThreshold)
-                                  .Add("paintThreshold", &Tiskora::paintThreshold)
-                                  .Add("canDrawOnBlack", &Tiskora::canDrawOnBlack)
-                                  .Add("targetTexture", &Tiskora::targetTexture)
-                                  .Add("filterMode", &Tiskora::filterMode)
-                                  .Add("clearColor", &Tiskora::clearColor)
-                                  .Add("useMaskImage", &Tiskora::useMaskImage)
-                                  .Add("maskTex", &Tiskora::maskTex)
-                                  .Add("customBrush", &Tiskora::customBrush)
-                                  .Add("useCustomBrushAlpha", &Tiskora::useCustomBrushAlpha)
-                                  .Add("customPattern", &Tiskora::customPattern)
-                                  .Add("undoEnabled", &Tiskora::undoEnabled)
-                                  .Add("tex", &Tiskora::tex)
-                                  .Add("textureNeedsUpdate", &Tiskora::textureNeedsUpdate)
-                                  .Add("pattenTexture", &Tiskora::pattenTexture)
-                                  .Add("raySource", &Tiskora::raySource)
-                                  .Add("useAlternativeRay", &Tiskora::useAlternativeRay)
-                                  .Add("multitouchEnabled", &Tiskora::multitouchEnabled)
-                                  .Build();
+    static const auto table =
+        engine::Fields<Tiskora>()
+            .Add("drawEnabled", &Tiskora::drawEnabled)
+            .Add("undoController", &Tiskora::undoController)
+            .Add("brushMode", Setting(&BrushSettings::brushMode))
+            .Add("paintLayerMask", &Tiskora::paintLayerMask)
+            .Add("createCanvasMesh", &Tiskora::createCanvasMesh)
+            .Add("connectBrushStokes", Setting(&BrushSettings::connectBrushStokes))
+            .Add("paintColor", Setting(&BrushSettings::paintColor))
+            .Add("brushSize", Setting(&BrushSettings::brushSize))
+            .Add("useAdditiveColors", Setting(&BrushSettings::useAdditiveColors))
+            .Add("brushAlphaStrength", Setting(&BrushSettings::brushAlphaStrength))
+            .Add("drawMode", Setting(&BrushSettings::drawMode))
+            .Add("useLockArea", Setting(&BrushSettings::useLockArea))
+            .Add("useMaskLayerOnly", Setting(&BrushSettings::useMaskLayerOnly))
+            .Add("useThreshold", Setting(&BrushSettings::useThreshold))
+            .Add("paintThreshold", &Tiskora::paintThreshold)
+            .Add("canDrawOnBlack", Setting(&BrushSettings::canDrawOnBlack))
+            .Add("targetTexture", &Tiskora::targetTexture)
+            .Add("filterMode", &Tiskora::filterMode)
+            .Add("clearColor", &Tiskora::clearColor)
+            .Add("useMaskImage", Setting(&BrushSettings::useMaskImage))
+            .Add("maskTex", &Tiskora::maskTex)
+            .Add("customBrush", Setting(&BrushSettings::customBrush))
+            .Add("useCustomBrushAlpha", Setting(&BrushSettings::useCustomBrushAlpha))
+            .Add("customPattern", &Tiskora::customPattern)
+            .Add("undoEnabled", &Tiskora::undoEnabled)
+            .Add("tex", &Tiskora::tex)
+            .Add("textureNeedsUpdate", &Tiskora::textureNeedsUpdate)
+            .Add("pattenTexture", Setting(&BrushSettings::pattenTexture))
+            .Add("raySource", &Tiskora::raySource)
+            .Add("useAlternativeRay", &Tiskora::useAlternativeRay)
+            .Add("multitouchEnabled", &Tiskora::multitouchEnabled)
+            .Build();
     return table;
 }
 

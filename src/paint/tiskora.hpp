@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/types.hpp"
 #include "engine/graphics/camera.hpp"
@@ -16,12 +17,7 @@
 #include "engine/input/input.hpp"
 #include "engine/physics/layer_mask.hpp"
 #include "engine/physics/raycast.hpp"
-#include "paint/kernels/canvas_view.hpp"
-#include "paint/kernels/fill_buffers.hpp"
-#include "paint/kernels/fill_workspace.hpp"
-#include "paint/kernels/lock_region_view.hpp"
-#include "paint/kernels/pattern_image.hpp"
-#include "paint/kernels/prepared_brush.hpp"
+#include "paint/brush_settings.hpp"
 #include "paint/tiskora_enums.hpp"
 #include "paint/undo_step.hpp"
 
@@ -29,6 +25,14 @@ namespace engine {
 class Material;
 class SceneObject;
 }  // namespace engine
+
+// The pixel kernels are the paint library's own; the engine names their types only here.
+namespace paint::kernels {
+struct CanvasView;
+struct LockRegionView;
+struct PatternImage;
+struct FillSettings;
+}  // namespace paint::kernels
 
 namespace paint {
 
@@ -42,43 +46,29 @@ class PaintUndoManager;
 // The canvas object also carries a MeshRenderer (whose material shows the picture under
 // `targetTexture`), a MeshFilter and a MeshCollider for the ray casts, and, when
 // createCanvasMesh is set, a WidgetRect and a RawImage.
-class Tiskora : public engine::Component {
+class Tiskora : public engine::Component, public BrushSettings {
   public:
     static constexpr int kFingerSlots = 20;  // finger ids 0..19 have a position slot
 
-    // Fields, in their declared order. Public ones are scene or caller settings.
+    // Fields, in their declared order. Public ones are scene or caller settings. The brush
+    // settings (brushMode, paintColor, drawMode, ...) are the BrushSettings base; Fields() lists
+    // every scene field in the scene's order.
     bool drawEnabled = false;
     engine::Ref<PaintUndoManager> undoController;
-    BrushProperties brushMode = BrushProperties::Default;
     engine::LayerMask paintLayerMask{0};
     bool createCanvasMesh = false;
-    bool connectBrushStokes = true;
-    engine::Rgba8 paintColor{255, 0, 0, 255};
-    std::int32_t brushSize = 24;
-    bool useAdditiveColors = true;
-    float brushAlphaStrength = 0.5f;
-    DrawMode drawMode = DrawMode::CustomBrush;
-    bool useLockArea = false;
-    bool useMaskLayerOnly = false;
-    bool useThreshold = false;
     std::uint8_t paintThreshold = 128;
 
   private:
     std::vector<std::uint8_t> lockMaskPixels;
 
   public:
-    bool canDrawOnBlack = true;
     std::string targetTexture = "_MainTex";
     engine::FilterMode filterMode = engine::FilterMode::Point;
     engine::Rgba8 clearColor{255, 255, 255, 255};
-    bool useMaskImage = false;
     engine::TextureHandle maskTex;
-    engine::TextureHandle customBrush;
-    bool useCustomBrushAlpha = true;
 
   private:
-    // The brush bytes, with the runs of opaque pixels of each row found once per brush.
-    kernels::PreparedBrush customBrushBytes;
     std::int32_t customBrushWidth = 0;
     std::int32_t customBrushHeight = 0;
     std::int32_t customBrushWidthHalf = 0;
@@ -129,7 +119,6 @@ class Tiskora : public engine::Component {
 
   public:
     bool textureNeedsUpdate = false;
-    engine::TextureHandle pattenTexture;
     engine::Ref<engine::SceneObject> raySource;
     bool useAlternativeRay = false;
     bool multitouchEnabled = false;
@@ -173,10 +162,10 @@ class Tiskora : public engine::Component {
 
     // Brush and surface configuration.
     bool SetBitmapBrush(engine::TextureHandle brushTexture, BrushProperties brushType,
-                        bool isAditiveBrush, bool brushCanDrawOnBlack, engine::ColorF brushColor,
+                        bool isAdditiveBrush, bool brushCanDrawOnBlack, engine::ColorF brushColor,
                         bool usesLockMasks, bool useBrushAlpha, engine::TextureHandle brushPattern);
     bool SetVectorBrush(VectorBrush type, std::int32_t size, engine::ColorF brushColor,
-                        engine::TextureHandle pattern, bool isAditiveBrush,
+                        engine::TextureHandle pattern, bool isAdditiveBrush,
                         bool brushCanDrawOnBlack, bool usesLockMasks, bool useBrushAlpha);
     bool SetFloodFIllBrush(engine::ColorF floodColor, bool usesLockMasks);
     bool SetDrawingTexture(engine::TextureHandle texture);
@@ -204,9 +193,13 @@ class Tiskora : public engine::Component {
     engine::TextureHandle GenerateDrawingMaskBasedOnTexture(engine::TextureHandle source);
     bool IsRaycastInsideMask(engine::Vec3 screenPosition);
 
-    // Undo snapshot: copies all of undoPixels to the start of `destiniation`; a destination
+    // Undo snapshot: copies all of undoPixels to the start of `destination`; a destination
     // too short for it gets a warning and nothing.
-    void CopyUndoPixels(std::span<std::uint8_t> destiniation) const;
+    void CopyUndoPixels(std::span<std::uint8_t> destination) const;
+
+    // The brush settings in force, as one record: what an undo step records and gives back.
+    BrushSettings& Brush() { return *this; }
+    const BrushSettings& Brush() const { return *this; }
 
     // Read-only views of the private state, for the undo manager, tools and tests.
     int TexWidth() const { return texWidth; }
@@ -214,7 +207,7 @@ class Tiskora : public engine::Component {
     std::span<const std::uint8_t> LockMaskPixels() const { return lockMaskPixels; }
     std::span<const std::uint8_t> UndoPixels() const { return undoPixels; }
     std::span<const std::uint8_t> ClearPixels() const { return clearPixels; }
-    std::span<const std::uint8_t> CustomBrushBytes() const { return customBrushBytes.Bytes(); }
+    std::span<const std::uint8_t> CustomBrushBytes() const;
     std::span<const std::uint8_t> PatternBrushBytes() const { return patternBrushBytes; }
     int CustomBrushWidth() const { return customBrushWidth; }
     int CustomBrushHeight() const { return customBrushHeight; }
@@ -241,6 +234,8 @@ class Tiskora : public engine::Component {
   private:
     // Undo and redo repaint the picture and upload it once at the end, outside a frame.
     friend class PaintUndoManager;
+    // The stroke tools draw the connecting lines of their modes.
+    friend class StrokeTool;
 
     engine::Routine StartUp();
     void CreateCanvasQuad();
@@ -253,9 +248,9 @@ class Tiskora : public engine::Component {
     void DrawLineWithPattern(engine::Vec2 start, engine::Vec2 end);
     bool CompareThreshold(std::uint8_t a, std::uint8_t b) const;
 
-    // The dispatch of one position by drawMode; false for a value outside the four modes.
+    // One dab of the current mode's stroke tool; false for a value outside the four modes.
     bool DrawAt(int x, int y);
-    // The connecting line of the current mode (none for fills and unknown modes).
+    // The connecting line of the current mode's tool (none for fills and unknown modes).
     void DrawConnectingLine(engine::Vec2 start, engine::Vec2 end);
     // A new undo step of the current settings in drawUndoStep.
     void StartUndoStep();
@@ -275,13 +270,15 @@ class Tiskora : public engine::Component {
     kernels::CanvasView Canvas();
     kernels::LockRegionView LockRegion() const;
     kernels::PatternImage Pattern() const;
-    kernels::FillBuffers FillBuffersFor(bool usesLockMask);
     kernels::FillSettings FillSettingsNow() const;
-    // Gives lockMaskPixels the canvas size (a new zeroed buffer) when it has another size.
-    void EnsureLockMaskSized();
+    // Runs a fill kernel on the engine's buffers; `fill` returns whether it wrote the lock mask.
+    template <class Fill>
+    void RunWithLockMask(Fill&& fill);
     void ReplaceLockMask(std::vector<std::uint8_t> mask);
 
-    kernels::FillWorkspace fillWorkspace_;
+    // The brush bytes and the fills' scratch memory (tiskora_kernel_state.hpp).
+    struct KernelState;
+    std::unique_ptr<KernelState> kernelState_;
     bool initialized_ = false;
 };
 

@@ -11,6 +11,7 @@
 #include "paint/kernels/threshold.hpp"
 #include "paint/texture_bytes.hpp"
 #include "paint/tiskora.hpp"
+#include "paint/tiskora_kernel_state.hpp"
 
 namespace paint {
 
@@ -21,6 +22,10 @@ std::string SizeText(int width, int height) {
 }
 
 }  // namespace
+
+std::span<const std::uint8_t> Tiskora::CustomBrushBytes() const {
+    return kernelState_->customBrushBytes.Bytes();
+}
 
 kernels::CanvasView Tiskora::Canvas() {
     return {pixels, texWidth, texHeight};
@@ -59,9 +64,10 @@ void Tiskora::ReadCurrentCustomBrush() {
     // Row-major in the brush's own width, so non-square brushes are read as they look.
     customBrushWidth = customBrush->Width();
     customBrushHeight = customBrush->Height();
-    customBrushBytes =
+    kernelState_->customBrushBytes =
         kernels::PreparedBrush(ReadTextureRgba(*customBrush), customBrushWidth, customBrushHeight);
-    if (customBrushBytes.IsEmpty() && customBrushWidth >= 1 && customBrushHeight >= 1) {
+    if (kernelState_->customBrushBytes.IsEmpty() && customBrushWidth >= 1 &&
+        customBrushHeight >= 1) {
         GetLog().Warning("TKR: the brush image is " +
                          SizeText(customBrushWidth, customBrushHeight) + "; brushes larger than " +
                          std::to_string(kernels::PreparedBrush::kMaxSide) +
@@ -79,7 +85,8 @@ void Tiskora::DrawCustomBrush2(int px, int py) {
     const kernels::BitmapBrushSettings settings{
         brushMode,           paintColor,         clearColor,     useAdditiveColors,
         useCustomBrushAlpha, brushAlphaStrength, canDrawOnBlack, LockRegion()};
-    kernels::DrawCustomBrush2(Canvas(), settings, customBrushBytes, Pattern(), px, py);
+    kernels::DrawCustomBrush2(Canvas(), settings, kernelState_->customBrushBytes, Pattern(), px,
+                              py);
 }
 
 void Tiskora::ReadCurrentCustomPattern(engine::TextureHandle patternTexture) {

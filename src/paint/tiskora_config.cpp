@@ -22,13 +22,13 @@ std::string SizeText(int width, int height) {
 }  // namespace
 
 bool Tiskora::SetBitmapBrush(engine::TextureHandle brushTexture, BrushProperties brushType,
-                             bool isAditiveBrush, bool brushCanDrawOnBlack,
+                             bool isAdditiveBrush, bool brushCanDrawOnBlack,
                              engine::ColorF brushColor, bool usesLockMasks, bool useBrushAlpha,
                              engine::TextureHandle brushPattern) {
     customBrush = std::move(brushTexture);
     ReadCurrentCustomBrush();
     brushMode = brushType;
-    useAdditiveColors = isAditiveBrush;
+    useAdditiveColors = isAdditiveBrush;
     canDrawOnBlack = brushCanDrawOnBlack;
     paintColor = engine::ToRgba8(brushColor);
     useLockArea = usesLockMasks;
@@ -42,7 +42,7 @@ bool Tiskora::SetBitmapBrush(engine::TextureHandle brushTexture, BrushProperties
 }
 
 bool Tiskora::SetVectorBrush(VectorBrush /*type*/, std::int32_t size, engine::ColorF brushColor,
-                             engine::TextureHandle pattern, bool isAditiveBrush,
+                             engine::TextureHandle pattern, bool isAdditiveBrush,
                              bool brushCanDrawOnBlack, bool usesLockMasks, bool useBrushAlpha) {
     if (size < 0) {
         GetLog().Warning("TKR: brush size " + std::to_string(size) +
@@ -56,7 +56,7 @@ bool Tiskora::SetVectorBrush(VectorBrush /*type*/, std::int32_t size, engine::Co
         paintColor = engine::ToRgba8(brushColor);
         brushMode = BrushProperties::Default;
     }
-    useAdditiveColors = isAditiveBrush;
+    useAdditiveColors = isAdditiveBrush;
     canDrawOnBlack = brushCanDrawOnBlack;
     useLockArea = usesLockMasks;
     useCustomBrushAlpha = useBrushAlpha;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "paint/kernels/brush_properties.hpp"
+#include "paint/brush_properties.hpp"
 
 namespace paint {
 

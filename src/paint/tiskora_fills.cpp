@@ -4,61 +4,92 @@
 #include "paint/kernels/flood_fill.hpp"
 #include "paint/kernels/lock_fill.hpp"
 #include "paint/tiskora.hpp"
+#include "paint/tiskora_kernel_state.hpp"
 
 namespace paint {
-
-kernels::FillBuffers Tiskora::FillBuffersFor(bool usesLockMask) {
-    if (usesLockMask) {
-        EnsureLockMaskSized();
-    }
-    return {Canvas(), maskPixels, lockMaskPixels};
-}
 
 kernels::FillSettings Tiskora::FillSettingsNow() const {
     return {paintColor, paintThreshold, canDrawOnBlack};
 }
 
+// The fill kernels need a lock mask of the canvas size. One of another size (built before the
+// surface changed) stays in force unless the fill actually writes a new one, so a refused fill
+// or build keeps it, as it keeps a mask of the right size.
+template <class Fill>
+void Tiskora::RunWithLockMask(Fill&& fill) {
+    const kernels::CanvasView canvas = Canvas();
+    const std::size_t needed = canvas.RequiredBytes();
+    if (lockMaskPixels.size() == needed) {
+        fill(kernels::FillBuffers{canvas, maskPixels, lockMaskPixels});
+        return;
+    }
+    std::vector<std::uint8_t> fresh(needed, 0);
+    if (fill(kernels::FillBuffers{canvas, maskPixels, fresh})) {
+        ReplaceLockMask(std::move(fresh));
+    }
+}
+
 void Tiskora::FloodFill(int x, int y) {
-    kernels::FloodFill(FillBuffersFor(false), x, y, FillSettingsNow(), fillWorkspace_, GetLog());
+    // The one fill without a visited set: the lock mask plays no part.
+    kernels::FloodFill({Canvas(), maskPixels, lockMaskPixels}, x, y, FillSettingsNow(),
+                       kernelState_->fillWorkspace, GetLog());
 }
 
 void Tiskora::FloodFillWithTreshold(int x, int y) {
-    kernels::FloodFillWithTreshold(FillBuffersFor(true), x, y, FillSettingsNow(), fillWorkspace_,
-                                   GetLog());
+    RunWithLockMask([&](const kernels::FillBuffers& buffers) {
+        return kernels::FloodFillWithThreshold(buffers, x, y, FillSettingsNow(),
+                                               kernelState_->fillWorkspace, GetLog());
+    });
 }
 
 void Tiskora::FloodFillMaskOnly(int x, int y) {
-    kernels::FloodFillMaskOnly(FillBuffersFor(true), x, y, FillSettingsNow(), fillWorkspace_,
-                               GetLog());
+    RunWithLockMask([&](const kernels::FillBuffers& buffers) {
+        return kernels::FloodFillMaskOnly(buffers, x, y, FillSettingsNow(),
+                                          kernelState_->fillWorkspace, GetLog());
+    });
 }
 
 void Tiskora::FloodFillMaskOnlyWithThreshold(int x, int y) {
-    kernels::FloodFillMaskOnlyWithThreshold(FillBuffersFor(true), x, y, FillSettingsNow(),
-                                            fillWorkspace_, GetLog());
+    RunWithLockMask([&](const kernels::FillBuffers& buffers) {
+        return kernels::FloodFillMaskOnlyWithThreshold(buffers, x, y, FillSettingsNow(),
+                                                       kernelState_->fillWorkspace, GetLog());
+    });
 }
 
 void Tiskora::CreateAreaLockMask(int x, int y) {
-    kernels::CreateAreaLockMask(FillBuffersFor(true), x, y, FillSettingsNow(),
-                                {useThreshold, useMaskLayerOnly}, fillWorkspace_, GetLog());
+    RunWithLockMask([&](const kernels::FillBuffers& buffers) {
+        return kernels::CreateAreaLockMask(buffers, x, y, FillSettingsNow(),
+                                           {useThreshold, useMaskLayerOnly},
+                                           kernelState_->fillWorkspace, GetLog());
+    });
 }
 
 void Tiskora::LockAreaFill(int x, int y) {
-    kernels::LockAreaFill(FillBuffersFor(true), x, y, FillSettingsNow(), fillWorkspace_, GetLog());
+    RunWithLockMask([&](const kernels::FillBuffers& buffers) {
+        return kernels::LockAreaFill(buffers, x, y, FillSettingsNow(), kernelState_->fillWorkspace,
+                                     GetLog());
+    });
 }
 
 void Tiskora::LockAreaFillMaskOnly(int x, int y) {
-    kernels::LockAreaFillMaskOnly(FillBuffersFor(true), x, y, FillSettingsNow(), fillWorkspace_,
-                                  GetLog());
+    RunWithLockMask([&](const kernels::FillBuffers& buffers) {
+        return kernels::LockAreaFillMaskOnly(buffers, x, y, FillSettingsNow(),
+                                             kernelState_->fillWorkspace, GetLog());
+    });
 }
 
 void Tiskora::LockMaskFillWithThreshold(int x, int y) {
-    kernels::LockMaskFillWithThreshold(FillBuffersFor(true), x, y, FillSettingsNow(),
-                                       fillWorkspace_, GetLog());
+    RunWithLockMask([&](const kernels::FillBuffers& buffers) {
+        return kernels::LockMaskFillWithThreshold(buffers, x, y, FillSettingsNow(),
+                                                  kernelState_->fillWorkspace, GetLog());
+    });
 }
 
 void Tiskora::LockAreaFillWithThresholdMaskOnly(int x, int y) {
-    kernels::LockAreaFillWithThresholdMaskOnly(FillBuffersFor(true), x, y, FillSettingsNow(),
-                                               fillWorkspace_, GetLog());
+    RunWithLockMask([&](const kernels::FillBuffers& buffers) {
+        return kernels::LockAreaFillWithThresholdMaskOnly(buffers, x, y, FillSettingsNow(),
+                                                          kernelState_->fillWorkspace, GetLog());
+    });
 }
 
 }  // namespace paint

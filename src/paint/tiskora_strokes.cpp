@@ -9,6 +9,7 @@
 #include "engine/physics/mesh_collider.hpp"
 #include "paint/kernels/line_walk.hpp"
 #include "paint/paint_undo_manager.hpp"
+#include "paint/stroke_tools.hpp"
 #include "paint/tiskora.hpp"
 
 namespace paint {
@@ -76,73 +77,26 @@ bool Tiskora::CastPointerRay() {
 }
 
 bool Tiskora::DrawAt(int x, int y) {
-    switch (drawMode) {
-        case DrawMode::Default:
-            if (brushMode == BrushProperties::Pattern) {
-                DrawPatternCircle(x, y);
-            } else if (brushMode == BrushProperties::Default) {
-                DrawCircle(x, y);
-            }
-            break;
-        case DrawMode::CustomBrush:
-            DrawCustomBrush2(x, y);
-            break;
-        case DrawMode::FloodFill:
-            if (useThreshold) {
-                if (useMaskLayerOnly) {
-                    FloodFillMaskOnlyWithThreshold(x, y);
-                } else {
-                    FloodFillWithTreshold(x, y);
-                }
-            } else if (useMaskLayerOnly) {
-                FloodFillMaskOnly(x, y);
-            } else {
-                FloodFill(x, y);
-            }
-            break;
-        case DrawMode::Pattern:
-            DrawPatternCircle(x, y);
-            break;
-        default:
-            return false;
+    const StrokeTool* tool = StrokeToolFor(drawMode);
+    if (tool == nullptr) {
+        return false;
     }
+    tool->Dab(*this, x, y);
     textureNeedsUpdate = true;
     return true;
 }
 
 void Tiskora::DrawConnectingLine(engine::Vec2 start, engine::Vec2 end) {
-    switch (drawMode) {
-        case DrawMode::Pattern:
-            DrawLineWithPattern(start, end);
-            break;
-        case DrawMode::CustomBrush:
-            DrawLineWithBrush(start, end);
-            break;
-        case DrawMode::Default:
-            DrawLine(start, end);
-            break;
-        default:
-            break;
+    if (const StrokeTool* tool = StrokeToolFor(drawMode)) {
+        tool->ConnectingLine(*this, start, end);
     }
 }
 
 void Tiskora::StartUndoStep() {
     auto step = std::make_unique<UStep>();
-    switch (drawMode) {
-        case DrawMode::CustomBrush:
-            step->type = 0;
-            break;
-        case DrawMode::Default:
-        case DrawMode::Pattern:
-            step->type = 1;
-            break;
-        case DrawMode::FloodFill:
-            step->type = 2;
-            break;
-        default:
-            step->type = 0;
-            break;
-    }
+    const StrokeTool* tool = StrokeToolFor(drawMode);
+    // A mode outside the four records a bitmap stroke, which paints only if the mode is back.
+    step->type = tool != nullptr ? tool->Kind() : StepKind::BitmapStroke;
     step->SetStepPropertiesFromEngine(*this);
     step->drawCoordinates.clear();
     drawUndoStep = std::move(step);
@@ -195,22 +149,12 @@ void Tiskora::MousePaint() {
         const bool samePosition = !pressBegins && SamePosition(pixelUV, pixelUVOld);
         const int x = kernels::TruncateToPixel(pixelUV.x);
         const int y = kernels::TruncateToPixel(pixelUV.y);
-        switch (drawMode) {
-            case DrawMode::Default:
-            case DrawMode::CustomBrush:
-            case DrawMode::Pattern:
-                if (useAdditiveColors || !samePosition) {
-                    DrawAt(x, y);
-                }
-                break;
-            case DrawMode::FloodFill:
-                if (!samePosition) {
-                    DrawAt(x, y);
-                }
-                break;
-            default:
-                GetLog().Warning(UnknownModeText(drawMode));
-                break;
+        if (const StrokeTool* tool = StrokeToolFor(drawMode)) {
+            if (!samePosition || tool->PaintsAgainAtRest(*this)) {
+                DrawAt(x, y);
+            }
+        } else {
+            GetLog().Warning(UnknownModeText(drawMode));
         }
         if (undoEnabled) {
             if (!drawUndoStep) {

@@ -1,5 +1,6 @@
 // The mask layer: loading it, switching mask mode on, deriving a mask from transparency, the
 // lock-area test under a screen point, and the fills and lock areas that follow the mask.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -226,10 +227,18 @@ TEST_F(MaskTest, MaskOnlyFillsTakeTheirRegionFromTheMaskLayer) {
         SCOPED_TRACE(c.name);
         T().pixels = before;
         T().canDrawOnBlack = c.canDrawOnBlack;
+        const Bytes lockBefore(T().LockMaskPixels().begin(), T().LockMaskPixels().end());
         (T().*c.fill)(c.x, c.y);
+        if (!c.paintsFrameInside) {
+            EXPECT_TRUE(T().pixels == before);
+            EXPECT_TRUE(std::equal(lockBefore.begin(), lockBefore.end(),
+                                   T().LockMaskPixels().begin(), T().LockMaskPixels().end()))
+                << "a refused start keeps the lock mask it found";
+            continue;
+        }
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
-                const bool expectPaint = c.paintsFrameInside && InsideFrame(x, y);
+                const bool expectPaint = InsideFrame(x, y);
                 EXPECT_EQ(PixelAt(x, y) == (engine::Rgba8{0, 0, 255, 255}), expectPaint)
                     << x << "," << y;
                 EXPECT_EQ(T().LockMaskPixels()[(x + y * kWidth) * 4], expectPaint ? 1 : 0);

@@ -223,16 +223,16 @@ TEST_F(UndoTest, AfterUndoTheEngineKeepsTheSettingsAndBrushItHadBefore) {
     manager->RedoLastStep();
     paint::UStep after;
     after.SetStepPropertiesFromEngine(T());
-    EXPECT_EQ(after.brushMode, before.brushMode);
-    EXPECT_EQ(after.drawMode, before.drawMode);
-    EXPECT_EQ(after.brushSize, 11);
-    EXPECT_EQ(after.paintColor, before.paintColor);
-    EXPECT_EQ(after.useAdditiveColors, before.useAdditiveColors);
-    EXPECT_EQ(after.canDrawOnBlack, before.canDrawOnBlack);
-    EXPECT_EQ(after.useLockArea, before.useLockArea);
-    EXPECT_EQ(after.useMaskLayerOnly, before.useMaskLayerOnly);
-    EXPECT_EQ(after.useTreshold, before.useTreshold);
-    EXPECT_EQ(after.brushAlphaStrength, 0.25f);
+    EXPECT_EQ(after.settings.brushMode, before.settings.brushMode);
+    EXPECT_EQ(after.settings.drawMode, before.settings.drawMode);
+    EXPECT_EQ(after.settings.brushSize, 11);
+    EXPECT_EQ(after.settings.paintColor, before.settings.paintColor);
+    EXPECT_EQ(after.settings.useAdditiveColors, before.settings.useAdditiveColors);
+    EXPECT_EQ(after.settings.canDrawOnBlack, before.settings.canDrawOnBlack);
+    EXPECT_EQ(after.settings.useLockArea, before.settings.useLockArea);
+    EXPECT_EQ(after.settings.useMaskLayerOnly, before.settings.useMaskLayerOnly);
+    EXPECT_EQ(after.settings.useThreshold, before.settings.useThreshold);
+    EXPECT_EQ(after.settings.brushAlphaStrength, 0.25f);
     EXPECT_EQ(T().customBrush, brush);
     EXPECT_EQ(T().CustomBrushWidth(), 3);
     EXPECT_EQ(T().CustomBrushHeight(), 7);
@@ -342,7 +342,7 @@ TEST_F(UndoTest, AFillStepReplaysWithTheThresholdOfTheMomentOfReplay) {
     T().paintColor = {0, 255, 0, 255};
     Press({c});
     EXPECT_EQ(PixelAt(5, 5), (engine::Rgba8{0, 255, 0, 255})) << "gray is within 100 of white";
-    ASSERT_EQ(manager->Steps()[0]->type, 2);
+    ASSERT_EQ(manager->Steps()[0]->type, paint::StepKind::FloodFill);
 
     UsePlainCircle(2);
     Press({d});

@@ -539,9 +539,9 @@ TEST_F(UndoStrokeTest, APressBecomesOneStepAtItsRelease) {
     EXPECT_EQ(T().DrawUndoStep(), nullptr);
     ASSERT_EQ(manager->StepCount(), 1);
     const paint::UStep& step = *manager->Steps()[0];
-    EXPECT_EQ(step.type, 1);
-    EXPECT_EQ(step.brushSize, 2);
-    EXPECT_EQ(step.paintColor, (engine::ColorF{1, 0, 0, 1}));
+    EXPECT_EQ(step.type, paint::StepKind::VectorStroke);
+    EXPECT_EQ(step.settings.brushSize, 2);
+    EXPECT_EQ(step.settings.paintColor, (engine::Rgba8{255, 0, 0, 255}));
     EXPECT_EQ(step.drawCoordinates, (std::vector<Vec2>{a, a, b})) << "resting frames repeat";
 }
 

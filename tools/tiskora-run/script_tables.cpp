@@ -177,7 +177,7 @@ std::unique_ptr<paint::UStep> ToStep(ScriptContext& c, const Json& value) {
     auto step = std::make_unique<paint::UStep>();
     step->SetStepPropertiesFromEngine(c.tiskora);
     if (value.contains("type")) {
-        step->type = ToInt(value["type"], "AddStep type");
+        step->type = static_cast<paint::StepKind>(ToInt(value["type"], "AddStep type"));
     }
     if (value.contains("drawCoordinates")) {
         const Json& points = value["drawCoordinates"];

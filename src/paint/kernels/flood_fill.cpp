@@ -15,7 +15,7 @@ engine::Rgba8 StartColour(std::span<const std::uint8_t> source, int width, int x
 // Takes the region of `test` in the unchanging `source`, paints it and leaves it as the lock
 // mask.
 template <class Test>
-void FillThroughVisitedMap(const FillBuffers& buffers, const std::uint8_t* source, int x, int y,
+bool FillThroughVisitedMap(const FillBuffers& buffers, const std::uint8_t* source, int x, int y,
                            const Test& test, engine::Rgba8 paintColor, FillWorkspace& workspace) {
     const int width = buffers.canvas.width;
     const int height = buffers.canvas.height;
@@ -28,12 +28,13 @@ void FillThroughVisitedMap(const FillBuffers& buffers, const std::uint8_t* sourc
     detail::PaintSpans(buffers.canvas.pixels.data(), width, workspace.Spans(),
                        PackPixel(paintColor));
     workspace.FinishLockMask();
+    return true;
 }
 
 // Takes the region of `test` in the picture, which `paintColor` does not pass, painting as it
 // goes, and leaves it as the lock mask.
 template <class Test>
-void FillPaintingAsItGoes(const FillBuffers& buffers, int x, int y, const Test& test,
+bool FillPaintingAsItGoes(const FillBuffers& buffers, int x, int y, const Test& test,
                           engine::Rgba8 paintColor, FillWorkspace& workspace) {
     const int width = buffers.canvas.width;
     const int height = buffers.canvas.height;
@@ -43,42 +44,44 @@ void FillPaintingAsItGoes(const FillBuffers& buffers, int x, int y, const Test& 
         region, width, height, x, y, workspace.Sweep(),
         [&](int row, int left, int right) { workspace.MarkLockSpan(row, left, right); });
     workspace.FinishLockMask();
+    return true;
 }
 
 }  // namespace
 
-void FloodFill(const FillBuffers& buffers, int x, int y, const FillSettings& settings,
+bool FloodFill(const FillBuffers& buffers, int x, int y, const FillSettings& settings,
                FillWorkspace& workspace, engine::Log& log) {
     log.Info("FloodFill");
     if (!CheckFillInput(buffers, x, y, "FloodFill", FillSource::Pixels, false, log)) {
-        return;
+        return false;
     }
     const engine::Rgba8 start = StartColour(buffers.canvas.pixels, buffers.canvas.width, x, y);
     if (!settings.canDrawOnBlack && IsOpaqueBlack(start)) {
-        return;
+        return false;
     }
     if (start == settings.paintColor) {
-        return;
+        return false;
     }
     // Painted pixels no longer have the start colour, so they leave the region by themselves.
     const detail::PaintedRegion region(buffers.canvas.pixels.data(), detail::ExactColourTest(start),
                                        PackPixel(settings.paintColor));
     detail::TakeRegion(region, buffers.canvas.width, buffers.canvas.height, x, y, workspace.Sweep(),
                        [](int, int, int) {});
+    return false;
 }
 
-void FloodFillWithTreshold(const FillBuffers& buffers, int x, int y, const FillSettings& settings,
-                           FillWorkspace& workspace, engine::Log& log) {
+bool FloodFillWithThreshold(const FillBuffers& buffers, int x, int y, const FillSettings& settings,
+                            FillWorkspace& workspace, engine::Log& log) {
     log.Info("FloodFillWithThreshold");
     if (!CheckFillInput(buffers, x, y, "FloodFillWithThreshold", FillSource::Pixels, true, log)) {
-        return;
+        return false;
     }
     const engine::Rgba8 start = StartColour(buffers.canvas.pixels, buffers.canvas.width, x, y);
     if (!settings.canDrawOnBlack && IsOpaqueBlack(start)) {
-        return;
+        return false;
     }
     if (start == settings.paintColor) {
-        return;
+        return false;
     }
     const detail::ThresholdTest test({start}, settings.paintThreshold);
     const engine::Rgba8 paint = settings.paintColor;
@@ -86,77 +89,74 @@ void FloodFillWithTreshold(const FillBuffers& buffers, int x, int y, const FillS
     if (test.Passes(paintBytes.data())) {
         // The paint colour is itself within the threshold: painted pixels stay in the region,
         // so the region is taken on the unpainted picture and painted afterwards.
-        FillThroughVisitedMap(buffers, buffers.canvas.pixels.data(), x, y, test, paint, workspace);
-        return;
+        return FillThroughVisitedMap(buffers, buffers.canvas.pixels.data(), x, y, test, paint,
+                                     workspace);
     }
     if (settings.paintThreshold == 0) {
-        FillPaintingAsItGoes(buffers, x, y, detail::ExactColourTest(start), paint, workspace);
-    } else {
-        FillPaintingAsItGoes(buffers, x, y, test, paint, workspace);
+        return FillPaintingAsItGoes(buffers, x, y, detail::ExactColourTest(start), paint,
+                                    workspace);
     }
+    return FillPaintingAsItGoes(buffers, x, y, test, paint, workspace);
 }
 
-void FloodFillMaskOnly(const FillBuffers& buffers, int x, int y, const FillSettings& settings,
+bool FloodFillMaskOnly(const FillBuffers& buffers, int x, int y, const FillSettings& settings,
                        FillWorkspace& workspace, engine::Log& log) {
     log.Info("FloodFillMaskOnly");
     if (!CheckFillInput(buffers, x, y, "FloodFillMaskOnly", FillSource::Mask, true, log)) {
-        return;
+        return false;
     }
     const engine::Rgba8 start = StartColour(buffers.maskPixels, buffers.canvas.width, x, y);
     // Starts only on a mask pixel that is not transparent.
     if (!settings.canDrawOnBlack && start.a == 0) {
-        return;
+        return false;
     }
-    FillThroughVisitedMap(buffers, buffers.maskPixels.data(), x, y, detail::ExactColourTest(start),
-                          settings.paintColor, workspace);
+    return FillThroughVisitedMap(buffers, buffers.maskPixels.data(), x, y,
+                                 detail::ExactColourTest(start), settings.paintColor, workspace);
 }
 
-void FloodFillMaskOnlyWithThreshold(const FillBuffers& buffers, int x, int y,
+bool FloodFillMaskOnlyWithThreshold(const FillBuffers& buffers, int x, int y,
                                     const FillSettings& settings, FillWorkspace& workspace,
                                     engine::Log& log) {
     log.Info("FloodFillMaskOnlyWithThreshold");
     if (!CheckFillInput(buffers, x, y, "FloodFillMaskOnlyWithThreshold", FillSource::Mask, true,
                         log)) {
-        return;
+        return false;
     }
     const engine::Rgba8 start = StartColour(buffers.maskPixels, buffers.canvas.width, x, y);
     // Unlike FloodFillMaskOnly, starts only on a transparent mask pixel.
     if (!settings.canDrawOnBlack && start.a != 0) {
-        return;
+        return false;
     }
     if (start == settings.paintColor) {
-        return;
+        return false;
     }
-    FillThroughVisitedMap(buffers, buffers.maskPixels.data(), x, y,
-                          detail::ThresholdTest({start}, settings.paintThreshold),
-                          settings.paintColor, workspace);
+    return FillThroughVisitedMap(buffers, buffers.maskPixels.data(), x, y,
+                                 detail::ThresholdTest({start}, settings.paintThreshold),
+                                 settings.paintColor, workspace);
 }
 
 FloodFillVariant ChooseFloodFill(FillFlags flags) {
     if (flags.useThreshold) {
         return flags.useMaskLayerOnly ? FloodFillVariant::FloodFillMaskOnlyWithThreshold
-                                      : FloodFillVariant::FloodFillWithTreshold;
+                                      : FloodFillVariant::FloodFillWithThreshold;
     }
     return flags.useMaskLayerOnly ? FloodFillVariant::FloodFillMaskOnly
                                   : FloodFillVariant::FloodFill;
 }
 
-void RunFloodFill(FloodFillVariant variant, const FillBuffers& buffers, int x, int y,
+bool RunFloodFill(FloodFillVariant variant, const FillBuffers& buffers, int x, int y,
                   const FillSettings& settings, FillWorkspace& workspace, engine::Log& log) {
     switch (variant) {
         case FloodFillVariant::FloodFill:
-            FloodFill(buffers, x, y, settings, workspace, log);
-            return;
+            return FloodFill(buffers, x, y, settings, workspace, log);
         case FloodFillVariant::FloodFillMaskOnly:
-            FloodFillMaskOnly(buffers, x, y, settings, workspace, log);
-            return;
-        case FloodFillVariant::FloodFillWithTreshold:
-            FloodFillWithTreshold(buffers, x, y, settings, workspace, log);
-            return;
+            return FloodFillMaskOnly(buffers, x, y, settings, workspace, log);
+        case FloodFillVariant::FloodFillWithThreshold:
+            return FloodFillWithThreshold(buffers, x, y, settings, workspace, log);
         case FloodFillVariant::FloodFillMaskOnlyWithThreshold:
-            FloodFillMaskOnlyWithThreshold(buffers, x, y, settings, workspace, log);
-            return;
+            return FloodFillMaskOnlyWithThreshold(buffers, x, y, settings, workspace, log);
     }
+    return false;
 }
 
 }  // namespace paint::kernels

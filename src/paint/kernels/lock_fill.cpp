@@ -10,12 +10,12 @@ namespace {
 
 // The steps all four variants share; `makeTest` builds the colour test from the start colour.
 template <class MakeTest>
-void BuildLockMask(const FillBuffers& buffers, int x, int y, const FillSettings& settings,
+bool BuildLockMask(const FillBuffers& buffers, int x, int y, const FillSettings& settings,
                    std::string_view logName, FillSource source, MakeTest makeTest,
                    FillWorkspace& workspace, engine::Log& log) {
     log.Info(logName);
     if (!CheckFillInput(buffers, x, y, logName, source, true, log)) {
-        return;
+        return false;
     }
     const int width = buffers.canvas.width;
     const int height = buffers.canvas.height;
@@ -24,7 +24,7 @@ void BuildLockMask(const FillBuffers& buffers, int x, int y, const FillSettings&
     const engine::Rgba8 start =
         ReadPixel(searched + (static_cast<std::size_t>(y) * width + x) * 4u);
     if (!settings.canDrawOnBlack && IsOpaqueBlack(start)) {
-        return;
+        return false;
     }
     workspace.BeginLockMask(buffers.lockMaskPixels, width, height);
     const detail::VisitedRegion region(searched, workspace.VisitedMap(width, height).data(),
@@ -34,13 +34,14 @@ void BuildLockMask(const FillBuffers& buffers, int x, int y, const FillSettings&
         [&](int row, int left, int right) { workspace.MarkLockSpan(row, left, right); });
     workspace.ClearVisited(width);
     workspace.FinishLockMask();
+    return true;
 }
 
 }  // namespace
 
-void LockAreaFill(const FillBuffers& buffers, int x, int y, const FillSettings& settings,
+bool LockAreaFill(const FillBuffers& buffers, int x, int y, const FillSettings& settings,
                   FillWorkspace& workspace, engine::Log& log) {
-    BuildLockMask(
+    return BuildLockMask(
         buffers, x, y, settings, "LockAreaFill", FillSource::Pixels,
         [&](engine::Rgba8 start) {
             return detail::EitherColourTest({start, settings.paintColor}, 0);
@@ -48,9 +49,9 @@ void LockAreaFill(const FillBuffers& buffers, int x, int y, const FillSettings& 
         workspace, log);
 }
 
-void LockAreaFillMaskOnly(const FillBuffers& buffers, int x, int y, const FillSettings& settings,
+bool LockAreaFillMaskOnly(const FillBuffers& buffers, int x, int y, const FillSettings& settings,
                           FillWorkspace& workspace, engine::Log& log) {
-    BuildLockMask(
+    return BuildLockMask(
         buffers, x, y, settings, "LockAreaFillMaskOnly", FillSource::Mask,
         [&](engine::Rgba8 start) {
             return detail::EitherColourTest({start, settings.paintColor}, 0);
@@ -58,10 +59,10 @@ void LockAreaFillMaskOnly(const FillBuffers& buffers, int x, int y, const FillSe
         workspace, log);
 }
 
-void LockMaskFillWithThreshold(const FillBuffers& buffers, int x, int y,
+bool LockMaskFillWithThreshold(const FillBuffers& buffers, int x, int y,
                                const FillSettings& settings, FillWorkspace& workspace,
                                engine::Log& log) {
-    BuildLockMask(
+    return BuildLockMask(
         buffers, x, y, settings, "LockMaskFillWithTreshold", FillSource::Pixels,
         [&](engine::Rgba8 start) {
             return detail::EitherColourTest({start, settings.paintColor}, settings.paintThreshold);
@@ -69,10 +70,10 @@ void LockMaskFillWithThreshold(const FillBuffers& buffers, int x, int y,
         workspace, log);
 }
 
-void LockAreaFillWithThresholdMaskOnly(const FillBuffers& buffers, int x, int y,
+bool LockAreaFillWithThresholdMaskOnly(const FillBuffers& buffers, int x, int y,
                                        const FillSettings& settings, FillWorkspace& workspace,
                                        engine::Log& log) {
-    BuildLockMask(
+    return BuildLockMask(
         buffers, x, y, settings, "LockAreaFillWithThresholdMaskOnly", FillSource::Mask,
         [&](engine::Rgba8 start) {
             return detail::ThresholdTest({start}, settings.paintThreshold);
@@ -89,22 +90,19 @@ LockAreaVariant ChooseLockAreaFill(FillFlags flags) {
                                   : LockAreaVariant::LockAreaFill;
 }
 
-void CreateAreaLockMask(const FillBuffers& buffers, int x, int y, const FillSettings& settings,
+bool CreateAreaLockMask(const FillBuffers& buffers, int x, int y, const FillSettings& settings,
                         FillFlags flags, FillWorkspace& workspace, engine::Log& log) {
     switch (ChooseLockAreaFill(flags)) {
         case LockAreaVariant::LockAreaFill:
-            LockAreaFill(buffers, x, y, settings, workspace, log);
-            return;
+            return LockAreaFill(buffers, x, y, settings, workspace, log);
         case LockAreaVariant::LockAreaFillMaskOnly:
-            LockAreaFillMaskOnly(buffers, x, y, settings, workspace, log);
-            return;
+            return LockAreaFillMaskOnly(buffers, x, y, settings, workspace, log);
         case LockAreaVariant::LockMaskFillWithThreshold:
-            LockMaskFillWithThreshold(buffers, x, y, settings, workspace, log);
-            return;
+            return LockMaskFillWithThreshold(buffers, x, y, settings, workspace, log);
         case LockAreaVariant::LockAreaFillWithThresholdMaskOnly:
-            LockAreaFillWithThresholdMaskOnly(buffers, x, y, settings, workspace, log);
-            return;
+            return LockAreaFillWithThresholdMaskOnly(buffers, x, y, settings, workspace, log);
     }
+    return false;
 }
 
 }  // namespace paint::kernels

@@ -16,15 +16,15 @@ namespace paint::kernels {
 //   colour's.
 // A region of one pixel leaves no pixel marked. With `canDrawOnBlack` false a start on opaque
 // black keeps the previous mask. Missing buffers or a position off the canvas log a "TKR: "
-// warning and keep the previous mask too.
-void LockAreaFill(const FillBuffers& buffers, int x, int y, const FillSettings& settings,
+// warning and keep the previous mask too. Each returns whether it wrote the mask.
+bool LockAreaFill(const FillBuffers& buffers, int x, int y, const FillSettings& settings,
                   FillWorkspace& workspace, engine::Log& log);
-void LockAreaFillMaskOnly(const FillBuffers& buffers, int x, int y, const FillSettings& settings,
+bool LockAreaFillMaskOnly(const FillBuffers& buffers, int x, int y, const FillSettings& settings,
                           FillWorkspace& workspace, engine::Log& log);
-void LockMaskFillWithThreshold(const FillBuffers& buffers, int x, int y,
+bool LockMaskFillWithThreshold(const FillBuffers& buffers, int x, int y,
                                const FillSettings& settings, FillWorkspace& workspace,
                                engine::Log& log);
-void LockAreaFillWithThresholdMaskOnly(const FillBuffers& buffers, int x, int y,
+bool LockAreaFillWithThresholdMaskOnly(const FillBuffers& buffers, int x, int y,
                                        const FillSettings& settings, FillWorkspace& workspace,
                                        engine::Log& log);
 
@@ -38,7 +38,7 @@ enum class LockAreaVariant {
 LockAreaVariant ChooseLockAreaFill(FillFlags flags);
 
 // Builds the lock mask with the variant the flags choose.
-void CreateAreaLockMask(const FillBuffers& buffers, int x, int y, const FillSettings& settings,
+bool CreateAreaLockMask(const FillBuffers& buffers, int x, int y, const FillSettings& settings,
                         FillFlags flags, FillWorkspace& workspace, engine::Log& log);
 
 }  // namespace paint::kernels

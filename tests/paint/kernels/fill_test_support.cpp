@@ -65,7 +65,7 @@ void FillTwin::Run(FillOp op, int x, int y) {
             break;
         case FillOp::FloodFillWithTreshold:
             literal::FloodFillWithTreshold(f, x, y, lit);
-            FloodFillWithTreshold(buffers, x, y, settings, workspace, ker);
+            FloodFillWithThreshold(buffers, x, y, settings, workspace, ker);
             break;
         case FillOp::FloodFillMaskOnly:
             literal::FloodFillMaskOnly(f, x, y, lit);

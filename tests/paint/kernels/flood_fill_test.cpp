@@ -266,7 +266,7 @@ TEST(FloodFillTest, MatchesLiteralOnRandomCanvases) {
 TEST(FloodFillTest, ChoosesTheVariantFromTheFlags) {
     EXPECT_EQ(ChooseFloodFill({false, false}), FloodFillVariant::FloodFill);
     EXPECT_EQ(ChooseFloodFill({false, true}), FloodFillVariant::FloodFillMaskOnly);
-    EXPECT_EQ(ChooseFloodFill({true, false}), FloodFillVariant::FloodFillWithTreshold);
+    EXPECT_EQ(ChooseFloodFill({true, false}), FloodFillVariant::FloodFillWithThreshold);
     EXPECT_EQ(ChooseFloodFill({true, true}), FloodFillVariant::FloodFillMaskOnlyWithThreshold);
 }
 
