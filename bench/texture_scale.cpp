@@ -231,16 +231,29 @@ int main(int argc, char** argv) {
                     many / writeAll);
     }
     if (one > 0.0 && writeAll > 0.0) {
-        std::printf(
-            "ceiling of one thread / all processors: bilinear one thread / parallel write of the "
-            "result on all = %.2f  (8 %s reachable with workers started per call)\n",
-            one / writeAll, one / writeAll >= 8.0 ? "is" : "is not");
+        std::printf("bilinear one thread / parallel write of the result on all = %.2f\n",
+                    one / writeAll);
     }
     if (start > 0.0 && writeAll > 0.0) {
         std::printf(
             "of the parallel write, starting and joining the %d workers takes %.2f ms of "
             "%.2f ms\n",
             AllProcessors() - 1, start, writeAll);
+    }
+    // The calling thread starts every worker before it scales its own slice, and nothing runs
+    // faster than on one thread alone, so all processors take at least the workers' start and
+    // join plus that slice at the one-thread rate.
+    const paint::TextureScale::ThreadData callerRows =
+        paint::TextureScale::Slices(AllProcessors(), kResult).back();
+    const double callerShare =
+        static_cast<double>(callerRows.end - callerRows.start) / static_cast<double>(kResult);
+    if (one > 0.0 && start > 0.0) {
+        const double ceiling = one / (start + callerShare * one);
+        std::printf(
+            "ceiling of one thread / all processors = one / (start and join of the workers "
+            "+ the calling thread's %d rows at the one-thread rate) = %.2f  (8 %s "
+            "reachable with workers started per call)\n",
+            callerRows.end - callerRows.start, ceiling, ceiling >= 8.0 ? "is" : "is not");
     }
     const double memcpyTime = time("BM_MemcpyResult");
     for (const std::string& threads : {std::string("1"), all}) {
