@@ -358,15 +358,15 @@ FP_AVX2 void OwnAlphaAvx2(std::uint8_t* pixels, int count, WrappedPixels targets
     Store32(pixels + lastPixel * 4, last);
 }
 
-FP_AVX2 void TowardColorAvx2(std::uint8_t* pixels, int count, const std::uint8_t* target,
-                             float weight) {
+// One run of `count` pixels toward the colour `to` (`target` as bytes) by `t` (`weight`).
+FP_AVX2 inline void TowardColorRunAvx2(std::uint8_t* pixels, int count, const std::uint8_t* target,
+                                       float weight, __m256 to, __m256 t) {
     if (count < 8) {
         TowardColorSse2(pixels, count, target, weight);
         return;
     }
-    const __m128 color = ColorToFloats(target);
-    const __m256 to = _mm256_set_m128(color, color);
-    const __m256 t = _mm256_set1_ps(weight);
+    // The last eight pixels are read before any store: when they overlap the others, every
+    // pixel is still blended from its old value.
     const std::ptrdiff_t lastOffset = static_cast<std::ptrdiff_t>(count - 8) * 4;
     const __m256i last = TowardColor8(pixels + lastOffset, to, t);
     for (int n = 0; n + 8 <= count; n += 8) {
@@ -374,6 +374,13 @@ FP_AVX2 void TowardColorAvx2(std::uint8_t* pixels, int count, const std::uint8_t
         Store32(p, TowardColor8(p, to, t));
     }
     Store32(pixels + lastOffset, last);
+}
+
+FP_AVX2 void TowardColorAvx2(std::uint8_t* pixels, int count, const std::uint8_t* target,
+                             float weight) {
+    const __m128 color = ColorToFloats(target);
+    TowardColorRunAvx2(pixels, count, target, weight, _mm256_set_m128(color, color),
+                       _mm256_set1_ps(weight));
 }
 
 // Asks for the bytes of `run` ahead of its read-modify-write, one request per cache line.
@@ -403,19 +410,7 @@ FP_AVX2 void TowardColorRunsAvx2(std::uint8_t* base, std::span<const PixelRun> r
         if (i + kAhead < runs.size()) {
             PrefetchRun(base, runs[i + kAhead]);
         }
-        std::uint8_t* const pixels = base + runs[i].first * 4;
-        const int count = runs[i].count;
-        if (count < 8) {
-            TowardColorSse2(pixels, count, targetCopy, weight);
-            continue;
-        }
-        const std::ptrdiff_t lastOffset = static_cast<std::ptrdiff_t>(count - 8) * 4;
-        const __m256i last = TowardColor8(pixels + lastOffset, to, t);
-        for (int n = 0; n + 8 <= count; n += 8) {
-            std::uint8_t* p = pixels + static_cast<std::ptrdiff_t>(n) * 4;
-            Store32(p, TowardColor8(p, to, t));
-        }
-        Store32(pixels + lastOffset, last);
+        TowardColorRunAvx2(base + runs[i].first * 4, runs[i].count, targetCopy, weight, to, t);
     }
 }
 

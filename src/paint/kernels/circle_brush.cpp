@@ -54,23 +54,28 @@ DabStatus DrawCircle(CanvasView canvas, const CircleBrushSettings& settings, int
     const std::int64_t lockLimit = lock.PixelLimit();
     std::uint8_t* const base = canvas.pixels.data();
 
+    // Every run of the disc that the lock lets through, as (first pixel index, pixel count).
+    const auto forEachRun = [&](auto&& paintRun) {
+        ForEachDiscRow(canvas.width, canvas.height, x, y, settings.radius,
+                       [&](int py, int firstX, int lastX) {
+                           const DiscRowPixels row =
+                               DiscRowPixelsBelow(canvas.width, py, firstX, lastX, lockLimit);
+                           if (row.Empty()) {
+                               return;
+                           }
+                           const std::int64_t first = row.first;
+                           if (!lock.enabled) {
+                               paintRun(first, row.Count());
+                               return;
+                           }
+                           ForEachAllowedRun(
+                               row.Count(), [&](int n) { return lock.AllowsBelowLimit(first + n); },
+                               [&](int n, int length) { paintRun(first + n, length); });
+                       });
+    };
+
     if (!additive) {
-        ForEachDiscRow(
-            canvas.width, canvas.height, x, y, settings.radius, [&](int py, int firstX, int lastX) {
-                const DiscRowPixels row =
-                    DiscRowPixelsBelow(canvas.width, py, firstX, lastX, lockLimit);
-                if (row.Empty()) {
-                    return;
-                }
-                const std::int64_t first = row.first;
-                if (!lock.enabled) {
-                    CopyRun(base + first * 4, row.Count(), color);
-                    return;
-                }
-                ForEachAllowedRun(
-                    row.Count(), [&](int n) { return lock.AllowsBelowLimit(first + n); },
-                    [&](int n, int length) { CopyRun(base + (first + n) * 4, length, color); });
-            });
+        forEachRun([&](std::int64_t first, int count) { CopyRun(base + first * 4, count, color); });
         return DabStatus::Done;
     }
 
@@ -79,29 +84,13 @@ DabStatus DrawCircle(CanvasView canvas, const CircleBrushSettings& settings, int
     constexpr int kBatch = 64;
     PixelRun runs[kBatch];
     int pending = 0;
-    const auto blend = [&](std::int64_t firstIndex, int count) {
+    forEachRun([&](std::int64_t firstIndex, int count) {
         runs[pending++] = {firstIndex, count};
         if (pending == kBatch) {
             LerpRunsTowardColor(base, std::span(runs, kBatch), target, weight);
             pending = 0;
         }
-    };
-    ForEachDiscRow(canvas.width, canvas.height, x, y, settings.radius,
-                   [&](int py, int firstX, int lastX) {
-                       const DiscRowPixels row =
-                           DiscRowPixelsBelow(canvas.width, py, firstX, lastX, lockLimit);
-                       if (row.Empty()) {
-                           return;
-                       }
-                       const std::int64_t first = row.first;
-                       if (!lock.enabled) {
-                           blend(first, row.Count());
-                           return;
-                       }
-                       ForEachAllowedRun(
-                           row.Count(), [&](int n) { return lock.AllowsBelowLimit(first + n); },
-                           [&](int n, int length) { blend(first + n, length); });
-                   });
+    });
     LerpRunsTowardColor(base, std::span(runs, static_cast<std::size_t>(pending)), target, weight);
     return DabStatus::Done;
 }
