@@ -1,7 +1,8 @@
 // Included before every source file of the browser build only. Emscripten 3.1's C++ library
-// (libc++ 13) lacks std::bit_cast, which its compiler (clang 14) supports as a builtin, and
-// std::jthread; this adds both with the standard's behaviour (a jthread joins when it is
-// destroyed; stop tokens are not used here) so that the sources stay plain C++20.
+// (libc++ 13) lacks std::bit_cast, which its compiler (clang 14) supports as a builtin,
+// std::jthread and std::make_unique_for_overwrite; this adds them with the standard's behaviour
+// (a jthread joins when it is destroyed; stop tokens are not used here) so that the sources stay
+// plain C++20.
 #pragma once
 
 #ifdef __cplusplus
@@ -49,6 +50,17 @@ class jthread {
     }
     thread thread_;
 };
+}  // namespace std
+#endif
+#if !defined(__cpp_lib_smart_ptr_for_overwrite)
+#include <cstddef>
+#include <memory>
+namespace std {
+// Arrays only, as the sources use it: the elements are default-initialized, not zeroed.
+template <class T>
+requires is_unbounded_array_v<T> unique_ptr<T> make_unique_for_overwrite(size_t count) {
+    return unique_ptr<T>(new remove_extent_t<T>[count]);
+}
 }  // namespace std
 #endif
 #endif
