@@ -14,6 +14,9 @@ if(EMSCRIPTEN)
   target_compile_options(fp_options INTERFACE -Wno-deprecated-experimental-coroutine
                          "SHELL:-include ${PROJECT_SOURCE_DIR}/web/compat/libcxx_compat.hpp")
 endif()
+if(FP_PORTABLE_KERNELS)
+  target_compile_definitions(fp_options INTERFACE FP_PORTABLE_KERNELS)
+endif()
 if(FP_SANITIZE)
   target_compile_options(fp_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                               -fno-sanitize-recover=undefined)

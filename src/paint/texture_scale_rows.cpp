@@ -6,7 +6,9 @@
 
 #include "engine/core/types.hpp"
 
-#if defined(__SSE2__)
+#include "paint/kernels/vector_unit.hpp"
+
+#if FP_PAINT_X86_VECTORS
 #include <immintrin.h>
 #endif
 
@@ -22,7 +24,7 @@ constexpr std::array<float, 256> kByteToChannel = [] {
     return table;
 }();
 
-#if defined(__SSE2__)
+#if FP_PAINT_X86_VECTORS
 
 // engine::ChannelToByte on four lanes: max(c, 0) gives 0 for a NaN (the second operand wins),
 // min(.., 1) * 255 is exactly 255 at 1 and above, truncation does the rest.
@@ -154,7 +156,7 @@ void LerpColumns(std::span<const float> row, std::span<const int> lefts,
     float* result = out.data();
     for (std::size_t x = 0; x < pixels; ++x) {
         const float* left = source + static_cast<std::ptrdiff_t>(lefts[x]) * 4;
-#if defined(__SSE2__)
+#if FP_PAINT_X86_VECTORS
         const __m128 from = _mm_loadu_ps(left);
         const __m128 to = _mm_loadu_ps(left + 4);
         _mm_storeu_ps(result + x * 4, LerpLanes(from, to, _mm_set1_ps(weights[x])));
@@ -188,7 +190,7 @@ void LerpColumnsFromBytes(std::span<const std::uint8_t> row, std::span<const int
 void LerpRowsToBytes(std::span<const float> top, std::span<const float> bottom, float weight,
                      std::span<std::uint8_t> out, VectorWidth width) {
     const std::size_t pixels = std::min({top.size() / 4, bottom.size() / 4, out.size() / 4});
-#if defined(__SSE2__)
+#if FP_PAINT_X86_VECTORS
     if (width == VectorWidth::Widest && HasAvx2()) {
         LerpRowsToBytesAvx2(top.data(), bottom.data(), weight, pixels, out.data());
     } else {
@@ -208,7 +210,7 @@ void GatherRow(std::span<const std::uint8_t> source, float rowStart, std::ptrdif
     const std::uint8_t* in = source.data();
     std::uint8_t* result = out.data();
     std::size_t x = 0;
-#if defined(__SSE2__)
+#if FP_PAINT_X86_VECTORS
     // Within the texture limits every pixel index fits the vector lanes; stay scalar otherwise.
     if (width == VectorWidth::Widest && HasAvx2() &&
         static_cast<std::ptrdiff_t>(source.size() / 4) <= (std::ptrdiff_t{1} << 30)) {
@@ -224,7 +226,7 @@ void GatherRow(std::span<const std::uint8_t> source, float rowStart, std::ptrdif
 }
 
 bool HasWiderVectors() {
-#if defined(__SSE2__)
+#if FP_PAINT_X86_VECTORS
     return HasAvx2();
 #else
     return false;

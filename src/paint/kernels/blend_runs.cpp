@@ -5,7 +5,9 @@
 
 #include "paint/kernels/blend.hpp"
 
-#if defined(__SSE2__)
+#include "paint/kernels/vector_unit.hpp"
+
+#if FP_PAINT_X86_VECTORS
 #include <immintrin.h>
 #endif
 
@@ -13,7 +15,7 @@ namespace paint::kernels {
 
 namespace {
 
-#if defined(__SSE2__)
+#if FP_PAINT_X86_VECTORS
 
 // ---- Four pixels per round (SSE2, every x86-64 processor) ----
 
@@ -164,7 +166,7 @@ void OwnAlphaScalar(std::uint8_t* pixels, int count, WrappedPixels targets, floa
     }
 }
 
-#if defined(__SSE2__)
+#if FP_PAINT_X86_VECTORS
 
 void TowardColorSse2(std::uint8_t* pixels, int count, const std::uint8_t* target, float weight) {
     const __m128 to = ColorToFloats(target);
@@ -458,7 +460,7 @@ bool HasAvx2() {
 }  // namespace
 
 void LerpRunTowardColor(std::uint8_t* pixels, int count, const std::uint8_t* target, float weight) {
-#if defined(__SSE2__)
+#if FP_PAINT_X86_VECTORS
     if (HasAvx2()) {
         TowardColorAvx2(pixels, count, target, weight);
     } else {
@@ -471,7 +473,7 @@ void LerpRunTowardColor(std::uint8_t* pixels, int count, const std::uint8_t* tar
 
 void LerpRunsTowardColor(std::uint8_t* base, std::span<const PixelRun> runs,
                          const std::uint8_t* target, float weight) {
-#if defined(__SSE2__)
+#if FP_PAINT_X86_VECTORS
     if (HasAvx2()) {
         TowardColorRunsAvx2(base, runs, target, weight);
         return;
@@ -486,7 +488,7 @@ void LerpRunsTowardColor(std::uint8_t* base, std::span<const PixelRun> runs,
 
 void LerpRunByScaledAlpha(std::uint8_t* pixels, int count, StridedPixels targets,
                           StridedPixels alphas, float strength) {
-#if defined(__SSE2__)
+#if FP_PAINT_X86_VECTORS
     if (HasAvx2()) {
         ScaledAlphaAvx2(pixels, count, targets, alphas, strength);
     } else {
@@ -498,7 +500,7 @@ void LerpRunByScaledAlpha(std::uint8_t* pixels, int count, StridedPixels targets
 }
 
 void LerpRunByOwnAlpha(std::uint8_t* pixels, int count, WrappedPixels targets, float strength) {
-#if defined(__SSE2__)
+#if FP_PAINT_X86_VECTORS
     if (HasAvx2()) {
         OwnAlphaAvx2(pixels, count, targets, strength);
     } else {

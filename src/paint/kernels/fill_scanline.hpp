@@ -8,7 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__SSE2__)
+#include "paint/kernels/vector_unit.hpp"
+
+#if FP_PAINT_X86_VECTORS
 #include <emmintrin.h>
 #endif
 
@@ -44,7 +46,7 @@ inline Bytes16 RepeatPixel(std::uint32_t pixel) {
 
 // Bit i set for each pixel i of the four in `v` whose four bytes are all 0.
 inline unsigned ZeroPixelBits(Bytes16 v) {
-#if defined(__SSE2__)
+#if FP_PAINT_X86_VECTORS
     const __m128i words = reinterpret_cast<__m128i>(v);
     return static_cast<unsigned>(
         _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(words, _mm_setzero_si128()))));
@@ -59,7 +61,7 @@ inline unsigned ZeroPixelBits(Bytes16 v) {
 }
 
 inline bool AllZero(Bytes16 v) {
-#if defined(__SSE2__)
+#if FP_PAINT_X86_VECTORS
     const __m128i bytes = reinterpret_cast<__m128i>(v);
     return _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())) == 0xFFFF;
 #else
@@ -85,7 +87,7 @@ class ExactColourTest {
 
     // Whether every pixel of the block passes.
     bool BlockPasses(const std::uint8_t* block) const {
-#if defined(__SSE2__)
+#if FP_PAINT_X86_VECTORS
         const __m128i colours = reinterpret_cast<__m128i>(colours_);
         const __m128i low = _mm_cmpeq_epi32(Load(block), colours);
         const __m128i high = _mm_cmpeq_epi32(Load(block + 16), colours);
@@ -97,7 +99,7 @@ class ExactColourTest {
 
     // Bit i set when pixel i of the block fails.
     unsigned FailBits(const std::uint8_t* block) const {
-#if defined(__SSE2__)
+#if FP_PAINT_X86_VECTORS
         const __m128i colours = reinterpret_cast<__m128i>(colours_);
         const int low = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(Load(block), colours)));
         const int high =
@@ -109,7 +111,7 @@ class ExactColourTest {
     }
 
   private:
-#if defined(__SSE2__)
+#if FP_PAINT_X86_VECTORS
     static __m128i Load(const std::uint8_t* bytes) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
     }
@@ -144,7 +146,7 @@ class ChannelRangeTest {
 
     // The block test on one pixel: only the first four bytes of the vector count.
     bool Passes(const std::uint8_t* pixel) const {
-#if defined(__SSE2__)
+#if FP_PAINT_X86_VECTORS
         // Straight into a register: a narrow store read back as a vector would stall.
         const Bytes16 bytes =
             reinterpret_cast<Bytes16>(_mm_cvtsi32_si128(static_cast<int>(LoadPixel(pixel))));
@@ -181,7 +183,7 @@ class ChannelRangeTest {
     }
 
     static Bytes16 PastWidth(Bytes16 offsets, Bytes16 widths) {
-#if defined(__SSE2__)
+#if FP_PAINT_X86_VECTORS
         return reinterpret_cast<Bytes16>(
             _mm_subs_epu8(reinterpret_cast<__m128i>(offsets), reinterpret_cast<__m128i>(widths)));
 #else
@@ -190,7 +192,7 @@ class ChannelRangeTest {
     }
 
     static Bytes16 LeastBytes(Bytes16 a, Bytes16 b) {
-#if defined(__SSE2__)
+#if FP_PAINT_X86_VECTORS
         return reinterpret_cast<Bytes16>(
             _mm_min_epu8(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
 #else
@@ -264,7 +266,7 @@ class VisitedRegion {
     // Bit i set when visited byte i of the block is not 0.
     static unsigned TakenBits(const std::uint8_t* visited) {
         static_assert(kBlockPixels == 8);
-#if defined(__SSE2__)
+#if FP_PAINT_X86_VECTORS
         const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(visited));
         const int untaken = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
         return ~static_cast<unsigned>(untaken) & 0xFFu;
