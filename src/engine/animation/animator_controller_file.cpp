@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <limits>
 #include <utility>
 
 #include "engine/assets/json_load_error.hpp"
+#include "engine/assets/json_only_keys.hpp"
 #include "engine/core/text_limits.hpp"
 
 namespace engine {
@@ -16,20 +16,6 @@ namespace engine {
 namespace {
 
 using nlohmann::json;
-
-void OnlyKeys(const json& node, const std::string& at,
-              std::initializer_list<std::string_view> keys) {
-    for (const auto& [key, unused] : node.items()) {
-        if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
-            std::string known;
-            for (const std::string_view k : keys) {
-                known += (known.empty() ? "" : ", ") + std::string(k);
-            }
-            throw JsonLoadError(JsonPointerAppend(at, key),
-                                "an unknown key; the keys are " + known);
-        }
-    }
-}
 
 const json& Object(const json& node, const std::string& at) {
     if (!node.is_object()) {

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/json_load_error.hpp"
+#include "engine/assets/json_only_keys.hpp"
 #include "engine/core/text_limits.hpp"
 #include "engine/graphics/quad_mesh.hpp"
 #include "engine/scene/field_json.hpp"
@@ -71,19 +72,6 @@ struct SceneFileModel {
 };
 
 namespace {
-
-void OnlyKeys(const json& node, const std::string& at,
-              std::initializer_list<std::string_view> keys) {
-    for (const auto& [key, unused] : node.items()) {
-        if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
-            std::string known;
-            for (const std::string_view k : keys) {
-                known += (known.empty() ? "\"" : ", \"") + std::string(k) + "\"";
-            }
-            throw JsonLoadError(JsonPointerAppend(at, key), "one of the keys " + known);
-        }
-    }
-}
 
 const json& RequireObject(const json& node, const std::string& at, const char* what) {
     if (!node.is_object()) {
