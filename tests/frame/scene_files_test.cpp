@@ -23,62 +23,26 @@ using nlohmann::json;
 
 const fs::path kAssets = fs::path(FP_SOURCE_DIR) / "assets";
 
-using testing_support::ExpandTemplates;
-using testing_support::ReadJson;
+using testing_support::ControllerEventOperations;
+using testing_support::ControllerParameters;
+using testing_support::FindComponent;
+using testing_support::FindObject;
+using testing_support::ReadSceneRoots;
 
 struct SceneFile {
     std::vector<json> roots;
 
     static SceneFile Load(const std::string& name) {
-        const json file = ReadJson(kAssets / "scenes" / (name + ".json"));
         SceneFile scene;
-        if (file.is_discarded()) {
-            ADD_FAILURE() << name << ".json is not JSON";
-            return scene;
-        }
-        const json templates = file.value("templates", json::object());
-        for (const json& object : file.at("objects")) {
-            scene.roots.push_back(ExpandTemplates(object, templates));
-        }
+        scene.roots = ReadSceneRoots(kAssets / "scenes" / (name + ".json"));
         return scene;
     }
 
     // "Canvas/PopUps/PopUpRate" from a root.
-    const json* Find(const std::string& path) const {
-        std::vector<std::string> parts;
-        std::size_t start = 0;
-        while (true) {
-            const std::size_t slash = path.find('/', start);
-            parts.push_back(path.substr(start, slash - start));
-            if (slash == std::string::npos) {
-                break;
-            }
-            start = slash + 1;
-        }
-        const std::vector<json>* level = &roots;
-        const json* found = nullptr;
-        for (const std::string& part : parts) {
-            found = nullptr;
-            for (const json& object : *level) {
-                if (object.at("name") == part) {
-                    found = &object;
-                }
-            }
-            if (found == nullptr) {
-                return nullptr;
-            }
-            level = &found->at("children").get_ref<const json::array_t&>();
-        }
-        return found;
-    }
+    const json* Find(const std::string& path) const { return FindObject(roots, path); }
 
     static const json* Component(const json& object, const std::string& type) {
-        for (const json& c : object.at("components")) {
-            if (c.at("type") == type) {
-                return &c;
-            }
-        }
-        return nullptr;
+        return FindComponent(object, type);
     }
 
     void ForEach(const std::function<void(const json&, const std::string&)>& visit) const {
@@ -94,23 +58,11 @@ engine::ComponentRegistry Registry() {
 }
 
 std::set<std::string> ParametersOf(const std::string& controller) {
-    std::set<std::string> names;
-    const json file = ReadJson(kAssets / controller);
-    for (const json& p : file.at("parameters")) {
-        names.insert(p.at("name").get<std::string>());
-    }
-    return names;
+    return ControllerParameters(kAssets / controller);
 }
 
 std::set<std::string> EventsOf(const std::string& controller) {
-    std::set<std::string> names;
-    const json file = ReadJson(kAssets / controller);
-    for (const json& state : file.at("states")) {
-        for (const json& event : state.at("clip").value("events", json::array())) {
-            names.insert(event.at("operation").get<std::string>());
-        }
-    }
-    return names;
+    return ControllerEventOperations(kAssets / controller);
 }
 
 class FrameSceneFile : public ::testing::TestWithParam<const char*> {};

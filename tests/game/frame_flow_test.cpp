@@ -23,21 +23,15 @@
 
 namespace {
 
-class FrameFlowTest : public fp::test::WorldTest {
+// The frame's fixture (settings in memory, a recording link opener, fresh process-wide state)
+// with the game's scene types and the real assets.
+class FrameFlowTest : public fp::test::FrameTest {
   protected:
     FrameFlowTest() {
-        fp::test::ResetFrameProcessState();
         game::RegisterGameComponents(world.Components());
         world.Assets().SetRoot(std::filesystem::path(FP_SOURCE_DIR) / "assets");
         world.Assets().SetImageLoader(&engine::LoadPng);
-        auto store = std::make_unique<engine::MemorySettingsStore>();
-        settings = store.get();
-        world.SetSettings(std::move(store));
-        auto opener = std::make_unique<engine::HeadlessPlatformServices>();
-        platform = opener.get();
-        world.SetPlatform(std::move(opener));
     }
-    ~FrameFlowTest() override { fp::test::ResetFrameProcessState(); }
 
     // From the intro to the home screen, as at a start of the game.
     void StartTheGame() {
@@ -66,15 +60,10 @@ class FrameFlowTest : public fp::test::WorldTest {
         runner.Step(frame);
         runner.StepSeconds(2.1);  // past the back button's lock
     }
-    std::vector<std::string> Stack() const {
-        return frame::EscapeButtonManager::EscapeButonFunctionStack.Entries();
-    }
     bool InputBlocked() const {
         return At("Canvas/BlockAll")->GetComponent<engine::CanvasGroup>()->blocksRaycasts;
     }
 
-    engine::MemorySettingsStore* settings = nullptr;
-    engine::HeadlessPlatformServices* platform = nullptr;
     std::vector<std::string> scenesSeen;
 };
 

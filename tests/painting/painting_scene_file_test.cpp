@@ -25,54 +25,25 @@ using nlohmann::json;
 
 const fs::path kAssets = fs::path(FP_SOURCE_DIR) / "assets";
 
-using testing_support::ExpandTemplates;
-using testing_support::ReadJson;
+using testing_support::ControllerEventOperations;
+using testing_support::ControllerParameters;
+using testing_support::FindComponent;
+using testing_support::FindObject;
+using testing_support::ReadSceneRoots;
 
 class PaintingSceneFile : public ::testing::Test {
   protected:
     PaintingSceneFile() {
-        const json file = ReadJson(kAssets / "scenes" / "PaintingScene.json");
-        if (file.is_discarded()) {
-            ADD_FAILURE() << "PaintingScene.json is not JSON";
-            return;
-        }
-        const json templates = file.value("templates", json::object());
-        for (const json& object : file.at("objects")) {
-            roots.push_back(ExpandTemplates(object, templates));
-        }
+        roots = ReadSceneRoots(kAssets / "scenes" / "PaintingScene.json");
         frame::RegisterFrameComponents(registry);
         painting::RegisterPaintingComponents(registry);
     }
 
     // "Canvas/PopUps/PopUpOptions": a root, then children.
-    const json* Find(const std::string& path) const {
-        const std::vector<json>* level = &roots;
-        const json* found = nullptr;
-        std::size_t start = 0;
-        while (true) {
-            const std::size_t slash = path.find('/', start);
-            const std::string part = path.substr(start, slash - start);
-            found = nullptr;
-            for (const json& object : *level) {
-                if (object.at("name") == part) {
-                    found = &object;
-                }
-            }
-            if (found == nullptr || slash == std::string::npos) {
-                return found;
-            }
-            level = &found->at("children").get_ref<const json::array_t&>();
-            start = slash + 1;
-        }
-    }
+    const json* Find(const std::string& path) const { return FindObject(roots, path); }
 
     static const json* Component(const json& object, const std::string& type) {
-        for (const json& c : object.at("components")) {
-            if (c.at("type") == type) {
-                return &c;
-            }
-        }
-        return nullptr;
+        return FindComponent(object, type);
     }
 
     const json& Gameplay() const {
@@ -83,25 +54,6 @@ class PaintingSceneFile : public ::testing::Test {
 
     void ForEach(const std::function<void(const json&, const std::string&)>& visit) const {
         testing_support::ForEachObjectPath(roots, visit);
-    }
-
-    static std::set<std::string> ControllerNames(const std::string& controller, const char* list,
-                                                 const char* key) {
-        std::set<std::string> names;
-        const json file = ReadJson(kAssets / controller);
-        EXPECT_FALSE(file.is_discarded()) << controller;
-        if (std::string(list) == "parameters") {
-            for (const json& p : file.at("parameters")) {
-                names.insert(p.at(key).get<std::string>());
-            }
-        } else {
-            for (const json& state : file.at("states")) {
-                for (const json& event : state.at("clip").value("events", json::array())) {
-                    names.insert(event.at(key).get<std::string>());
-                }
-            }
-        }
-        return names;
     }
 
     std::vector<json> roots;
@@ -212,9 +164,9 @@ TEST_F(PaintingSceneFile, PopupsBlockerAndCoverAreWhereTheFrameAndControllerLook
         EXPECT_EQ(popup->value("active", true), false) << name;
         EXPECT_NE(Component(*popup, "Menu"), nullptr) << name;
         const std::string controller = Component(*popup, "Animator")->at("controller");
-        const auto parameters = ControllerNames(controller, "parameters", "name");
+        const auto parameters = ControllerParameters(kAssets / controller);
         EXPECT_TRUE(parameters.count("tOpen") && parameters.count("tClose")) << name;
-        const auto events = ControllerNames(controller, "events", "operation");
+        const auto events = ControllerEventOperations(kAssets / controller);
         EXPECT_TRUE(events.count("MenuOpened") && events.count("MenuClosed")) << name;
         EXPECT_EQ(Gameplay().at(name).at("object"), "Canvas/PopUps/" + name);
     }
@@ -253,7 +205,7 @@ TEST_F(PaintingSceneFile, EveryButtonIsAPictureOfAtLeast96UnitsTaggedAndAnswerin
         if (const json* animator = Component(object, "Animator")) {
             EXPECT_NE(Component(object, "ButtonControll"), nullptr) << path;
             const auto parameters =
-                ControllerNames(animator->at("controller"), "parameters", "name");
+                ControllerParameters(kAssets / animator->at("controller").get<std::string>());
             EXPECT_TRUE(parameters.count("bPointerIn") && parameters.count("Highlighted")) << path;
         }
     });

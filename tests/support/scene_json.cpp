@@ -1,6 +1,8 @@
 #include "support/scene_json.hpp"
 
 #include <fstream>
+
+#include <gtest/gtest.h>
 #include <string>
 
 namespace testing_support {
@@ -82,6 +84,80 @@ void ForEachObjectPath(const std::vector<json>& roots,
     for (const json& root : roots) {
         walk(root, "");
     }
+}
+
+std::vector<json> ReadSceneRoots(const std::filesystem::path& file) {
+    const json document = ReadJson(file);
+    if (document.is_discarded()) {
+        ADD_FAILURE() << file.filename().string() << " is not JSON";
+        return {};
+    }
+    const json templates = document.value("templates", json::object());
+    std::vector<json> roots;
+    for (const json& object : document.at("objects")) {
+        roots.push_back(ExpandTemplates(object, templates));
+    }
+    return roots;
+}
+
+const json* FindObject(const std::vector<json>& roots, const std::string& path) {
+    const std::vector<json>* level = &roots;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t slash = path.find('/', start);
+        const std::string part = path.substr(start, slash - start);
+        const json* found = nullptr;
+        for (const json& object : *level) {
+            if (object.at("name") == part) {
+                found = &object;
+            }
+        }
+        if (found == nullptr || slash == std::string::npos) {
+            return found;
+        }
+        level = &found->at("children").get_ref<const json::array_t&>();
+        start = slash + 1;
+    }
+}
+
+const json* FindComponent(const json& object, const std::string& type) {
+    for (const json& component : object.at("components")) {
+        if (component.at("type") == type) {
+            return &component;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+json ReadController(const std::filesystem::path& file) {
+    json controller = ReadJson(file);
+    if (controller.is_discarded()) {
+        ADD_FAILURE() << file.filename().string() << " is not JSON";
+        return json::object();
+    }
+    return controller;
+}
+
+}  // namespace
+
+std::set<std::string> ControllerParameters(const std::filesystem::path& file) {
+    std::set<std::string> names;
+    for (const json& parameter : ReadController(file).value("parameters", json::array())) {
+        names.insert(parameter.at("name").get<std::string>());
+    }
+    return names;
+}
+
+std::set<std::string> ControllerEventOperations(const std::filesystem::path& file) {
+    std::set<std::string> names;
+    for (const json& state : ReadController(file).value("states", json::array())) {
+        for (const json& event : state.at("clip").value("events", json::array())) {
+            names.insert(event.at("operation").get<std::string>());
+        }
+    }
+    return names;
 }
 
 }  // namespace testing_support
