@@ -3,6 +3,8 @@
 // memcpy of the canvas. Prints the ratios (literal time / kernel time) at the end.
 #include <benchmark/benchmark.h>
 
+#include "run_time_reporter.hpp"
+
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -290,31 +292,6 @@ BENCHMARK(BM_FrameTenFingers_Kernel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameTenFingers_Literal)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemcpyCanvas)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration (nanoseconds) while printing as usual: the median when
-// the run is repeated, else the last run.
-class RecordingReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const bool single = run.run_type == Run::RT_Iteration && run.iterations > 0;
-            const std::string name = run.run_name.str();
-            if (median || (single && !medians_.count(name))) {
-                times[name] = run.GetAdjustedRealTime() /
-                              benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
-            }
-            if (median) {
-                medians_.insert(name);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-
-  private:
-    std::set<std::string> medians_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -322,7 +299,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    RecordingReporter reporter;
+    fp::bench::RunTimeReporter reporter(1e9);  // nanoseconds
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 

@@ -8,6 +8,8 @@
 // picture is restored outside the timed region (PauseTiming); a lock-area fill paints nothing.
 #include <benchmark/benchmark.h>
 
+#include "run_time_reporter.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -338,26 +340,6 @@ void Memcpy(benchmark::State& state) {
     }
 }
 
-// Keeps the real time per iteration of every run so that the ratios can be printed.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) {
-                microseconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-    }
-    double Time(const std::string& name) const {
-        const auto found = microseconds_.find(name);
-        return found == microseconds_.end() ? 0.0 : found->second;
-    }
-
-  private:
-    std::map<std::string, double> microseconds_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -377,7 +359,7 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime();
 
-    RatioReporter reporter;
+    fp::bench::RunTimeReporter reporter(1e6);  // microseconds
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     const double memcpyTime = reporter.Time("WhitePage/memcpy/real_time");

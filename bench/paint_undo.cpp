@@ -3,6 +3,8 @@
 // Prints undo time / (dabs + copy) at the end.
 #include <benchmark/benchmark.h>
 
+#include "run_time_reporter.hpp"
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -124,21 +126,6 @@ BENCHMARK(BM_UndoLastStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Repe
 BENCHMARK(BM_SameDabsPlusOneCopy)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_CanvasCopy)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-// Keeps the median time per iteration (nanoseconds) of each repeated benchmark.
-class MedianReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                times[run.run_name.str()] = run.GetAdjustedRealTime() /
-                                            benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,7 +133,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    MedianReporter reporter;
+    fp::bench::RunTimeReporter reporter(1e9);  // nanoseconds; every benchmark here is repeated
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 

@@ -7,6 +7,8 @@
 // used.
 #include <benchmark/benchmark.h>
 
+#include "run_time_reporter.hpp"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -168,31 +170,6 @@ void BM_OpenCv(benchmark::State& state) {
 BENCHMARK(BM_OpenCv)->Arg(1)->Arg(AllProcessors())->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
-// Keeps each benchmark's real time per iteration (milliseconds) while printing as usual: the
-// median when the run is repeated, else the last run.
-class RecordingReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const bool single = run.run_type == Run::RT_Iteration && run.iterations > 0;
-            const std::string name = run.run_name.str();
-            if (median || (single && !medians_.count(name))) {
-                times[name] = run.GetAdjustedRealTime() /
-                              benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
-            }
-            if (median) {
-                medians_.insert(name);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-
-  private:
-    std::set<std::string> medians_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -200,7 +177,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    RecordingReporter reporter;
+    fp::bench::RunTimeReporter reporter(1e3);  // milliseconds
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
