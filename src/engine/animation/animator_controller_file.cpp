@@ -10,6 +10,7 @@
 #include "engine/assets/json_load_error.hpp"
 #include "engine/assets/json_only_keys.hpp"
 #include "engine/core/text_limits.hpp"
+#include "engine/scene/field_json.hpp"
 
 namespace engine {
 
@@ -29,31 +30,6 @@ const json& Array(const json& node, const std::string& at) {
         throw JsonLoadError(at, "an array");
     }
     return node;
-}
-
-std::string Text(const json& node, const std::string& at) {
-    if (!node.is_string()) {
-        throw JsonLoadError(at, "a text");
-    }
-    return node.get<std::string>();
-}
-
-float Number(const json& node, const std::string& at) {
-    if (!node.is_number()) {
-        throw JsonLoadError(at, "a number");
-    }
-    const double value = node.get<double>();
-    if (!std::isfinite(value) || std::abs(value) > std::numeric_limits<float>::max()) {
-        throw JsonLoadError(at, "a finite number");
-    }
-    return static_cast<float>(value);
-}
-
-bool Bool(const json& node, const std::string& at) {
-    if (!node.is_boolean()) {
-        throw JsonLoadError(at, "true or false");
-    }
-    return node.get<bool>();
 }
 
 template <class Read>
@@ -87,7 +63,7 @@ Argument ReadArgument(const json& node, const std::string& at) {
         return static_cast<std::int32_t>(value);
     }
     if (node.is_number()) {
-        return Number(node, at);
+        return JsonToFloat(node, at);
     }
     throw JsonLoadError(at, "a text, number or bool");
 }
@@ -107,7 +83,7 @@ AnimatedProperty ReadProperty(const json& node, const std::string& at) {
         {"CanvasGroupAlpha", AnimatedProperty::CanvasGroupAlpha},
         {"Active", AnimatedProperty::Active},
     };
-    const std::string name = Text(node, at);
+    const std::string name = JsonToText(node, at);
     std::string known;
     for (const auto& [n, property] : kNames) {
         if (name == n) {
@@ -123,9 +99,9 @@ std::shared_ptr<const AnimationClip> ReadClip(const json& node, const std::strin
     Object(node, at);
     OnlyKeys(node, at, {"name", "length", "loop", "curves", "events"});
     auto clip = std::make_shared<AnimationClip>();
-    clip->name = Optional(node, at, "name", std::move(name), Text);
-    clip->length = Optional(node, at, "length", 0.0f, Number);
-    clip->loop = Optional(node, at, "loop", false, Bool);
+    clip->name = Optional(node, at, "name", std::move(name), JsonToText);
+    clip->length = Optional(node, at, "length", 0.0f, JsonToFloat);
+    clip->loop = Optional(node, at, "loop", false, JsonToBool);
     if (const auto curves = node.find("curves"); curves != node.end()) {
         const std::string curvesAt = JsonPointerAppend(at, "curves");
         Array(*curves, curvesAt);
@@ -134,10 +110,10 @@ std::shared_ptr<const AnimationClip> ReadClip(const json& node, const std::strin
             const json& c = Object((*curves)[i], curveAt);
             OnlyKeys(c, curveAt, {"path", "property", "stepped", "keys"});
             PropertyCurve curve;
-            curve.path = Optional(c, curveAt, "path", std::string(), Text);
+            curve.path = Optional(c, curveAt, "path", std::string(), JsonToText);
             curve.property = ReadProperty(Required(c, curveAt, "property"),
                                           JsonPointerAppend(curveAt, "property"));
-            curve.stepped = Optional(c, curveAt, "stepped", false, Bool);
+            curve.stepped = Optional(c, curveAt, "stepped", false, JsonToBool);
             const std::string keysAt = JsonPointerAppend(curveAt, "keys");
             const json& keys = Array(Required(c, curveAt, "keys"), keysAt);
             for (std::size_t k = 0; k < keys.size(); ++k) {
@@ -145,8 +121,8 @@ std::shared_ptr<const AnimationClip> ReadClip(const json& node, const std::strin
                 if (!keys[k].is_array() || keys[k].size() != 2) {
                     throw JsonLoadError(keyAt, "a key [time, value]");
                 }
-                Keyframe key{Number(keys[k][0], JsonPointerAppend(keyAt, 0)),
-                             Number(keys[k][1], JsonPointerAppend(keyAt, 1))};
+                Keyframe key{JsonToFloat(keys[k][0], JsonPointerAppend(keyAt, 0)),
+                             JsonToFloat(keys[k][1], JsonPointerAppend(keyAt, 1))};
                 if (!curve.keys.empty() && key.time < curve.keys.back().time) {
                     throw JsonLoadError(keyAt, "keys in time order");
                 }
@@ -163,9 +139,9 @@ std::shared_ptr<const AnimationClip> ReadClip(const json& node, const std::strin
             const json& e = Object((*events)[i], eventAt);
             OnlyKeys(e, eventAt, {"time", "operation", "argument"});
             ClipEvent event;
-            event.time = Optional(e, eventAt, "time", 0.0f, Number);
-            event.operation =
-                Text(Required(e, eventAt, "operation"), JsonPointerAppend(eventAt, "operation"));
+            event.time = Optional(e, eventAt, "time", 0.0f, JsonToFloat);
+            event.operation = JsonToText(Required(e, eventAt, "operation"),
+                                         JsonPointerAppend(eventAt, "operation"));
             if (const auto argument = e.find("argument"); argument != e.end()) {
                 event.argument = ReadArgument(*argument, JsonPointerAppend(eventAt, "argument"));
             }
@@ -197,11 +173,12 @@ AnimatorControllerHandle ReadController(const json& root, std::string name) {
             const json& p = Object((*parameters)[i], at);
             OnlyKeys(p, at, {"name", "type", "default"});
             AnimatorParameterSpec spec;
-            spec.name = Text(Required(p, at, "name"), JsonPointerAppend(at, "name"));
+            spec.name = JsonToText(Required(p, at, "name"), JsonPointerAppend(at, "name"));
             if (hasParameter(spec.name)) {
                 throw JsonLoadError(JsonPointerAppend(at, "name"), "a parameter name not used yet");
             }
-            const std::string type = Text(Required(p, at, "type"), JsonPointerAppend(at, "type"));
+            const std::string type =
+                JsonToText(Required(p, at, "type"), JsonPointerAppend(at, "type"));
             if (type == "Trigger") {
                 spec.type = AnimatorParameterType::Trigger;
             } else if (type == "Bool") {
@@ -209,7 +186,7 @@ AnimatorControllerHandle ReadController(const json& root, std::string name) {
             } else {
                 throw JsonLoadError(JsonPointerAppend(at, "type"), "\"Trigger\" or \"Bool\"");
             }
-            spec.defaultValue = Optional(p, at, "default", false, Bool);
+            spec.defaultValue = Optional(p, at, "default", false, JsonToBool);
             controller->parameters.push_back(std::move(spec));
         }
     }
@@ -220,18 +197,18 @@ AnimatorControllerHandle ReadController(const json& root, std::string name) {
             const json& s = Object((*states)[i], at);
             OnlyKeys(s, at, {"name", "speed", "clip"});
             AnimatorState state;
-            state.name = Text(Required(s, at, "name"), JsonPointerAppend(at, "name"));
+            state.name = JsonToText(Required(s, at, "name"), JsonPointerAppend(at, "name"));
             if (hasState(state.name)) {
                 throw JsonLoadError(JsonPointerAppend(at, "name"), "a state name not used yet");
             }
-            state.speed = Optional(s, at, "speed", 1.0f, Number);
+            state.speed = Optional(s, at, "speed", 1.0f, JsonToFloat);
             if (const auto clip = s.find("clip"); clip != s.end()) {
                 state.clip = ReadClip(*clip, JsonPointerAppend(at, "clip"), state.name);
             }
             controller->states.push_back(std::move(state));
         }
     }
-    controller->defaultState = Optional(root, "", "defaultState", std::string(), Text);
+    controller->defaultState = Optional(root, "", "defaultState", std::string(), JsonToText);
     if (!controller->defaultState.empty() && !hasState(controller->defaultState)) {
         throw JsonLoadError("/defaultState", "the name of one of the states");
     }
@@ -244,12 +221,12 @@ AnimatorControllerHandle ReadController(const json& root, std::string name) {
                 t, at,
                 {"from", "to", "conditions", "hasExitTime", "exitTime", "canTransitionToSelf"});
             AnimatorTransition transition;
-            transition.from = Optional(t, at, "from", std::string(), Text);
+            transition.from = Optional(t, at, "from", std::string(), JsonToText);
             if (!transition.from.empty() && !hasState(transition.from)) {
                 throw JsonLoadError(JsonPointerAppend(at, "from"),
                                     "the name of one of the states (or \"\" for any state)");
             }
-            transition.to = Text(Required(t, at, "to"), JsonPointerAppend(at, "to"));
+            transition.to = JsonToText(Required(t, at, "to"), JsonPointerAppend(at, "to"));
             if (!hasState(transition.to)) {
                 throw JsonLoadError(JsonPointerAppend(at, "to"), "the name of one of the states");
             }
@@ -261,14 +238,14 @@ AnimatorControllerHandle ReadController(const json& root, std::string name) {
                     const json& cj = Object((*conditions)[c], conditionAt);
                     OnlyKeys(cj, conditionAt, {"parameter", "mode"});
                     AnimatorCondition condition;
-                    condition.parameter = Text(Required(cj, conditionAt, "parameter"),
-                                               JsonPointerAppend(conditionAt, "parameter"));
+                    condition.parameter = JsonToText(Required(cj, conditionAt, "parameter"),
+                                                     JsonPointerAppend(conditionAt, "parameter"));
                     if (!hasParameter(condition.parameter)) {
                         throw JsonLoadError(JsonPointerAppend(conditionAt, "parameter"),
                                             "the name of one of the parameters");
                     }
                     const std::string mode =
-                        Optional(cj, conditionAt, "mode", std::string("If"), Text);
+                        Optional(cj, conditionAt, "mode", std::string("If"), JsonToText);
                     if (mode == "If") {
                         condition.mode = ConditionMode::If;
                     } else if (mode == "IfNot") {
@@ -280,9 +257,10 @@ AnimatorControllerHandle ReadController(const json& root, std::string name) {
                     transition.conditions.push_back(std::move(condition));
                 }
             }
-            transition.hasExitTime = Optional(t, at, "hasExitTime", false, Bool);
-            transition.exitTime = Optional(t, at, "exitTime", 1.0f, Number);
-            transition.canTransitionToSelf = Optional(t, at, "canTransitionToSelf", false, Bool);
+            transition.hasExitTime = Optional(t, at, "hasExitTime", false, JsonToBool);
+            transition.exitTime = Optional(t, at, "exitTime", 1.0f, JsonToFloat);
+            transition.canTransitionToSelf =
+                Optional(t, at, "canTransitionToSelf", false, JsonToBool);
             controller->transitions.push_back(std::move(transition));
         }
     }
