@@ -4,8 +4,8 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
-#include "paint/stroke_tools.hpp"
 #include "paint/tiskora.hpp"
+#include "paint/tool_table.hpp"
 
 namespace paint {
 
@@ -142,8 +142,9 @@ void PaintUndoManager::ReplayStep(Tiskora& engine, const UStep& step, ReplayPass
     // The engine already holds the step's settings, so every dab and fill paints with the size,
     // colour, blending and lock flag of the recorded press, and a fill with the threshold of
     // now. Lock masks are not rebuilt; connecting segments were never recorded.
-    if (const StrokeTool* tool = StrokeToolFor(step.type)) {
-        tool->Replay(engine, step, pass, GetWorld().GetLog());
+    if (const Tool* tool = ToolTable::Get().ForStep(step)) {
+        ToolCanvas canvas(engine);
+        tool->Replay(canvas, step, pass);
     }
 }
 

@@ -234,8 +234,8 @@ class Tiskora : public engine::Component, public BrushSettings {
   private:
     // Undo and redo repaint the picture and upload it once at the end, outside a frame.
     friend class PaintUndoManager;
-    // The stroke tools draw the connecting lines of their modes.
-    friend class StrokeTool;
+    // The tools' view of the engine: its dabs, fills and lines.
+    friend class ToolCanvas;
 
     engine::Routine StartUp();
     void CreateCanvasQuad();
@@ -247,8 +247,13 @@ class Tiskora : public engine::Component, public BrushSettings {
     void DrawLineWithBrush(engine::Vec2 start, engine::Vec2 end);
     void DrawLineWithPattern(engine::Vec2 start, engine::Vec2 end);
     bool CompareThreshold(std::uint8_t a, std::uint8_t b) const;
+    // The dabs with other brush settings than the engine's (the brush image and pattern are the
+    // engine's), for tools.
+    void DrawCircleWith(const BrushSettings& brush, int x, int y);
+    void DrawPatternCircleWith(const BrushSettings& brush, int x, int y);
+    void DrawCustomBrushWith(const BrushSettings& brush, int px, int py);
 
-    // One dab of the current mode's stroke tool; false for a value outside the four modes.
+    // One dab of the current mode's tool; false for a mode without a tool.
     bool DrawAt(int x, int y);
     // The connecting line of the current mode's tool (none for fills and unknown modes).
     void DrawConnectingLine(engine::Vec2 start, engine::Vec2 end);
@@ -268,7 +273,7 @@ class Tiskora : public engine::Component, public BrushSettings {
     engine::Log& GetLog() const;
 
     kernels::CanvasView Canvas();
-    kernels::LockRegionView LockRegion() const;
+    kernels::LockRegionView LockRegion(const BrushSettings& brush) const;
     kernels::PatternImage Pattern() const;
     kernels::FillSettings FillSettingsNow() const;
     // Runs a fill kernel on the engine's buffers; `fill` returns whether it wrote the lock mask.

@@ -31,8 +31,8 @@ kernels::CanvasView Tiskora::Canvas() {
     return {pixels, texWidth, texHeight};
 }
 
-kernels::LockRegionView Tiskora::LockRegion() const {
-    return {useLockArea, lockMaskPixels};
+kernels::LockRegionView Tiskora::LockRegion(const BrushSettings& brush) const {
+    return {brush.useLockArea, lockMaskPixels};
 }
 
 kernels::PatternImage Tiskora::Pattern() const {
@@ -40,8 +40,13 @@ kernels::PatternImage Tiskora::Pattern() const {
 }
 
 void Tiskora::DrawCircle(int x, int y) {
-    const kernels::CircleBrushSettings settings{
-        brushSize, paintColor, useAdditiveColors, brushAlphaStrength, canDrawOnBlack, LockRegion()};
+    DrawCircleWith(Brush(), x, y);
+}
+
+void Tiskora::DrawCircleWith(const BrushSettings& brush, int x, int y) {
+    const kernels::CircleBrushSettings settings{brush.brushSize,         brush.paintColor,
+                                                brush.useAdditiveColors, brush.brushAlphaStrength,
+                                                brush.canDrawOnBlack,    LockRegion(brush)};
     kernels::DrawCircle(Canvas(), settings, x, y);
 }
 
@@ -79,12 +84,17 @@ void Tiskora::ReadCurrentCustomBrush() {
 }
 
 void Tiskora::DrawCustomBrush2(int px, int py) {
+    DrawCustomBrushWith(Brush(), px, py);
+}
+
+void Tiskora::DrawCustomBrushWith(const BrushSettings& brush, int px, int py) {
     if (customBrushHeight < 1) {
         return;
     }
     const kernels::BitmapBrushSettings settings{
-        brushMode,           paintColor,         clearColor,     useAdditiveColors,
-        useCustomBrushAlpha, brushAlphaStrength, canDrawOnBlack, LockRegion()};
+        brush.brushMode,         brush.paintColor,          clearColor,
+        brush.useAdditiveColors, brush.useCustomBrushAlpha, brush.brushAlphaStrength,
+        brush.canDrawOnBlack,    LockRegion(brush)};
     kernels::DrawCustomBrush2(Canvas(), settings, kernelState_->customBrushBytes, Pattern(), px,
                               py);
 }
@@ -113,8 +123,13 @@ void Tiskora::ReadCurrentCustomPattern(engine::TextureHandle patternTexture) {
 }
 
 void Tiskora::DrawPatternCircle(int x, int y) {
-    const kernels::PatternCircleSettings settings{brushSize, useAdditiveColors, brushAlphaStrength,
-                                                  canDrawOnBlack, LockRegion()};
+    DrawPatternCircleWith(Brush(), x, y);
+}
+
+void Tiskora::DrawPatternCircleWith(const BrushSettings& brush, int x, int y) {
+    const kernels::PatternCircleSettings settings{brush.brushSize, brush.useAdditiveColors,
+                                                  brush.brushAlphaStrength, brush.canDrawOnBlack,
+                                                  LockRegion(brush)};
     kernels::DrawPatternCircle(Canvas(), settings, Pattern(), x, y);
 }
 

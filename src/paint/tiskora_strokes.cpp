@@ -9,8 +9,8 @@
 #include "engine/physics/mesh_collider.hpp"
 #include "paint/kernels/line_walk.hpp"
 #include "paint/paint_undo_manager.hpp"
-#include "paint/stroke_tools.hpp"
 #include "paint/tiskora.hpp"
+#include "paint/tool_table.hpp"
 
 namespace paint {
 
@@ -77,26 +77,28 @@ bool Tiskora::CastPointerRay() {
 }
 
 bool Tiskora::DrawAt(int x, int y) {
-    const StrokeTool* tool = StrokeToolFor(drawMode);
-    if (tool == nullptr) {
+    const ToolEntry* entry = ToolTable::Get().ForMode(drawMode);
+    if (entry == nullptr) {
         return false;
     }
-    tool->Dab(*this, x, y);
+    ToolCanvas canvas(*this);
+    entry->tool->Dab(canvas, x, y);
     textureNeedsUpdate = true;
     return true;
 }
 
 void Tiskora::DrawConnectingLine(engine::Vec2 start, engine::Vec2 end) {
-    if (const StrokeTool* tool = StrokeToolFor(drawMode)) {
-        tool->ConnectingLine(*this, start, end);
+    if (const ToolEntry* entry = ToolTable::Get().ForMode(drawMode)) {
+        ToolCanvas canvas(*this);
+        entry->tool->ConnectingLine(canvas, start, end);
     }
 }
 
 void Tiskora::StartUndoStep() {
     auto step = std::make_unique<UStep>();
-    const StrokeTool* tool = StrokeToolFor(drawMode);
-    // A mode outside the four records a bitmap stroke, which paints only if the mode is back.
-    step->type = tool != nullptr ? tool->Kind() : StepKind::BitmapStroke;
+    const ToolEntry* entry = ToolTable::Get().ForMode(drawMode);
+    // A mode without a tool records a bitmap stroke, which paints only if the mode is back.
+    step->type = entry != nullptr ? entry->stepKind : StepKind::BitmapStroke;
     step->SetStepPropertiesFromEngine(*this);
     step->drawCoordinates.clear();
     drawUndoStep = std::move(step);
@@ -149,8 +151,8 @@ void Tiskora::MousePaint() {
         const bool samePosition = !pressBegins && SamePosition(pixelUV, pixelUVOld);
         const int x = kernels::TruncateToPixel(pixelUV.x);
         const int y = kernels::TruncateToPixel(pixelUV.y);
-        if (const StrokeTool* tool = StrokeToolFor(drawMode)) {
-            if (!samePosition || tool->PaintsAgainAtRest(*this)) {
+        if (const ToolEntry* entry = ToolTable::Get().ForMode(drawMode)) {
+            if (!samePosition || entry->tool->PaintsAgainAtRest(Brush())) {
                 DrawAt(x, y);
             }
         } else {

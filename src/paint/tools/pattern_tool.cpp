@@ -1,0 +1,19 @@
+#include "paint/tools/pattern_tool.hpp"
+
+#include "paint/tools/circle_tool.hpp"
+
+namespace paint {
+
+void PatternTool::Dab(ToolCanvas& canvas, int x, int y) const {
+    canvas.PatternCircle(x, y);
+}
+
+void PatternTool::ConnectingLine(ToolCanvas& canvas, engine::Vec2 start, engine::Vec2 end) const {
+    canvas.LineOfPatternCircles(start, end);
+}
+
+void PatternTool::Replay(ToolCanvas& canvas, const UStep& step, ReplayPass pass) const {
+    CircleTool().Replay(canvas, step, pass);
+}
+
+}  // namespace paint
