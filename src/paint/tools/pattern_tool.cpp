@@ -1,7 +1,5 @@
 #include "paint/tools/pattern_tool.hpp"
 
-#include "paint/tools/circle_tool.hpp"
-
 namespace paint {
 
 void PatternTool::Dab(ToolCanvas& canvas, int x, int y) const {
@@ -12,8 +10,9 @@ void PatternTool::ConnectingLine(ToolCanvas& canvas, engine::Vec2 start, engine:
     canvas.LineOfPatternCircles(start, end);
 }
 
-void PatternTool::Replay(ToolCanvas& canvas, const UStep& step, ReplayPass pass) const {
-    CircleTool().Replay(canvas, step, pass);
+void PatternTool::Replay(ToolCanvas& canvas, const UStep& step, ReplayPass /*pass*/) const {
+    canvas.ReadPatternImage(step.settings.pattenTexture);
+    DabAtEachPosition(canvas, step);
 }
 
 }  // namespace paint
