@@ -112,7 +112,7 @@ class Tiskora : public engine::Component, public BrushSettings {
     engine::Vec2 pixelUVOld{};
     std::vector<engine::Vec2> pixelUVs;     // kFingerSlots entries once set up
     std::vector<engine::Vec2> pixelUVOlds;  // kFingerSlots entries once set up
-    // The touch path's fingers whose beginning it saw and whose end it has not seen yet.
+    // The touch path's fingers found on the canvas since they began, whose end it has not seen.
     std::array<bool, kFingerSlots> liveFingerSlots{};
     // The single-pointer path saw the press that is still held.
     bool pressInProgress = false;

@@ -212,24 +212,25 @@ void Tiskora::TouchPaint() {
             continue;
         }
         const auto slot = static_cast<std::size_t>(finger);
-        // A finger whose beginning this path did not see begins now; the end of such a finger
-        // paints nothing.
+        // A finger begins where this path first finds it on the canvas: one whose beginning it
+        // did not see, or that began off the canvas, begins there, so no line joins it to where
+        // its id last painted. The end of a finger never found on the canvas paints nothing.
         engine::TouchPhase phase = touch.phase;
         const bool ends =
             phase == engine::TouchPhase::Ended || phase == engine::TouchPhase::Canceled;
-        if (!liveFingerSlots[slot]) {
+        const bool wasLive = liveFingerSlots[slot];
+        if (!wasLive) {
             if (ends) {
                 continue;
             }
             phase = engine::TouchPhase::Began;
         }
-        liveFingerSlots[slot] = !ends;
+        bool struck = false;
         if (phase == engine::TouchPhase::Began || phase == engine::TouchPhase::Moved) {
             const engine::Camera* camera = engine::Camera::Main(GetWorld());
-            const bool struck =
-                camera != nullptr &&
-                engine::Raycast(GetWorld(), camera->ScreenPointToRay(touch.position), hit,
-                                engine::kUnlimitedDistance, paintLayerMask);
+            struck = camera != nullptr &&
+                     engine::Raycast(GetWorld(), camera->ScreenPointToRay(touch.position), hit,
+                                     engine::kUnlimitedDistance, paintLayerMask);
             if (struck) {
                 pixelUVOlds[slot] = pixelUVs[slot];
                 pixelUVs[slot] = PositionFromHit();
@@ -237,6 +238,10 @@ void Tiskora::TouchPaint() {
                        kernels::TruncateToPixel(pixelUVs[slot].y));
             }
         }
+        if (!wasLive && !struck) {
+            continue;
+        }
+        liveFingerSlots[slot] = !ends;
         if (phase == engine::TouchPhase::Began) {
             pixelUVOlds[slot] = pixelUVs[slot];
         }

@@ -292,6 +292,30 @@ TEST_F(StrokeTest, AStillFingerStampsItsLastSegmentAgainWithoutAnUpload) {
     runner.Step(Touches({{2, TouchPhase::Ended, b}}));
 }
 
+TEST_F(StrokeTest, AFingerThatBeganOffTheCanvasStartsItsStrokeWhereItComesOn) {
+    T().multitouchEnabled = true;
+    const Vec2 outside{-30.0f, 20.0f};
+    const Vec2 c = Centre(30, 40);
+    const Vec2 next = Centre(34, 40);
+    runner.Step(Touches({{4, TouchPhase::Began, a}}));
+    runner.Step(Touches({{4, TouchPhase::Moved, b}}));
+    runner.Step(Touches({{4, TouchPhase::Ended, b}}));
+    // The same finger id again, beginning off the canvas (over the tray, say).
+    runner.Step(Touches({{4, TouchPhase::Began, outside}}));
+    runner.Step(Touches({{4, TouchPhase::Moved, c}}));
+    EXPECT_EQ(T().PixelUVOlds()[4], c);
+    runner.Step(Touches({{4, TouchPhase::Moved, next}}));
+    EXPECT_EQ(T().pixels, Expected([&] {
+                  T().DrawCircle(X(a), Y(a));
+                  T().DrawCircle(X(b), Y(b));
+                  T().DrawLine(a, b);
+                  T().DrawCircle(X(c), Y(c));
+                  T().DrawCircle(X(next), Y(next));
+                  T().DrawLine(c, next);
+              }))
+        << "no line from where the finger's previous stroke ended";
+}
+
 TEST_F(StrokeTest, FingerIdsWithoutASlotAreIgnored) {
     T().multitouchEnabled = true;
     runner.Step(Touches(
