@@ -111,15 +111,17 @@ void Tiskora::MousePaint() {
         return;
     }
 
-    // A pointer found held with no press seen (it went down before painting was on, or while the
-    // other path ran) starts its press here, so it never joins a line to an older stroke.
+    // A pointer found held with no press seen (it went down before painting was on, while the
+    // other path ran, or while two touches were down) starts its press here, so it never joins
+    // a line to an older stroke. A frame with two touches or more starts no press, but a
+    // release seen in it still ends the press in progress.
     bool pressBegins = false;
     if (input.TouchCount() <= 1) {
         pressBegins = input.PointerDown() || (input.PointerHeld() && !pressInProgress);
         pressInProgress = pressInProgress || pressBegins;
-        if (input.PointerUp()) {
-            pressInProgress = false;
-        }
+    }
+    if (input.PointerUp()) {
+        pressInProgress = false;
     }
 
     if (pressBegins && useLockArea) {
