@@ -85,6 +85,8 @@ class ScriptResolver final : public engine::FieldResolver {
         error = "no click bindings in scripts";
         return false;
     }
+    // Scripts give enumerations by name or number, and layer masks signed or not.
+    engine::ValueForms Forms() const override { return engine::ValueForms::Program; }
 
   private:
     engine::World& world_;
@@ -122,13 +124,15 @@ engine::ColorF ToColorF(const Json& value, const std::string& what) {
 
 paint::BrushProperties ToBrushProperties(const Json& value, const std::string& what) {
     return static_cast<paint::BrushProperties>(Converted(value, what, [&] {
-        return engine::JsonToEnum(value, engine::EnumNamesOf<paint::BrushProperties>(), "");
+        return engine::JsonToEnum(value, engine::EnumNamesOf<paint::BrushProperties>(), "",
+                                  engine::ValueForms::Program);
     }));
 }
 
 paint::VectorBrush ToVectorBrush(const Json& value, const std::string& what) {
     return static_cast<paint::VectorBrush>(Converted(value, what, [&] {
-        return engine::JsonToEnum(value, engine::EnumNamesOf<paint::VectorBrush>(), "");
+        return engine::JsonToEnum(value, engine::EnumNamesOf<paint::VectorBrush>(), "",
+                                  engine::ValueForms::Program);
     }));
 }
 
