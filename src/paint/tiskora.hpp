@@ -104,7 +104,7 @@ class Tiskora : public engine::Component, public BrushSettings {
     bool SetVectorBrush(VectorBrush type, std::int32_t size, engine::ColorF brushColor,
                         engine::TextureHandle pattern, bool isAdditiveBrush,
                         bool brushCanDrawOnBlack, bool usesLockMasks, bool useBrushAlpha);
-    bool SetFloodFIllBrush(engine::ColorF floodColor, bool usesLockMasks);
+    bool SetFloodFillBrush(engine::ColorF floodColor, bool usesLockMasks);
     void ReadCurrentCustomBrush();
     void ReadCurrentCustomPattern(engine::TextureHandle patternTexture);
     void DrawCircle(int x, int y);
@@ -120,7 +120,7 @@ class Tiskora : public engine::Component, public BrushSettings {
 
     // ---- Fills ----
     void FloodFill(int x, int y);
-    void FloodFillWithTreshold(int x, int y);
+    void FloodFillWithThreshold(int x, int y);
     void FloodFillMaskOnly(int x, int y);
     void FloodFillMaskOnlyWithThreshold(int x, int y);
 

@@ -60,7 +60,7 @@ void ToolCanvas::FloodFill(int x, int y) {
 }
 
 void ToolCanvas::FloodFillWithThreshold(int x, int y) {
-    engine_.FloodFillWithTreshold(x, y);
+    engine_.FloodFillWithThreshold(x, y);
 }
 
 void ToolCanvas::FloodFillMaskOnly(int x, int y) {

@@ -178,22 +178,21 @@ void ScriptSession::Call(const Json& line) {
                                       ? ToText(line["component"], "component")
                                       : std::string("Tiskora");
     ScriptContext context{*world_, *scene_.tiskora, undoManager_, out_};
-    const std::map<std::string, OperationRunner>* operations = nullptr;
     if (component == "Tiskora") {
-        operations = &TiskoraOperations();
+        CallBoundOperation(context, *scene_.tiskora, component, name, args);
     } else if (component == "PaintUndoManager") {
         if (undoManager_ == nullptr) {
             throw ScriptError("the canvas has no PaintUndoManager (add \"undoManager\":true)");
         }
-        operations = &UndoManagerOperations();
+        const auto& readBacks = UndoManagerReadBacks();
+        if (const auto found = readBacks.find(name); found != readBacks.end()) {
+            found->second(context, args);
+        } else {
+            CallBoundOperation(context, *undoManager_, component, name, args);
+        }
     } else {
         throw ScriptError("unknown component \"" + component + "\"");
     }
-    const auto found = operations->find(name);
-    if (found == operations->end()) {
-        throw ScriptError("unknown " + component + " operation \"" + name + "\"");
-    }
-    found->second(context, args);
 }
 
 void ScriptSession::Frame(const Json& line) {

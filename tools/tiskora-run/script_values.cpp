@@ -122,18 +122,11 @@ engine::ColorF ToColorF(const Json& value, const std::string& what) {
     return Converted(value, what, [&] { return engine::JsonToColorF(value, ""); });
 }
 
-paint::BrushProperties ToBrushProperties(const Json& value, const std::string& what) {
-    return static_cast<paint::BrushProperties>(Converted(value, what, [&] {
-        return engine::JsonToEnum(value, engine::EnumNamesOf<paint::BrushProperties>(), "",
-                                  engine::ValueForms::Program);
-    }));
-}
-
-paint::VectorBrush ToVectorBrush(const Json& value, const std::string& what) {
-    return static_cast<paint::VectorBrush>(Converted(value, what, [&] {
-        return engine::JsonToEnum(value, engine::EnumNamesOf<paint::VectorBrush>(), "",
-                                  engine::ValueForms::Program);
-    }));
+std::int32_t ToEnumValue(const Json& value, const engine::EnumNames& names,
+                         const std::string& what) {
+    return Converted(value, what, [&] {
+        return engine::JsonToEnum(value, names, "", engine::ValueForms::Program);
+    });
 }
 
 engine::TextureHandle ToTexture(const Json& value, const std::string& what) {

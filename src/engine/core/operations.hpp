@@ -6,7 +6,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -190,12 +189,11 @@ OperationResult CallWith(std::span<const Argument> given, std::span<const Argume
     [[maybe_unused]] auto argumentAt = [&](std::size_t i) -> const Argument& {
         return i < given.size() ? given[i] : defaults[i - (count - defaults.size())];
     };
-    [[maybe_unused]] std::tuple<std::optional<Plain<A>>...> converted{
-        ArgumentAs<A>(argumentAt(I))...};
-    if (!(std::get<I>(converted).has_value() && ...)) {
+    // Checked first, then converted at the call: a call is not a pixel loop.
+    if (!(ArgumentAs<A>(argumentAt(I)).has_value() && ...)) {
         return {true, std::nullopt, std::nullopt};
     }
-    return call(std::move(*std::get<I>(converted))...);
+    return call(*ArgumentAs<A>(argumentAt(I))...);
 }
 
 template <class T, class R, class... A, class Method>
