@@ -182,8 +182,8 @@ void CallBoundOperation(ScriptContext& context, engine::Component& component,
     if (result.routine) {
         component.StartRoutine(std::move(*result.routine));
     }
-    if (result.answer) {
-        Answer(context, name, AnswerJson(*result.answer));
+    if (!std::holds_alternative<std::monostate>(result.answer)) {
+        Answer(context, name, AnswerJson(result.answer));
     }
 }
 

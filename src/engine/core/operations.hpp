@@ -24,7 +24,7 @@ class Component;
 struct OperationResult {
     bool argumentMismatch = false;
     std::optional<Routine> routine;
-    std::optional<Argument> answer;
+    Argument answer;  // none (monostate) when the operation answers nothing
 };
 
 // One parameter of an operation: the kind of argument it takes and, for an enumeration, the
@@ -160,21 +160,26 @@ std::optional<Plain<A>> ArgumentAs(const Argument& argument) {
     return std::nullopt;
 }
 
+template <class P, class V>
+struct IsAlternativeOf : std::false_type {};
+template <class P, class... T>
+struct IsAlternativeOf<P, std::variant<T...>> : std::bool_constant<(std::is_same_v<P, T> || ...)> {
+};
+
 // What an operation's result gives the caller: a routine to start, an answer, or nothing.
 template <class R>
 OperationResult Wrap(R&& result) {
     using P = Plain<R>;
+    OperationResult wrapped;
     if constexpr (std::is_same_v<P, Routine>) {
-        return {false, std::move(result), std::nullopt};
-    } else if constexpr (std::is_enum_v<P>) {
-        return {false, std::nullopt, Argument(static_cast<std::int32_t>(result))};
-    } else if constexpr (std::is_same_v<P, int> || std::is_same_v<P, std::int32_t>) {
-        return {false, std::nullopt, Argument(static_cast<std::int32_t>(result))};
-    } else if constexpr (std::is_constructible_v<Argument, P>) {
-        return {false, std::nullopt, Argument(std::forward<R>(result))};
-    } else {
-        return {};
+        wrapped.routine.emplace(std::move(result));
+    } else if constexpr (std::is_enum_v<P> || std::is_same_v<P, int> ||
+                         std::is_same_v<P, std::int32_t>) {
+        wrapped.answer.template emplace<std::int32_t>(static_cast<std::int32_t>(result));
+    } else if constexpr (IsAlternativeOf<P, Argument>::value) {
+        wrapped.answer.template emplace<P>(std::forward<R>(result));
     }
+    return wrapped;
 }
 
 // Calls `call(converted arguments...)` for the parameters A..., with the missing last arguments
@@ -184,14 +189,14 @@ OperationResult CallWith(std::span<const Argument> given, std::span<const Argume
                          Call&& call, std::index_sequence<I...>) {
     constexpr std::size_t count = sizeof...(A);
     if (given.size() > count || given.size() + defaults.size() < count) {
-        return {true, std::nullopt, std::nullopt};
+        return {true, std::nullopt, {}};
     }
     [[maybe_unused]] auto argumentAt = [&](std::size_t i) -> const Argument& {
         return i < given.size() ? given[i] : defaults[i - (count - defaults.size())];
     };
     // Checked first, then converted at the call: a call is not a pixel loop.
     if (!(ArgumentAs<A>(argumentAt(I)).has_value() && ...)) {
-        return {true, std::nullopt, std::nullopt};
+        return {true, std::nullopt, {}};
     }
     return call(*ArgumentAs<A>(argumentAt(I))...);
 }

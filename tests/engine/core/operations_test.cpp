@@ -96,8 +96,8 @@ TEST_F(OperationsTest, AnOperationTakesItsWholeListWithDefaultsForTheLastParamet
         if (c.fits) {
             ASSERT_EQ(painter.calls.size(), 1u);
             EXPECT_EQ(painter.calls[0], c.call);
-            ASSERT_TRUE(result.answer.has_value());
-            EXPECT_EQ(std::get<bool>(*result.answer),
+            ASSERT_TRUE(std::holds_alternative<bool>(result.answer));
+            EXPECT_EQ(std::get<bool>(result.answer),
                       std::get<engine::TextureHandle>(c.arguments[0]) != nullptr);
         } else {
             EXPECT_TRUE(painter.calls.empty());
