@@ -69,15 +69,18 @@ main_category=$(sed -n 's/^Categories=\([^;]*\);.*/\1/p' "$scratch/usr/share/app
 grep -q "<category>$main_category</category>" "$scratch/usr/share/metainfo/$app.metainfo.xml" ||
   fail "the AppStream data lacks the desktop entry's main category $main_category"
 
-# The screenshots are real frames: 1280 x 800, the painting one with many colours on it.
+# The screenshots are real frames: 1280 x 800, the painting one with a picture on it.
 for shot in home painting; do
   png="$scratch/usr/share/fingerpaint/screenshots/$shot.png"
   size=$(identify -format '%wx%h' "$png" 2>/dev/null || echo none)
   [ "$size" = 1280x800 ] || fail "screenshot $shot is $size, not 1280x800"
 done
-colours=$(convert "$scratch/usr/share/fingerpaint/screenshots/painting.png" -crop 900x440+180+150 \
-            -colors 64 -unique-colors -format '%w' info: 2>/dev/null || echo 0)
-[ "$colours" -ge 16 ] || fail "the painting screenshot shows no picture ($colours colours)"
+# Paint covers much of the canvas: the share of strongly coloured pixels (HCL chroma) in it.
+painted=$(convert "$scratch/usr/share/fingerpaint/screenshots/painting.png" -crop 900x440+180+150 \
+            -colorspace HCL -channel G -separate +channel -threshold 35% -format '%[fx:mean]' info: \
+            2>/dev/null || echo 0)
+awk -v p="$painted" 'BEGIN { exit !(p >= 0.3) }' ||
+  fail "the painting screenshot shows no picture (paint on $painted of the canvas)"
 
 # The manual page names every option that --help names.
 man_text=$(zcat "$scratch/usr/share/man/man6/fingerpaint.6.gz" | sed 's/\\-/-/g')

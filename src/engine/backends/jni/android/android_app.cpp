@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <jni.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -40,6 +41,12 @@ bool ReadThroughSdl(const std::string& path, std::string& bytes, std::string& er
             break;
         }
         bytes.append(chunk, got);
+    }
+    // SDL_RWread says 0 at the end and on an error alike: a short read is an error.
+    if (const Sint64 size = SDL_RWsize(rw.get());
+        size >= 0 && static_cast<std::uint64_t>(size) != bytes.size()) {
+        error = "cannot read all of " + path + ": " + SDL_GetError();
+        return false;
     }
     return true;
 }
