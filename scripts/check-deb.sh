@@ -17,7 +17,10 @@ for tool in lintian:lintian appstreamcli:appstream desktop-file-validate:desktop
   command -v "${tool%%:*}" >/dev/null || missing+=("${tool##*:}")
 done
 if ((${#missing[@]})); then
-  apt-get install -y --no-install-recommends "${missing[@]}" >/dev/null
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update >/dev/null
+  "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
 cmake --preset release >/dev/null
