@@ -27,17 +27,6 @@ class UndoTest : public TiskoraTest {
         UsePlainCircle(3);
     }
 
-    // One press with the mouse: down at the first position, held over the others, released at
-    // the last. Without touches no connecting lines are drawn, so each position gets one dab.
-    void Press(const std::vector<Vec2>& positions) {
-        ASSERT_FALSE(positions.empty());
-        runner.Step(PointerFrame(true, true, false, positions.front()));
-        for (std::size_t i = 1; i < positions.size(); ++i) {
-            runner.Step(PointerFrame(false, true, false, positions[i]));
-        }
-        runner.Step(PointerFrame(false, false, true, positions.back()));
-    }
-
     // A picture of the canvas size with the given colour left of column `split`, white right.
     engine::TextureHandle TwoColourPicture(int split, engine::ColorF left) {
         auto picture = engine::MakeTexture(T().TexWidth(), T().TexHeight());

@@ -46,15 +46,6 @@ class ToolTableTest : public TiskoraTest {
         UsePlainCircle(3);
     }
 
-    // One press of the mouse alone: a dab at each position and no connecting lines.
-    void Press(const std::vector<Vec2>& positions) {
-        runner.Step(PointerFrame(true, true, false, positions.front()));
-        for (std::size_t i = 1; i < positions.size(); ++i) {
-            runner.Step(PointerFrame(false, true, false, positions[i]));
-        }
-        runner.Step(PointerFrame(false, false, true, positions.back()));
-    }
-
     Bytes Picture() const { return scene.tiskora->pixels; }
 
     paint::PaintUndoManager* manager = nullptr;
