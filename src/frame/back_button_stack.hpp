@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,24 @@ class BackButtonStack {
     // The top entry; empty text on an empty stack.
     std::string_view Top() const {
         return entries_.empty() ? std::string_view() : std::string_view(entries_.back());
+    }
+    // Removes the topmost entry equal to `entry`, wherever it sits; false when there is none.
+    bool RemoveTopmost(std::string_view entry) {
+        for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+            if (*it == entry) {
+                entries_.erase(std::next(it).base());
+                return true;
+            }
+        }
+        return false;
+    }
+    bool Contains(std::string_view entry) const {
+        for (const std::string& e : entries_) {
+            if (e == entry) {
+                return true;
+            }
+        }
+        return false;
     }
     std::size_t Count() const { return entries_.size(); }
     bool Empty() const { return entries_.empty(); }

@@ -22,6 +22,11 @@ constexpr const char* kMessageTitle =
 constexpr const char* kMessageBody =
     "PopUps/PopUpMessage/AnimationHolder/Body/ContentHolder/TextBG/TextMessage";
 constexpr int kRatePromptAfterStarts = 5;  // shown from the sixth start on
+constexpr const char* kCloseOnBack = "ClosePopUpMenuEsc";
+
+std::string ClosingEntry(const std::string& popup) {
+    return std::string(kCloseOnBack) + "*" + popup;
+}
 
 Menu* MenuOf(engine::World& world, engine::SceneObject& popup) {
     Menu* menu = popup.GetComponent<Menu>();
@@ -98,8 +103,11 @@ void MenuManager::ShowPopUpMenu(engine::SceneObject* menu) {
     activeMenu = menu->Name();
     bPopUpVisible = true;
     PlayPopUpShow(world, 0.05f);
-    if (menu->Name() != "PopUpSettings") {
-        EscapeButtonManager::AddEscapeButonFunction("ClosePopUpMenuEsc", menu->Name());
+    // Every popup, the sound-mode popup too, is closed by the back button; shown again while it
+    // is still open, it keeps its one entry.
+    BackButtonStack& stack = EscapeButtonManager::EscapeButonFunctionStack;
+    if (!stack.Contains(ClosingEntry(menu->Name()))) {
+        EscapeButtonManager::AddEscapeButonFunction(kCloseOnBack, menu->Name());
     }
 }
 
@@ -117,7 +125,10 @@ void MenuManager::ClosePopUpMenu(engine::SceneObject* menu) {
     }
     PlayPopUpHide(world, 0.4f);
     bPopUpVisible = false;
-    EscapeButtonManager::EscapeButonFunctionStack.Pop();
+    // Only the entry this popup pushed goes, wherever it sits: a popup opened above it since
+    // (the grown-ups' check over the rate prompt) keeps its own, and the screen's base entry
+    // stays.
+    EscapeButtonManager::EscapeButonFunctionStack.RemoveTopmost(ClosingEntry(menu->Name()));
 }
 
 void MenuManager::ClosePopUpMenuEsc(std::string menuName) {
@@ -129,10 +140,7 @@ void MenuManager::ClosePopUpMenuEsc(std::string menuName) {
     if (!menu->ActiveInHierarchy()) {
         // Already closed some other way: its close animation would never play and the blocker
         // would catch every touch for good. The entry is stale; drop it so the next press goes on.
-        BackButtonStack& stack = EscapeButtonManager::EscapeButonFunctionStack;
-        if (stack.Top() == "ClosePopUpMenuEsc*" + menuName) {
-            stack.Pop();
-        }
+        EscapeButtonManager::EscapeButonFunctionStack.RemoveTopmost(ClosingEntry(menuName));
         world.GetLog().Info("Popup '" + menuName + "' is already closed");
         return;
     }

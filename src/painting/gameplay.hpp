@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "painting/mini_game_painting.hpp"
 #include "painting/screen_frame.hpp"
 
+namespace engine {
+class SettingsStore;
+}
 namespace frame {
 class MenuManager;
 }
@@ -71,7 +75,10 @@ class Gameplay : public engine::Component {
 
     void ButtonTouchSelect(const std::string& option);
     void SetTouchButtonsColor();
+    // Chooses the sound mode ("no sound", "music", "effects"), remembers it, closes the popup.
     void ButtonPlaySelect(const std::string& option);
+    // The back button on the sound-mode popup: goes on with the mode shown chosen.
+    void ButtonCloseSettingsPopUp();
     void ButtonClearAllClicked();
     void ButtonSettingsClicked();
     void ButtonShowOptionsPopUp();
@@ -93,6 +100,11 @@ class Gameplay : public engine::Component {
     void ShowPopUp(const engine::Ref<engine::SceneObject>& popup, const char* field);
     void ClosePopUp(const engine::Ref<engine::SceneObject>& popup, const char* field);
     bool BeganOverButton(engine::Vec2 screenPosition) const;
+    // Sets the flags and tints of a known mode; false (and nothing changed) for another text.
+    bool ApplySoundMode(const std::string& option);
+    // The steps after a sound mode is chosen: music stopped, painting back, popup closed.
+    void CloseSettings();
+    void Remember(const std::function<void(engine::SettingsStore&)>& write);
 
     std::unique_ptr<ScreenFrame> frame_;
 };

@@ -132,8 +132,18 @@ void SoundManager::Play_ButtonClick() {
     }
 }
 
+void SoundManager::StopMusicRoutine() {
+    musicRoutine_.Stop();
+    musicRoutine_ = {};
+}
+
+void SoundManager::StartMusicRoutine(engine::Routine routine) {
+    StopMusicRoutine();
+    musicRoutine_ = StartRoutine(std::move(routine));
+}
+
 void SoundManager::Play_Music() {
-    StopAllRoutines();
+    StopMusicRoutine();
     engine::SoundSource* music = gameplayMusic.Get();
     if (bFade && GetWorld().LastLoadedSceneName() == kPaintingScene) {
         bFade = false;
@@ -148,23 +158,23 @@ void SoundManager::Play_Music() {
 }
 
 void SoundManager::Stop_Music() {
-    StopAllRoutines();
+    StopMusicRoutine();
     if (HasSound(gameplayMusic) && musicOn == 1) {
-        StartRoutine(FadeOut(gameplayMusic, kFadeStep));
+        StartMusicRoutine(FadeOut(gameplayMusic, kFadeStep));
     }
 }
 
 void SoundManager::Pause_Music() {
-    StopAllRoutines();
+    StopMusicRoutine();
     if (HasSound(gameplayMusic) && musicOn == 1) {
-        StartRoutine(FadeOutAndPause(gameplayMusic, kFadeStep));
+        StartMusicRoutine(FadeOutAndPause(gameplayMusic, kFadeStep));
     }
 }
 
 void SoundManager::Pause_Music2() {
-    StopAllRoutines();
+    StopMusicRoutine();
     if (HasSound(gameplayMusic) && musicOn == 1) {
-        StartRoutine(FadeOutAndPause2(gameplayMusic, kTimedFadeSeconds));
+        StartMusicRoutine(FadeOutAndPause2(gameplayMusic, kTimedFadeSeconds));
     }
 }
 

@@ -58,7 +58,7 @@ class SoundManager : public engine::Component {
     void Pause_Music();
     void Pause_Music2();
 
-    // Play the popup sound after `time` seconds, unless a music operation cancels it first.
+    // Play the popup sound after `time` seconds; the music operations leave it waiting.
     void Play_PopUpShow(float time);
     void Play_PopUpHide(float time);
 
@@ -84,11 +84,16 @@ class SoundManager : public engine::Component {
     engine::Routine StepFade(engine::Ref<engine::SoundSource> sound, float step, FadeEnd end);
     float VolumeToRestore(const engine::SoundSource& sound) const;
     void SetMuteOfChildren(bool mute);
+    // The music's fade, the one routine the music operations stop: the popup sounds waiting out
+    // their delay are left to play, however often the painting screen calls the music.
+    void StopMusicRoutine();
+    void StartMusicRoutine(engine::Routine routine);
     // Named-message forms of Play_Sound and Stop_Sound: the source on the given object.
     void PlaySoundOn(engine::SceneObject* object);
     void StopSoundOn(engine::SceneObject* object);
 
     static engine::Ref<SoundManager> instance;
+    engine::RoutineHandle musicRoutine_;
 };
 
 }  // namespace sound

@@ -141,13 +141,15 @@ TEST_F(EscapeButtonTest, BackWithAPopupOpenClosesItAndThePopupManagerPops) {
     EXPECT_FALSE(shop->ActiveSelf());
 }
 
-TEST_F(EscapeButtonTest, PaintingScreenWithTheSettingsPopupShowingGoesHome) {
+TEST_F(EscapeButtonTest, PaintingScreenWithTheSettingsPopupShowingClosesIt) {
     ASSERT_TRUE(world.LoadScene("PaintingScene"));
     runner.Step();
     menus->ShowPopUpMenu(world.FindPath("Canvas/PopUps/PopUpSettings"));
-    ASSERT_EQ(Stack(), std::vector<std::string>{"btnHomeClicked"}) << "settings push nothing";
+    ASSERT_EQ(Stack(),
+              (std::vector<std::string>{"btnHomeClicked", "ClosePopUpMenuEsc*PopUpSettings"}));
     PressBack();
-    EXPECT_EQ(probe->heard, std::vector<std::string>{"btnHomeClicked"});
+    EXPECT_TRUE(probe->heard.empty()) << "still on the painting screen";
+    EXPECT_EQ(Stack(), std::vector<std::string>{"btnHomeClicked"});
 }
 
 TEST_F(EscapeButtonTest, TheOptionsPopupClosesThroughThePaintingController) {
