@@ -60,6 +60,14 @@ class FrameFlowTest : public fp::test::FrameTest {
         runner.Step(frame);
         runner.StepSeconds(2.1);  // past the back button's lock
     }
+    // A grown-up holds the named circle until the check lets them through.
+    void PassTheCheck() {
+        auto* check = At("Canvas/PopUps/PopUpGrownUps")->GetComponent<frame::GrownUpsCheck>();
+        ASSERT_TRUE(check->IsAsking());
+        check->RingPressed(check->TargetRing());
+        runner.StepSeconds(2.1);
+        runner.StepSeconds(1.1);  // the next popup's opening
+    }
     bool InputBlocked() const {
         return At("Canvas/BlockAll")->GetComponent<engine::CanvasGroup>()->blocksRaycasts;
     }
@@ -161,7 +169,11 @@ TEST_F(FrameFlowTest, TheGrownUpsCornerOpensAndEveryWayOutWaitsForTheCheck) {
     runner.StepSeconds(2.0);
     Click("Canvas/GrownUps");
     runner.StepSeconds(1.1);
+    ASSERT_FALSE(Showing("PopUpShop")) << "the corner itself waits for a grown-up";
+    ASSERT_TRUE(Showing("PopUpGrownUps"));
+    PassTheCheck();
     ASSERT_TRUE(Showing("PopUpShop"));
+    EXPECT_FALSE(Showing("PopUpGrownUps"));
     EXPECT_FALSE(InputBlocked());
     Click("Canvas/PopUps/PopUpShop/AnimationHolder/Body/MoreGames");
     runner.StepSeconds(0.6);
@@ -185,6 +197,8 @@ TEST_F(FrameFlowTest, PlayGoesToThePaintingScreenAndBackComesHomeThenQuits) {
     ASSERT_EQ(world.LastLoadedSceneName(), "PaintingScene");
     runner.StepSeconds(3.0);
     EXPECT_EQ(Stack().front(), "btnHomeClicked");
+    PressBack();  // the sound-mode popup
+    EXPECT_EQ(world.LastLoadedSceneName(), "PaintingScene");
     PressBack();
     runner.StepFrames(2);
     EXPECT_EQ(world.LastLoadedSceneName(), "HomeScene");
