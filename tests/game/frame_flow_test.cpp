@@ -2,6 +2,7 @@
 // loading screen and the home screen with its popups, the back button and the rate prompt.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "frame/menu_manager.hpp"
 #include "frame/rate.hpp"
 #include "game/game_components.hpp"
+#include "paint/tiskora.hpp"
 #include "support/world_fixture.hpp"
 
 namespace {
@@ -226,6 +228,153 @@ TEST_F(FrameFlowTest, AFingerOnThePlayButtonSquashesIt) {
     EXPECT_EQ(animator->CurrentStateName(), "Pressed");
     EXPECT_TRUE(animator->GetBool("bPointerIn"));
     EXPECT_LT(At("Canvas/Play")->localScale.x, 0.95f);
+}
+
+}  // namespace
+
+namespace {
+
+const std::vector<std::string> kPopUps{"PopUpShop",     "PopUpRate",    "PopUpMessage",
+                                       "PopUpGrownUps", "PopUpOptions", "PopUpSettings",
+                                       "PopUpCorner"};
+
+// The back button on every screen in every popup state, on the real scene files: each row
+// brings a screen into a state as a player would, presses back once and names what must be on
+// screen afterwards. Input must never be left blocked, and the next press must answer too.
+TEST_F(FrameFlowTest, TheBackButtonAlwaysAnswers) {
+    struct Row {
+        const char* state;
+        std::function<void()> reach;
+        const char* sceneAfter;
+        std::vector<std::string> showingAfter;
+        bool quits = false;
+    };
+    const auto home = [this] {
+        ASSERT_TRUE(world.LoadScene("HomeScene"));
+        runner.StepSeconds(2.0);
+    };
+    const auto painting = [this] {
+        ASSERT_TRUE(world.LoadScene("PaintingScene"));
+        runner.StepSeconds(2.0);  // the opening, with the sound-mode popup up
+    };
+    const auto choose = [this, painting] {
+        painting();
+        Click("Canvas/PopUps/PopUpSettings/AnimationHolder/ButtonMusic");
+        runner.StepSeconds(1.5);
+    };
+    const auto options = [this, choose] {
+        choose();
+        Click("Canvas/ButtonOptions");
+        runner.StepSeconds(1.5);
+    };
+    const std::vector<Row> rows{
+        {"home, the grown-ups' check before the corner",
+         [this, home] {
+             home();
+             Click("Canvas/GrownUps");
+             runner.StepSeconds(1.1);
+         },
+         "HomeScene",
+         {}},
+        {"home, the corner",
+         [this, home] {
+             home();
+             Click("Canvas/GrownUps");
+             runner.StepSeconds(1.1);
+             PassTheCheck();
+         },
+         "HomeScene",
+         {}},
+        {"home, the check over the corner",
+         [this, home] {
+             home();
+             Click("Canvas/GrownUps");
+             runner.StepSeconds(1.1);
+             PassTheCheck();
+             Click("Canvas/PopUps/PopUpShop/AnimationHolder/Body/Privacy");
+             runner.StepSeconds(1.1);
+         },
+         "HomeScene",
+         {"PopUpShop"}},
+        {"home, the rate prompt",
+         [this, home] {
+             home();
+             frame::FindMenuManager(world)->ShowPopUpMenu(At("Canvas/PopUps/PopUpRate"));
+             runner.StepSeconds(1.1);
+         },
+         "HomeScene",
+         {}},
+        {"home, a star pressed: the check over the closing rate prompt",
+         [this, home] {
+             home();
+             frame::FindMenuManager(world)->ShowPopUpMenu(At("Canvas/PopUps/PopUpRate"));
+             runner.StepSeconds(1.1);
+             Click(
+                 "Canvas/PopUps/PopUpRate/AnimationHolder/Body/ContentHolder/StarsHolder/"
+                 "StarBG3");
+             runner.StepSeconds(1.5);
+         },
+         "HomeScene",
+         {}},
+        {"painting, the sound-mode popup of the opening", painting, "PaintingScene", {}},
+        {"painting, nothing open", choose, "HomeScene", {}},
+        {"painting, options", options, "PaintingScene", {}},
+        {"painting, the sound-mode popup from the options",
+         [this, options] {
+             options();
+             Click("Canvas/PopUps/PopUpOptions/AnimationHolder/ButtonSettings");
+             runner.StepSeconds(1.5);
+         },
+         "PaintingScene",
+         {}},
+        {"painting, the grown-ups' check from the options",
+         [this, options] {
+             options();
+             Click("Canvas/PopUps/PopUpOptions/AnimationHolder/ButtonGrownUps");
+             runner.StepSeconds(1.1);
+         },
+         "PaintingScene",
+         {"PopUpOptions"}},
+        {"painting, the corner from the options",
+         [this, options] {
+             options();
+             Click("Canvas/PopUps/PopUpOptions/AnimationHolder/ButtonGrownUps");
+             runner.StepSeconds(1.1);
+             PassTheCheck();
+         },
+         "PaintingScene",
+         {"PopUpOptions"}},
+        {"home, nothing open", home, "HomeScene", {}, true},
+    };
+    StartTheGame();
+    runner.StepSeconds(2.0);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.state);
+        row.reach();
+        if (HasFatalFailure()) {
+            return;
+        }
+        PressBack();
+        runner.StepFrames(2);
+        EXPECT_EQ(world.QuitRequested(), row.quits);
+        if (row.quits) {
+            return;  // the last row
+        }
+        EXPECT_EQ(world.LastLoadedSceneName(), row.sceneAfter);
+        std::vector<std::string> showing;
+        for (const std::string& popup : kPopUps) {
+            if (Showing(popup)) {
+                showing.push_back(popup);
+            }
+        }
+        EXPECT_EQ(showing, row.showingAfter);
+        EXPECT_FALSE(InputBlocked());
+        EXPECT_FALSE(Stack().empty()) << "the screen's own entry stays";
+        if (row.sceneAfter == std::string("PaintingScene") && row.showingAfter.empty()) {
+            EXPECT_TRUE(world.FindComponent<paint::Tiskora>()->drawEnabled) << "painting goes on";
+        }
+    }
+    ADD_FAILURE() << "the last row quits";
 }
 
 }  // namespace
