@@ -10,6 +10,7 @@ packages=(
   fonts-dejavu-core
   default-jdk-headless
   xvfb xdotool imagemagick
+  vorbis-tools
 )
 
 missing=()
