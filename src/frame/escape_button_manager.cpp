@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
+#include "frame/back_button_seed.hpp"
 #include "frame/menu.hpp"
 #include "frame/scene_lookup.hpp"
 
@@ -73,12 +74,10 @@ void EscapeButtonManager::OnStart() {
 void EscapeButtonManager::OnSceneLoaded() {
     EscapeButonFunctionStack.Clear();
     bDisableEsc = false;
-    const std::string& scene = GetWorld().LastLoadedSceneName();
-    if (scene == "HomeScene") {
-        AddEscapeButonFunction("ExitGame", "");
-    }
-    if (scene == "PaintingScene") {
-        AddEscapeButonFunction("btnHomeClicked", "");
+    // The screen says what back does on it: home quits, painting goes home (their scene files).
+    if (const auto* seed = GetWorld().FindComponent<BackButtonSeed>();
+        seed != nullptr && !seed->entry.empty()) {
+        EscapeButonFunctionStack.Push(seed->entry);
     }
 }
 

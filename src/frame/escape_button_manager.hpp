@@ -10,7 +10,8 @@
 namespace frame {
 
 // The device's back button (the Escape key). Each scene load resets the process-wide stack and
-// seeds it with the screen's base action ("ExitGame" at home, "btnHomeClicked" when painting);
+// seeds it with the screen's base action, which the scene declares (`BackButtonSeed`: "ExitGame"
+// at home, "btnHomeClicked" when painting);
 // popups push their closing entries above it. A back press runs the top entry by name: as a named
 // message to the main camera's object, where the screen's controller sits, or, for popup-closing
 // entries, to the popup manager on "Canvas". After each handled press the button is locked for

@@ -45,7 +45,7 @@ MenuManager* FindMenuManager(const engine::World& world) {
 
 void MenuManager::OnStart() {
     activeMenu.clear();
-    const bool home = GetWorld().LastLoadedSceneName() == "HomeScene";
+    const bool home = asksForRating;
     if (home) {
         ratePopUp = FindByPath(GetWorld(), "PopUps/PopUpRate");
     }
@@ -260,6 +260,7 @@ const engine::FieldTable& MenuManager::Fields() const {
                                   .Add("disabledObjects", &MenuManager::disabledObjects)
                                   .Add("ratePopUp", &MenuManager::ratePopUp)
                                   .Add("BlockAll", &MenuManager::BlockAll)
+                                  .Add("asksForRating", &MenuManager::asksForRating)
                                   .Build();
     return table;
 }

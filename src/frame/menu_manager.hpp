@@ -33,6 +33,9 @@ class MenuManager : public engine::Component {
     std::vector<engine::Ref<engine::SceneObject>> disabledObjects;
     engine::Ref<engine::SceneObject> ratePopUp;
     engine::Ref<engine::CanvasGroup> BlockAll;
+    // Set by the home screen's scene: this screen has the rate prompt ("PopUps/PopUpRate") and
+    // considers it on the first visit of the run.
+    bool asksForRating = false;
 
     void OnStart() override;
     engine::Routine DelayStartMainScene();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/world.hpp"
+#include "sound/scene_music.hpp"
 
 namespace sound {
 
@@ -11,7 +12,6 @@ namespace {
 
 constexpr const char* kSoundOnKey = "SoundOn";
 constexpr const char* kMusicOnKey = "MusicOn";
-constexpr const char* kPaintingScene = "PaintingScene";
 
 // Volume step per frame of the stop and pause fades, and the length of the timed fade.
 constexpr float kFadeStep = 0.1f;
@@ -98,6 +98,22 @@ void SoundManager::OnStart() {
     world.Platform().SetKeepScreenAwake(true);
 }
 
+void SoundManager::OnSceneLoaded() {
+    const SceneMusic* declared = GetWorld().FindComponent<SceneMusic>();
+    resumesCutShortFade_ = declared != nullptr && declared->resumesCutShortFade;
+    if (declared == nullptr || declared->music == "keep") {
+        return;
+    }
+    if (declared->music == "play") {
+        Play_Music();
+    } else if (declared->music == "stop") {
+        Stop_Music();
+    } else {
+        GetWorld().GetLog().Warning("SceneMusic: unknown music \"" + declared->music +
+                                    "\" (keep, play or stop); the music stays as it is");
+    }
+}
+
 void SoundManager::SetSound(bool bEnabled) {
     engine::SettingsStore& settings = GetWorld().Settings();
     if (bEnabled) {
@@ -145,7 +161,7 @@ void SoundManager::StartMusicRoutine(engine::Routine routine) {
 void SoundManager::Play_Music() {
     StopMusicRoutine();
     engine::SoundSource* music = gameplayMusic.Get();
-    if (bFade && GetWorld().LastLoadedSceneName() == kPaintingScene) {
+    if (bFade && resumesCutShortFade_) {
         bFade = false;
         if (music != nullptr) {
             music->Pause();

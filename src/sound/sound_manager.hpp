@@ -40,11 +40,13 @@ class SoundManager : public engine::Component {
     engine::Ref<engine::SoundSource> soundDrawing;
     // The volume the scene gave the music, read by the start hook.
     float OriginalMusicVolume = 0.0f;
-    // True from the start of a timed fade until it ends normally, or until Play_Music on the
-    // painting screen clears it.
+    // True from the start of a timed fade until it ends normally, or until Play_Music on a
+    // screen whose music follows the painting fingers (SceneMusic) clears it.
     bool bFade = false;
 
     void OnStart() override;
+    // Reads the music the new screen declares (SceneMusic).
+    void OnSceneLoaded() override;
     const engine::FieldTable& Fields() const override;
     const engine::OperationTable& Operations() const override;
 
@@ -94,6 +96,7 @@ class SoundManager : public engine::Component {
 
     static engine::Ref<SoundManager> instance;
     engine::RoutineHandle musicRoutine_;
+    bool resumesCutShortFade_ = false;
 };
 
 }  // namespace sound

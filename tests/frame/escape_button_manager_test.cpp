@@ -56,7 +56,8 @@ class EscapeButtonTest : public FrameTest {
     }
 
     void Build(engine::World& w, bool painting) {
-        Screen screen = BuildScreen(w, {"PopUpShop", "PopUpOptions", "PopUpSettings"});
+        Screen screen = BuildScreen(w, {"PopUpShop", "PopUpOptions", "PopUpSettings"},
+                                    painting ? "PaintingScene" : "HomeScene");
         probe = &screen.camera->AddComponent<ControllerProbe>();
         closer = painting ? &screen.camera->AddComponent<OptionsCloser>() : nullptr;
         menus = screen.manager;

@@ -26,7 +26,7 @@ class MenuManagerTest : public FrameTest {
             ++homeBuilds;
         });
         world.RegisterScene("PaintingScene", [this](engine::World& w) {
-            screen = BuildScreen(w, {"PopUpSettings", "PopUpOptions"});
+            screen = BuildScreen(w, {"PopUpSettings", "PopUpOptions"}, "PaintingScene");
         });
     }
 
@@ -79,11 +79,17 @@ TEST_F(MenuManagerTest, ClosingAPopupRemovesOnlyItsOwnEntry) {
     };
     const std::vector<Case> cases{
         {"the sound-mode popup", {"PopUpSettings"}, "PopUpSettings", {"ExitGame"}},
-        {"one beneath another", {"PopUpShop", "PopUpMessage"}, "PopUpShop",
+        {"one beneath another",
+         {"PopUpShop", "PopUpMessage"},
+         "PopUpShop",
          {"ExitGame", "ClosePopUpMenuEsc*PopUpMessage"}},
-        {"the top one", {"PopUpShop", "PopUpMessage"}, "PopUpMessage",
+        {"the top one",
+         {"PopUpShop", "PopUpMessage"},
+         "PopUpMessage",
          {"ExitGame", "ClosePopUpMenuEsc*PopUpShop"}},
-        {"one never shown", {"PopUpShop"}, "PopUpMessage",
+        {"one never shown",
+         {"PopUpShop"},
+         "PopUpMessage",
          {"ExitGame", "ClosePopUpMenuEsc*PopUpShop"}},
         {"one shown twice", {"PopUpShop", "PopUpShop"}, "PopUpShop", {"ExitGame"}},
     };

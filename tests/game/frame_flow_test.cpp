@@ -1,7 +1,10 @@
 // The frame's screens from their scene files, headless, as a player meets them: the intro, the
 // loading screen and the home screen with its popups, the back button and the rate prompt.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -375,6 +378,44 @@ TEST_F(FrameFlowTest, TheBackButtonAlwaysAnswers) {
         }
     }
     ADD_FAILURE() << "the last row quits";
+}
+
+}  // namespace
+
+namespace {
+
+// A screen that none of the frame's or the sound's code knows by name: its scene file alone says
+// what back does there and what the music does, and both work.
+TEST_F(FrameFlowTest, ANewScreenDeclaresItsBackEntryAndItsMusic) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("fp_new_screen_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "PictureShelf.json";
+    std::ofstream(file) << R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "position": [640, 400, -10],
+       "components": [{"type": "Camera", "orthographicSize": 400}, {"type": "MenuManager"}]},
+      {"name": "Screen", "components": [
+        {"type": "BackButtonSeed", "entry": "LoadScene*HomeScene"},
+        {"type": "SceneMusic", "music": "stop"}]}]})";
+    const engine::SceneFileEntry shelf = engine::MakeSceneFileEntry(file);
+    world.RegisterScene("PictureShelf", shelf.build, shelf.prepare);
+
+    StartTheGame();
+    runner.StepSeconds(2.0);
+    auto* music = world.FindPath("SoundManager/Music")->GetComponent<engine::SoundSource>();
+    ASSERT_TRUE(music->IsPlaying()) << "the home screen's music";
+    ASSERT_TRUE(world.LoadScene("PictureShelf"));
+    EXPECT_EQ(Stack(), std::vector<std::string>{"LoadScene*HomeScene"});
+    runner.StepSeconds(1.0);
+    EXPECT_FALSE(music->IsPlaying()) << "the shelf stops the music";
+
+    PressBack();
+    runner.StepFrames(2);
+    EXPECT_EQ(world.LastLoadedSceneName(), "HomeScene") << "back on the shelf goes home";
+    EXPECT_EQ(Stack(), std::vector<std::string>{"ExitGame"});
+    runner.StepSeconds(1.0);
+    EXPECT_TRUE(music->IsPlaying()) << "home plays it again";
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
