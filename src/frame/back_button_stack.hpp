@@ -11,8 +11,11 @@ namespace frame {
 // The back button's to-do list: text entries, last in first out, each naming the operation the
 // next back press runs ("ExitGame", "btnHomeClicked") or an operation and its one text parameter
 // joined by "*" ("ClosePopUpMenuEsc*PopUpShop").
+// The entries themselves live in the game's process-wide values (engine::ProcessValues).
 class BackButtonStack {
   public:
+    explicit BackButtonStack(std::vector<std::string>& entries) : entries_(entries) {}
+
     void Push(std::string entry) { entries_.push_back(std::move(entry)); }
     // Removes the top entry; nothing happens on an empty stack.
     void Pop() {
@@ -49,7 +52,7 @@ class BackButtonStack {
     const std::vector<std::string>& Entries() const { return entries_; }
 
   private:
-    std::vector<std::string> entries_;
+    std::vector<std::string>& entries_;
 };
 
 }  // namespace frame

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/component.hpp"
+#include "engine/core/process_values.hpp"
 #include "engine/core/routine.hpp"
 #include "frame/back_button_stack.hpp"
 
@@ -21,7 +22,8 @@ namespace frame {
 // that creates it) removes itself, so one back press never runs two entries.
 class EscapeButtonManager : public engine::Component {
   public:
-    static inline BackButtonStack EscapeButonFunctionStack;
+    static inline BackButtonStack EscapeButonFunctionStack{
+        engine::ProcessValues::Shared().frame.backButtonEntries};
 
     // Pushes `functionName`, or `functionName` + "*" + `functionParam` when the parameter is not
     // empty. Neither text is checked.

@@ -12,8 +12,6 @@
 
 namespace painting {
 
-std::vector<std::int32_t> Gameplay::AktivniNadDugmetom;
-
 namespace {
 
 engine::Ref<Gameplay> instance;
@@ -138,8 +136,7 @@ engine::Routine Gameplay::StartUp() {
     co_await engine::WaitSeconds(kSettingsDelaySeconds);
     // The popup still opens on every visit, with the last choice shown chosen: one tap goes on.
     const engine::SettingsStore& settings = GetWorld().Settings();
-    if (const std::string remembered = settings.GetString(kSoundModeKey, "");
-        !remembered.empty()) {
+    if (const std::string remembered = settings.GetString(kSoundModeKey, ""); !remembered.empty()) {
         ApplySoundMode(remembered);
     }
     if (settings.HasKey(kMultiTouchKey)) {
@@ -246,7 +243,8 @@ void Gameplay::ButtonTouchSelect(const std::string& option) {
 
 void Gameplay::ButtonPlaySelect(const std::string& option) {
     if (ApplySoundMode(option)) {
-        Remember([&](engine::SettingsStore& settings) { settings.SetString(kSoundModeKey, option); });
+        Remember(
+            [&](engine::SettingsStore& settings) { settings.SetString(kSoundModeKey, option); });
     } else {
         GetWorld().GetLog().Warning("Gameplay: unknown sound mode \"" + option +
                                     "\"; the mode stays as it was");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/process_values.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/types.hpp"
 #include "engine/ui/image.hpp"
@@ -62,7 +63,8 @@ class Gameplay : public engine::Component {
     engine::Ref<engine::WidgetRect> blockBannerDrawing;
     // Finger ids of touches that began over a widget tagged "BUTTON": such fingers never paint.
     // One list for the whole process, created empty once and never cleared; it outlives scenes.
-    static std::vector<std::int32_t> AktivniNadDugmetom;
+    static inline std::vector<std::int32_t>& AktivniNadDugmetom =
+        engine::ProcessValues::Shared().painting.AktivniNadDugmetom;
 
     static bool IsFingerOverButton(std::int32_t fingerId);
 

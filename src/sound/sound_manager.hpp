@@ -5,6 +5,7 @@
 
 #include "engine/audio/sound_source.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/process_values.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/routine.hpp"
 
@@ -22,8 +23,8 @@ class SoundManager : public engine::Component {
   public:
     // The switches for the whole process: effects and music act only while theirs equals 1. The
     // start hook overwrites them from the settings store.
-    static inline std::int32_t soundOn = 1;
-    static inline std::int32_t musicOn = 1;
+    static inline std::int32_t& soundOn = engine::ProcessValues::Shared().sound.soundOn;
+    static inline std::int32_t& musicOn = engine::ProcessValues::Shared().sound.musicOn;
 
     // The manager of this run: the cached one while it lives (in `world`), else the first one
     // among the loaded objects, else null. Callers without a manager skip their call.

@@ -23,12 +23,7 @@ namespace fp::test {
 
 // The frame's process-wide state back to a fresh run: every test is a new start of the game.
 inline void ResetFrameProcessState() {
-    frame::MenuManager::activeMenu.clear();
-    frame::MenuManager::bFirstLoadMainScene = true;
-    frame::MenuManager::bPopUpVisible = false;
-    frame::Rate::alreadyRated = 0;
-    frame::Rate::appStartedNumber = 0;
-    frame::EscapeButtonManager::EscapeButonFunctionStack.Clear();
+    engine::ProcessValues::Reset();
     frame::BlockClicks::Instance = nullptr;
     frame::HomeScene::Instance = nullptr;
 }
