@@ -17,6 +17,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/widget_rect.hpp"
 #include "frame/escape_button_manager.hpp"
 #include "frame/frame_fixture.hpp"
 #include "frame/grown_ups_check.hpp"
@@ -416,6 +417,67 @@ TEST_F(FrameFlowTest, ANewScreenDeclaresItsBackEntryAndItsMusic) {
     runner.StepSeconds(1.0);
     EXPECT_TRUE(music->IsPlaying()) << "home plays it again";
     std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+namespace {
+
+// The rate prompt's opening interrupted: by a second press that opens it again, by a resize of
+// the window, by a load of the home screen. Each time it ends fully open, input goes through,
+// and a star answers where it is drawn.
+TEST_F(FrameFlowTest, AnInterruptedOpeningEndsOpenWithItsButtonsWhereTheyAreDrawn) {
+    struct Interruption {
+        const char* name;
+        std::function<void()> interrupt;
+    };
+    const auto rate = [this] { return At("Canvas/PopUps/PopUpRate"); };
+    const std::vector<Interruption> interruptions{
+        {"a second press", [&] { frame::FindMenuManager(world)->ShowPopUpMenu(rate()); }},
+        {"a resize",
+         [&] {
+             world.SetScreen({1024, 768});
+         }},
+        {"a scene load",
+         [&] {
+             ASSERT_TRUE(world.LoadScene("HomeScene"));
+             runner.StepSeconds(2.0);
+             frame::FindMenuManager(world)->ShowPopUpMenu(rate());
+         }},
+    };
+    StartTheGame();
+    runner.StepSeconds(2.0);
+    for (const Interruption& interruption : interruptions) {
+        SCOPED_TRACE(interruption.name);
+        ASSERT_TRUE(world.LoadScene("HomeScene"));
+        world.SetScreen({1280, 800});
+        runner.StepSeconds(2.0);
+        frame::FindMenuManager(world)->ShowPopUpMenu(rate());
+        runner.StepSeconds(0.1);  // part-way: the prompt is growing
+        ASSERT_LT(At("Canvas/PopUps/PopUpRate/AnimationHolder")->localScale.x, 0.95f);
+        interruption.interrupt();
+        runner.StepSeconds(1.0);
+        ASSERT_TRUE(Showing("PopUpRate"));
+        EXPECT_FLOAT_EQ(At("Canvas/PopUps/PopUpRate/AnimationHolder")->localScale.x, 1.0f);
+        EXPECT_FALSE(InputBlocked());
+        // The third star, pressed where it is drawn, lights the first three.
+        const std::string stars =
+            "Canvas/PopUps/PopUpRate/AnimationHolder/Body/ContentHolder/StarsHolder/";
+        auto* star = At(stars + "StarBG3")->GetComponent<engine::WidgetRect>();
+        const auto corners = star->GetWorldCorners();
+        const engine::Vec2 centre{(corners[0].x + corners[2].x) / 2,
+                                  (corners[0].y + corners[2].y) / 2};
+        for (const bool down : {true, false}) {
+            engine::InputFrame frame;
+            frame.pointer = {down, down, !down, centre};
+            runner.Step(frame);
+        }
+        EXPECT_TRUE(At(stars + "StarBG3/Star3")->ActiveSelf());
+        runner.StepSeconds(3.0);
+        if (Showing("PopUpGrownUps")) {
+            At("Canvas/PopUps/PopUpGrownUps")->GetComponent<frame::GrownUpsCheck>()->Cancel();
+            runner.StepSeconds(1.0);
+        }
+    }
 }
 
 }  // namespace
