@@ -3,7 +3,6 @@
 # Debian package of all of it (cpack -G DEB).
 include(GNUInstallDirs)
 
-set(FP_APP_ID org.fingerpaint.Fingerpaint)
 set(FP_INSTALL_ASSET_DIR ${CMAKE_INSTALL_DATADIR}/fingerpaint/assets)
 
 if(TARGET fingerpaint)

@@ -23,6 +23,7 @@ constexpr const char* kMessageBody =
     "PopUps/PopUpMessage/AnimationHolder/Body/ContentHolder/TextBG/TextMessage";
 constexpr int kRatePromptAfterStarts = 5;  // shown from the sixth start on
 constexpr const char* kCloseOnBack = "ClosePopUpMenuEsc";
+constexpr const char* kHostPrivacyPage = "yinsi";
 
 std::string ClosingEntry(const std::string& popup) {
     return std::string(kCloseOnBack) + "*" + popup;
@@ -236,11 +237,16 @@ void MenuManager::btnClicked_PlaySound() {
 void MenuManager::OpenPrivacyPolicyLink() {
     engine::World& world = GetWorld();
     const std::optional<std::string> link = PrivacyPolicyLink(world);
-    if (!link || link->empty()) {
-        world.GetLog().Warning("OpenPrivacyPolicyLink: no ads facade with a privacy link");
+    if (link && !link->empty()) {
+        OpenLinkAfterGrownUpsCheck(world, *link);
         return;
     }
-    OpenLinkAfterGrownUpsCheck(world, *link);
+    // No page of the ads facade: the host shows the game's own, bundled one.
+    if (GrownUpsCheck* check = FindGrownUpsCheck(world)) {
+        check->CallHostPage(kHostPrivacyPage);
+    } else {
+        world.GetLog().Warning("No grown-ups' check on this screen: the privacy page stays closed");
+    }
 }
 
 void MenuManager::EnableObject(engine::SceneObject* object) {

@@ -24,6 +24,7 @@
 #include "frame/menu_manager.hpp"
 #include "frame/rate.hpp"
 #include "game/game_components.hpp"
+#include "host/game_links.hpp"
 #include "paint/tiskora.hpp"
 #include "support/world_fixture.hpp"
 
@@ -157,7 +158,7 @@ TEST_F(FrameFlowTest, ARatingLightsTheStarsAsksAGrownUpAndNeverComesBack) {
     check->RingPressed(check->TargetRing());
     runner.StepSeconds(2.1);
     ASSERT_EQ(platform->openedUrls.size(), 1u);
-    EXPECT_NE(platform->openedUrls[0].find("details?id="), std::string::npos);
+    EXPECT_EQ(platform->openedUrls[0], host::StorePageLink()) << "this build's own store page";
     runner.StepSeconds(1.0);
     EXPECT_FALSE(Showing("PopUpGrownUps"));
     EXPECT_FALSE(InputBlocked());
