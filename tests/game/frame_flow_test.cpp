@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/animation/animator.hpp"
+#include "engine/audio/headless_sound_source.hpp"
 #include "engine/graphics/image_file.hpp"
 #include "engine/scene/scene_file.hpp"
 #include "engine/settings/memory_settings_store.hpp"
@@ -479,6 +480,95 @@ TEST_F(FrameFlowTest, AnInterruptedOpeningEndsOpenWithItsButtonsWhereTheyAreDraw
             runner.StepSeconds(1.0);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The whole way a child and a grown-up go, headless on the real scene files: home, play, a sound
+// mode, a stroke, options, the sound-mode popup, back, back home, the grown-ups' corner, music
+// off, play again (no music while painting, every press clicks), back, back, quit.
+TEST_F(FrameFlowTest, FromHomeToPaintingToTheGrownUpsCornerAndOut) {
+    StartTheGame();
+    runner.StepSeconds(2.0);
+    const auto source = [this](const char* name) {
+        return world.FindPath(std::string("SoundManager/") + name)
+            ->GetComponent<engine::HeadlessSoundSource>();
+    };
+    engine::HeadlessSoundSource* music = source("Music");
+    engine::HeadlessSoundSource* click = source("ButtonClick");
+    const auto stroke = [this](float y) {
+        for (int i = 0; i < 40; ++i) {
+            engine::InputFrame frame;
+            frame.touches = {{0,
+                              i == 0 ? engine::TouchPhase::Began : engine::TouchPhase::Moved,
+                              {300.0f + 12.0f * i, y}}};
+            runner.Step(frame);
+        }
+    };
+    const auto endStroke = [this] {
+        engine::InputFrame frame;
+        frame.touches = {{0, engine::TouchPhase::Ended, {800.0f, 400.0f}}};
+        runner.Step(frame);
+        runner.Step();
+    };
+
+    Click("Canvas/Play");
+    runner.StepSeconds(2.0);
+    ASSERT_EQ(world.LastLoadedSceneName(), "PaintingScene");
+    Click("Canvas/PopUps/PopUpSettings/AnimationHolder/ButtonMusic");
+    runner.StepSeconds(1.5);
+    stroke(400.0f);
+    EXPECT_TRUE(music->IsPlaying()) << "music mode: the music plays while a finger paints";
+    endStroke();
+    Click("Canvas/ButtonOptions");
+    runner.StepSeconds(1.5);
+    Click("Canvas/PopUps/PopUpOptions/AnimationHolder/ButtonSettings");
+    runner.StepSeconds(1.5);
+    ASSERT_TRUE(Showing("PopUpSettings"));
+    PressBack();
+    EXPECT_FALSE(Showing("PopUpSettings"));
+    EXPECT_EQ(world.LastLoadedSceneName(), "PaintingScene");
+    PressBack();
+    runner.StepFrames(2);
+    ASSERT_EQ(world.LastLoadedSceneName(), "HomeScene");
+
+    runner.StepSeconds(2.0);
+    Click("Canvas/GrownUps");
+    runner.StepSeconds(1.1);
+    PassTheCheck();
+    ASSERT_TRUE(Showing("PopUpShop"));
+    Click("Canvas/PopUps/PopUpShop/AnimationHolder/Body/SoundMusic");
+    runner.StepSeconds(0.5);
+    EXPECT_FALSE(music->IsPlaying()) << "music off";
+    EXPECT_TRUE(At("Canvas/PopUps/PopUpShop/AnimationHolder/Body/SoundMusic/MusicOnOff")
+                    ->GetComponent<engine::Image>()
+                    ->Enabled())
+        << "the off marker shows";
+    EXPECT_EQ(settings->SavedValues().GetInt("MusicOn", -1), 0);
+    Click("Canvas/PopUps/PopUpShop/AnimationHolder/Body/Close");
+    runner.StepSeconds(1.2);
+
+    Click("Canvas/Play");
+    runner.StepSeconds(2.0);
+    ASSERT_EQ(world.LastLoadedSceneName(), "PaintingScene");
+    const int clicksBefore = click->PlayCount();
+    Click("Canvas/PopUps/PopUpSettings/AnimationHolder/ButtonMusic");
+    runner.StepSeconds(1.5);
+    stroke(300.0f);
+    EXPECT_FALSE(music->IsPlaying()) << "the grown-up switched the music off";
+    endStroke();
+    Click("Canvas/ButtonOptions");
+    runner.StepSeconds(1.5);
+    Click("Canvas/PopUps/PopUpOptions/AnimationHolder/ButtonClose");
+    runner.StepSeconds(1.5);
+    EXPECT_EQ(click->PlayCount(), clicksBefore + 3) << "the mode, options and close each click";
+    PressBack();
+    runner.StepFrames(2);
+    EXPECT_EQ(world.LastLoadedSceneName(), "HomeScene");
+    PressBack();
+    EXPECT_TRUE(world.QuitRequested());
 }
 
 }  // namespace
