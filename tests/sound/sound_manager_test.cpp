@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "sound_fixture.hpp"
@@ -281,18 +281,21 @@ TEST_F(SoundManagerTest, PopupSoundsPlayAfterTheirDelay) {
 // The painting screen calls a music operation on every frame; a popup sound waiting out its
 // delay meanwhile must still play.
 TEST_F(SoundManagerTest, APopupSoundStillWaitingOutlivesEveryMusicOperation) {
-    using Operation = void (SoundManager::*)();
-    const std::vector<std::pair<const char*, Operation>> operations{
-        {"Play_Music", &SoundManager::Play_Music},
-        {"Stop_Music", &SoundManager::Stop_Music},
-        {"Pause_Music", &SoundManager::Pause_Music},
-        {"Pause_Music2", &SoundManager::Pause_Music2}};
+    struct Case {
+        const char* name;
+        std::function<void(SoundManager&)> operation;
+    };
+    const std::vector<Case> cases{{"Play_Music", [](SoundManager& m) { m.Play_Music(); }},
+                                  {"Stop_Music", [](SoundManager& m) { m.Stop_Music(); }},
+                                  {"Pause_Music", [](SoundManager& m) { m.Pause_Music(); }},
+                                  {"Pause_Music2", [](SoundManager& m) { m.Pause_Music2(); }}};
     runner.Step();
-    for (const auto& [name, operation] : operations) {
+    for (const Case& c : cases) {
+        const char* name = c.name;
         const int before = popUpShow->PlayCount();
         manager->Play_PopUpShow(0.05f);
         for (int frame = 0; frame < 30; ++frame) {
-            (manager->*operation)();
+            c.operation(*manager);
             runner.Step();
         }
         EXPECT_EQ(popUpShow->PlayCount(), before + 1) << name;
