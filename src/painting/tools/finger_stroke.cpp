@@ -1,0 +1,103 @@
+#include "painting/tools/finger_stroke.hpp"
+
+#include <cmath>
+
+#include "paint/tiskora.hpp"
+#include "painting/tools/tool_kit.hpp"
+
+namespace painting::tools {
+
+bool SameBrush(const paint::BrushSettings& a, const paint::BrushSettings& b) {
+    return a.brushMode == b.brushMode && a.connectBrushStokes == b.connectBrushStokes &&
+           a.paintColor == b.paintColor && a.brushSize == b.brushSize &&
+           a.useAdditiveColors == b.useAdditiveColors &&
+           a.brushAlphaStrength == b.brushAlphaStrength && a.drawMode == b.drawMode &&
+           a.useLockArea == b.useLockArea && a.useMaskLayerOnly == b.useMaskLayerOnly &&
+           a.useThreshold == b.useThreshold && a.canDrawOnBlack == b.canDrawOnBlack &&
+           a.useMaskImage == b.useMaskImage && a.customBrush == b.customBrush &&
+           a.useCustomBrushAlpha == b.useCustomBrushAlpha && a.pattenTexture == b.pattenTexture;
+}
+
+FingerStroke::~FingerStroke() = default;
+
+void FingerStroke::Record(ToolKit& kit, const paint::BrushSettings& brush, paint::StepKind kind,
+                          engine::Vec2 at) {
+    if (!kit.Engine().undoEnabled) {
+        return;
+    }
+    if (step_ && (step_->type != kind || !SameBrush(step_->settings, brush))) {
+        Finish(kit);
+    }
+    if (!step_) {
+        step_ = std::make_unique<paint::UStep>();
+        step_->type = kind;
+        step_->SetStepPropertiesFromEngine(kit.Engine());
+    }
+    step_->drawCoordinates.push_back(at);
+}
+
+void FingerStroke::Dab(ToolKit& kit, const paint::BrushSettings& brush, engine::Vec2 at) {
+    paint::Tiskora& engine = kit.Engine();
+    kit.Apply(brush);
+    if (brush.useLockArea) {
+        kit.LockTo(anchor_);
+    }
+    // The undo replay truncates recorded positions the same way.
+    engine.DrawCustomBrush2(static_cast<int>(at.x), static_cast<int>(at.y));
+    engine.textureNeedsUpdate = true;
+    Record(kit, brush, paint::StepKind::BitmapStroke, at);
+    lastDab_ = at;
+}
+
+void FingerStroke::DabLine(ToolKit& kit, const paint::BrushSettings& brush, engine::Vec2 to,
+                           float spacing) {
+    if (!lastDab_) {
+        Dab(kit, brush, to);
+        return;
+    }
+    const engine::Vec2 from = *lastDab_;
+    const float dx = to.x - from.x;
+    const float dy = to.y - from.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    const float step = std::max(1.0f, spacing);
+    if (!(length >= step)) {
+        return;
+    }
+    const int count = static_cast<int>(length / step);
+    for (int i = 1; i <= count; ++i) {
+        const float t = step * static_cast<float>(i) / length;
+        Dab(kit, brush, {from.x + dx * t, from.y + dy * t});
+    }
+}
+
+void FingerStroke::Fill(ToolKit& kit, const paint::BrushSettings& brush, engine::Vec2 at) {
+    paint::Tiskora& engine = kit.Engine();
+    kit.Apply(brush);
+    const int x = static_cast<int>(at.x);
+    const int y = static_cast<int>(at.y);
+    if (brush.useThreshold) {
+        if (brush.useMaskLayerOnly) {
+            engine.FloodFillMaskOnlyWithThreshold(x, y);
+        } else {
+            engine.FloodFillWithTreshold(x, y);
+        }
+    } else if (brush.useMaskLayerOnly) {
+        engine.FloodFillMaskOnly(x, y);
+    } else {
+        engine.FloodFill(x, y);
+    }
+    engine.textureNeedsUpdate = true;
+    // Fills leave their visited set in the lock mask.
+    kit.ForgetLock();
+    Record(kit, brush, paint::StepKind::FloodFill, at);
+    Finish(kit);
+}
+
+void FingerStroke::Finish(ToolKit& kit) {
+    if (step_) {
+        kit.AddStep(std::move(step_));
+        step_.reset();
+    }
+}
+
+}  // namespace painting::tools

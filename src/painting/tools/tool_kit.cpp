@@ -1,0 +1,232 @@
+#include "painting/tools/tool_kit.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "paint/paint_undo_manager.hpp"
+
+namespace painting::tools {
+
+namespace {
+
+// Tinted pictures are kept per colour; the rainbow passes through about a hundred colours, so
+// this bound is only a guard against a caller that tries every colour there is.
+constexpr std::size_t kMaxCachedTints = 512;
+
+std::uint32_t Key(engine::Rgba8 c) {
+    return static_cast<std::uint32_t>(c.r) << 24 | static_cast<std::uint32_t>(c.g) << 16 |
+           static_cast<std::uint32_t>(c.b) << 8 | c.a;
+}
+
+std::uint8_t Byte(int value) {
+    return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+}
+
+// A nearest-neighbour copy of `source` at side × side pixels (stamps are square).
+engine::TextureHandle Resampled(const engine::Texture& source, int side) {
+    engine::TextureHandle out = engine::MakeTexture(side, side);
+    const auto in = source.RawData();
+    auto bytes = out->RawData();
+    const int w = source.Width();
+    const int h = source.Height();
+    for (int y = 0; y < side; ++y) {
+        const int sy = std::min(h - 1, y * h / side);
+        for (int x = 0; x < side; ++x) {
+            const int sx = std::min(w - 1, x * w / side);
+            std::copy_n(&in[(static_cast<std::size_t>(sy) * w + sx) * 4], 4,
+                        &bytes[(static_cast<std::size_t>(y) * side + x) * 4]);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+double ToolKit::Scale() const {
+    const int height = engine_.TexHeight();
+    return height > 0 ? static_cast<double>(height) / kReferenceHeight : 1.0;
+}
+
+int ToolKit::BrushDiameter(int sizeIndex) const {
+    const int index = std::clamp(sizeIndex, 0, kSizeCount - 1);
+    const auto d = static_cast<int>(std::lround(kBrushDiameters[index] * Scale() / 2.0)) * 2;
+    return std::max(2, d);
+}
+
+int ToolKit::StampSide() const {
+    return std::max(2, static_cast<int>(std::lround(kStampSide * Scale() / 2.0)) * 2);
+}
+
+engine::TextureHandle ToolKit::RoundBrush(int sizeIndex) {
+    const int d = BrushDiameter(sizeIndex);
+    engine::TextureHandle& brush = roundBrushes_[d];
+    if (!brush) {
+        brush = engine::MakeTexture(d, d);
+        auto bytes = brush->RawData();
+        const double r = d / 2.0;
+        for (int y = 0; y < d; ++y) {
+            for (int x = 0; x < d; ++x) {
+                const double dx = x + 0.5 - r;
+                const double dy = y + 0.5 - r;
+                const bool inside = dx * dx + dy * dy <= r * r;
+                std::uint8_t* p = &bytes[(static_cast<std::size_t>(y) * d + x) * 4];
+                p[0] = p[1] = p[2] = 255;
+                p[3] = inside ? 255 : 0;
+            }
+        }
+    }
+    return brush;
+}
+
+paint::BrushSettings ToolKit::StrokeBrush(int sizeIndex) {
+    paint::BrushSettings brush;
+    brush.drawMode = paint::DrawMode::CustomBrush;
+    brush.brushMode = paint::BrushProperties::Default;
+    brush.customBrush = RoundBrush(sizeIndex);
+    brush.brushSize = BrushDiameter(sizeIndex);
+    brush.paintColor = chosenColor;
+    brush.useAdditiveColors = false;
+    brush.useCustomBrushAlpha = false;
+    brush.connectBrushStokes = true;
+    brush.canDrawOnBlack = !onPage;
+    brush.useLockArea = onPage;
+    brush.useMaskLayerOnly = onPage;
+    brush.useThreshold = false;
+    return brush;
+}
+
+engine::TextureHandle ToolKit::TintedPattern(const engine::TextureHandle& pattern,
+                                             engine::Rgba8 color) {
+    if (!pattern) {
+        return nullptr;
+    }
+    const auto key = std::make_tuple(pattern.get(), Key(color));
+    if (const auto found = patterns_.find(key); found != patterns_.end()) {
+        return found->second;
+    }
+    engine::TextureHandle tinted = engine::MakeTexture(pattern->Width(), pattern->Height());
+    const auto in = pattern->RawData();
+    auto out = tinted->RawData();
+    const std::uint8_t target[3] = {color.r, color.g, color.b};
+    for (std::size_t i = 0; i + 3 < in.size() && i + 3 < out.size(); i += 4) {
+        const int cover = in[i];
+        const int light = in[i + 1];
+        for (int c = 0; c < 3; ++c) {
+            const int mixed = (target[c] * cover + 255 * (255 - cover)) / 255;
+            out[i + c] = Byte(mixed * light / 255);
+        }
+        out[i + 3] = 255;
+    }
+    if (patterns_.size() >= kMaxCachedTints) {
+        patterns_.clear();
+    }
+    patterns_.emplace(key, tinted);
+    return tinted;
+}
+
+engine::TextureHandle ToolKit::Stamp(int index, std::optional<engine::Rgba8> color) {
+    if (index < 0 || static_cast<std::size_t>(index) >= stamps.size() || !stamps[index]) {
+        return nullptr;
+    }
+    const int side = StampSide();
+    const auto key = std::make_tuple(index, side, color.has_value(), color ? Key(*color) : 0u);
+    const bool tinted = color.has_value();
+    if (const auto found = stampCache_.find(key); found != stampCache_.end()) {
+        return found->second;
+    }
+    engine::TextureHandle stamp = Resampled(*stamps[index], side);
+    if (tinted) {
+        // Light parts take the colour, dark outlines stay dark: the stamp keeps its drawing.
+        auto bytes = stamp->RawData();
+        const int target[3] = {color->r, color->g, color->b};
+        for (std::size_t i = 0; i + 3 < bytes.size(); i += 4) {
+            const int light = (bytes[i] * 77 + bytes[i + 1] * 150 + bytes[i + 2] * 29) >> 8;
+            for (int c = 0; c < 3; ++c) {
+                bytes[i + c] = Byte(target[c] * std::min(255, light * 5 / 4) / 255);
+            }
+        }
+    }
+    if (stampCache_.size() >= kMaxCachedTints) {
+        stampCache_.clear();
+    }
+    stampCache_[key] = stamp;
+    return stamp;
+}
+
+void ToolKit::Apply(const paint::BrushSettings& brush) {
+    engine_.Brush() = brush;
+    if (brush.customBrush.get() != loadedBrush_) {
+        engine_.ReadCurrentCustomBrush();
+        loadedBrush_ = brush.customBrush.get();
+    }
+    if (brush.brushMode == paint::BrushProperties::Pattern && brush.pattenTexture &&
+        brush.pattenTexture.get() != loadedPattern_) {
+        engine_.ReadCurrentCustomPattern(brush.pattenTexture);
+        loadedPattern_ = brush.pattenTexture.get();
+    }
+}
+
+void ToolKit::LockTo(engine::Vec2 anchor) {
+    const int width = engine_.TexWidth();
+    const int height = engine_.TexHeight();
+    int x = std::clamp(static_cast<int>(anchor.x), 0, std::max(0, width - 1));
+    int y = std::clamp(static_cast<int>(anchor.y), 0, std::max(0, height - 1));
+    const auto mask = std::span<const std::uint8_t>(engine_.maskPixels);
+    const auto isLine = [&](int px, int py) {
+        const std::size_t i = (static_cast<std::size_t>(py) * width + px) * 4;
+        return i + 3 < mask.size() && mask[i] == 0 && mask[i + 1] == 0 && mask[i + 2] == 0 &&
+               mask[i + 3] != 0;
+    };
+    // A finger that lands on an outline paints the nearest area beside it.
+    if (isLine(x, y)) {
+        bool found = false;
+        for (int r = 1; r <= 24 && !found; ++r) {
+            for (int dy = -r; dy <= r && !found; ++dy) {
+                for (int dx = -r; dx <= r && !found; ++dx) {
+                    const int px = x + dx;
+                    const int py = y + dy;
+                    if (px >= 0 && py >= 0 && px < width && py < height && !isLine(px, py)) {
+                        x = px;
+                        y = py;
+                        found = true;
+                    }
+                }
+            }
+        }
+    }
+    const auto lock = engine_.LockMaskPixels();
+    const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 4;
+    if (lockAnchor_ && lock.size() == static_cast<std::size_t>(width) * height * 4 &&
+        at < lock.size() && lock[at] == 1) {
+        return;  // the lock mask already holds this area
+    }
+    engine_.CreateAreaLockMask(x, y);
+    lockAnchor_ = std::make_pair(x, y);
+}
+
+void ToolKit::ForgetLoaded() {
+    loadedBrush_ = nullptr;
+    loadedPattern_ = nullptr;
+    lockAnchor_.reset();
+}
+
+bool ToolKit::AddStep(std::unique_ptr<paint::UStep> step) {
+    paint::PaintUndoManager* manager = engine_.undoController.Get();
+    if (manager == nullptr || !engine_.undoEnabled || !step) {
+        return false;
+    }
+    const int before = manager->StepCount();
+    manager->AddStep(std::move(step));
+    if (manager->StepCount() == before) {
+        return false;
+    }
+    ++addedSteps_;
+    return true;
+}
+
+int ToolKit::TakeAddedSteps() {
+    return std::exchange(addedSteps_, 0);
+}
+
+}  // namespace painting::tools
