@@ -1,5 +1,6 @@
 #include "painting/tools/finger_stroke.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "paint/tiskora.hpp"
@@ -51,23 +52,31 @@ void FingerStroke::Dab(ToolKit& kit, const paint::BrushSettings& brush, engine::
 
 void FingerStroke::DabLine(ToolKit& kit, const paint::BrushSettings& brush, engine::Vec2 to,
                            float spacing) {
+    for (const engine::Vec2 at : LineTowards(to, spacing)) {
+        Dab(kit, brush, at);
+    }
+}
+
+std::vector<engine::Vec2> FingerStroke::LineTowards(engine::Vec2 to, float spacing) const {
     if (!lastDab_) {
-        Dab(kit, brush, to);
-        return;
+        return {to};
     }
     const engine::Vec2 from = *lastDab_;
     const float dx = to.x - from.x;
     const float dy = to.y - from.y;
     const float length = std::sqrt(dx * dx + dy * dy);
     const float step = std::max(1.0f, spacing);
+    std::vector<engine::Vec2> points;
     if (!(length >= step)) {
-        return;
+        return points;
     }
     const int count = static_cast<int>(length / step);
+    points.reserve(static_cast<std::size_t>(count));
     for (int i = 1; i <= count; ++i) {
         const float t = step * static_cast<float>(i) / length;
-        Dab(kit, brush, {from.x + dx * t, from.y + dy * t});
+        points.push_back({from.x + dx * t, from.y + dy * t});
     }
+    return points;
 }
 
 void FingerStroke::Fill(ToolKit& kit, const paint::BrushSettings& brush, engine::Vec2 at) {

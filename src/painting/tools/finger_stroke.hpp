@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/core/types.hpp"
 #include "paint/brush_settings.hpp"
@@ -41,6 +42,8 @@ class FingerStroke {
     // next move so a slow and a fast finger leave the same even line. Without a last dab it
     // dabs at `to` alone.
     void DabLine(ToolKit& kit, const paint::BrushSettings& brush, engine::Vec2 to, float spacing);
+    // The positions DabLine would dab at, for a tool whose brush changes with the position.
+    std::vector<engine::Vec2> LineTowards(engine::Vec2 to, float spacing) const;
     // A flood fill of the area at `at`, by the brush's threshold and mask flags; one step.
     void Fill(ToolKit& kit, const paint::BrushSettings& brush, engine::Vec2 at);
     // Hands the open undo step, if any, to the engine's history.

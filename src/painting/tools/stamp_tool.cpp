@@ -9,32 +9,40 @@ namespace painting::tools {
 
 namespace {
 
-paint::BrushSettings Brush(ToolKit& kit, const FingerStroke& finger) {
+// The stamp's shape is the brush; its pixels come from the stamp as a pattern placed for this
+// position, copied; the stamp may cross a page's areas but not its outlines.
+paint::BrushSettings Brush(ToolKit& kit, const FingerStroke& finger, engine::Vec2 at) {
     paint::BrushSettings brush = kit.StrokeBrush(0);
     const std::optional<engine::Rgba8> tint =
         kit.rainbowChosen ? std::nullopt : std::optional<engine::Rgba8>(kit.chosenColor);
     brush.customBrush = kit.Stamp(finger.StampIndex(), tint);
     brush.brushSize = kit.StampSide();
-    // The stamp's own pixels, copied; the stamp may cross a page's areas but not its outlines.
-    brush.brushMode = paint::BrushProperties::Simple;
+    brush.brushMode = paint::BrushProperties::Pattern;
     brush.useLockArea = false;
     brush.useMaskLayerOnly = false;
+    if (brush.customBrush) {
+        brush.pattenTexture = ToolKit::StampPattern(*brush.customBrush, static_cast<int>(at.x),
+                                                    static_cast<int>(at.y));
+    }
     return brush;
 }
 
-}  // namespace
-
-void StampTool::Press(ToolKit& kit, FingerStroke& finger, engine::Vec2 at) const {
-    const paint::BrushSettings brush = Brush(kit, finger);
+void StampAt(ToolKit& kit, FingerStroke& finger, engine::Vec2 at) {
+    const paint::BrushSettings brush = Brush(kit, finger, at);
     if (brush.customBrush) {
         finger.Dab(kit, brush, at);
     }
 }
 
+}  // namespace
+
+void StampTool::Press(ToolKit& kit, FingerStroke& finger, engine::Vec2 at) const {
+    StampAt(kit, finger, at);
+}
+
 void StampTool::Move(ToolKit& kit, FingerStroke& finger, engine::Vec2 at) const {
-    const paint::BrushSettings brush = Brush(kit, finger);
-    if (brush.customBrush) {
-        finger.DabLine(kit, brush, at, static_cast<float>(kit.StampSide()));
+    for (const engine::Vec2 point : finger.LineTowards(at, static_cast<float>(kit.StampSide()))) {
+        StampAt(kit, finger, point);
     }
 }
 

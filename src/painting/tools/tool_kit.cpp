@@ -154,6 +154,31 @@ engine::TextureHandle ToolKit::Stamp(int index, std::optional<engine::Rgba8> col
     return stamp;
 }
 
+engine::TextureHandle ToolKit::StampPattern(const engine::Texture& stamp, int x, int y) {
+    const int side = stamp.Width();
+    engine::TextureHandle pattern = engine::MakeTexture(side, stamp.Height());
+    if (side <= 0 || stamp.Height() != side) {
+        return pattern;
+    }
+    // The stamp's first column and row land on x - side / 2 and y - side / 2; the pattern
+    // holds canvas pixel (cx, cy) at (cx mod side, cy mod side).
+    const int left = ((x - side / 2) % side + side) % side;
+    const int bottom = ((y - side / 2) % side + side) % side;
+    const auto in = stamp.RawData();
+    auto out = pattern->RawData();
+    const auto row = static_cast<std::size_t>(side) * 4;
+    for (int v = 0; v < side; ++v) {
+        const int sv = ((v - bottom) % side + side) % side;
+        const std::uint8_t* source = &in[static_cast<std::size_t>(sv) * row];
+        std::uint8_t* target = &out[static_cast<std::size_t>(v) * row];
+        // Pattern columns left.. take the stamp's first columns, the rest wraps round.
+        const auto split = static_cast<std::size_t>(left) * 4;
+        std::copy(source, source + (row - split), target + split);
+        std::copy(source + (row - split), source + row, target);
+    }
+    return pattern;
+}
+
 void ToolKit::Apply(const paint::BrushSettings& brush) {
     engine_.Brush() = brush;
     if (brush.customBrush.get() != loadedBrush_) {

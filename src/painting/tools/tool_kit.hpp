@@ -51,6 +51,10 @@ class ToolKit {
     // Stamp `index` at the canvas's scale, in its own colours or, tinted, in `color`.
     engine::TextureHandle Stamp(int index, std::optional<engine::Rgba8> color);
     int StampSide() const;
+    // The stamp as a pattern fixed to the canvas for a stamp centred on pixel (x, y): the
+    // pattern brush then paints the stamp's own pixels through the stamp's shape, a form the
+    // undo history repaints exactly.
+    static engine::TextureHandle StampPattern(const engine::Texture& stamp, int x, int y);
 
     // Gives the engine `brush`; the brush and pattern bytes are read only when they changed.
     void Apply(const paint::BrushSettings& brush);
