@@ -37,7 +37,8 @@ void FingerStroke::Record(ToolKit& kit, const paint::BrushSettings& brush, paint
     step_->drawCoordinates.push_back(at);
 }
 
-void FingerStroke::Dab(ToolKit& kit, const paint::BrushSettings& brush, engine::Vec2 at) {
+void FingerStroke::Dab(ToolKit& kit, const paint::BrushSettings& brush, engine::Vec2 at,
+                       const paint::BrushSettings* recordAs) {
     paint::Tiskora& engine = kit.Engine();
     kit.Apply(brush);
     if (brush.useLockArea) {
@@ -46,7 +47,13 @@ void FingerStroke::Dab(ToolKit& kit, const paint::BrushSettings& brush, engine::
     // The undo replay truncates recorded positions the same way.
     engine.DrawCustomBrush2(static_cast<int>(at.x), static_cast<int>(at.y));
     engine.textureNeedsUpdate = true;
-    Record(kit, brush, paint::StepKind::BitmapStroke, at);
+    if (recordAs != nullptr) {
+        // Only the record's settings: the bytes painted with are already the right ones.
+        engine.Brush() = *recordAs;
+        Record(kit, *recordAs, paint::StepKind::BitmapStroke, at);
+    } else {
+        Record(kit, brush, paint::StepKind::BitmapStroke, at);
+    }
     lastDab_ = at;
 }
 

@@ -36,8 +36,11 @@ class FingerStroke {
     // The finger came back onto the canvas: the next line starts afresh, not from the last dab.
     void BreakLine() { lastDab_.reset(); }
 
-    // One bitmap-brush dab of `brush` centred on `at`.
-    void Dab(ToolKit& kit, const paint::BrushSettings& brush, engine::Vec2 at);
+    // One bitmap-brush dab of `brush` centred on `at`. `recordAs`, when given, is the brush the
+    // undo history repaints the dab with instead: a tool that paints the same bytes a faster
+    // way than the history can repaint them (a test holds the two equal).
+    void Dab(ToolKit& kit, const paint::BrushSettings& brush, engine::Vec2 at,
+             const paint::BrushSettings* recordAs = nullptr);
     // Dabs every `spacing` pixels from the last dab towards `to`, carrying the remainder to the
     // next move so a slow and a fast finger leave the same even line. Without a last dab it
     // dabs at `to` alone.

@@ -9,29 +9,33 @@ namespace painting::tools {
 
 namespace {
 
-// The stamp's shape is the brush; its pixels come from the stamp as a pattern placed for this
-// position, copied; the stamp may cross a page's areas but not its outlines.
-paint::BrushSettings Brush(ToolKit& kit, const FingerStroke& finger, engine::Vec2 at) {
+// The stamp's own pixels, copied through its shape; it may cross a page's areas but not its
+// outlines.
+paint::BrushSettings Brush(ToolKit& kit, const FingerStroke& finger) {
     paint::BrushSettings brush = kit.StrokeBrush(0);
     const std::optional<engine::Rgba8> tint =
         kit.rainbowChosen ? std::nullopt : std::optional<engine::Rgba8>(kit.chosenColor);
     brush.customBrush = kit.Stamp(finger.StampIndex(), tint);
     brush.brushSize = kit.StampSide();
-    brush.brushMode = paint::BrushProperties::Pattern;
+    brush.brushMode = paint::BrushProperties::Simple;
     brush.useLockArea = false;
     brush.useMaskLayerOnly = false;
-    if (brush.customBrush) {
-        brush.pattenTexture = ToolKit::StampPattern(*brush.customBrush, static_cast<int>(at.x),
-                                                    static_cast<int>(at.y));
-    }
     return brush;
 }
 
+// The undo history repaints nothing in the brush's own colours, so the stamp is recorded as
+// the pattern brush with the stamp as a pattern placed for this position: the same shape
+// painting the same pixels.
 void StampAt(ToolKit& kit, FingerStroke& finger, engine::Vec2 at) {
-    const paint::BrushSettings brush = Brush(kit, finger, at);
-    if (brush.customBrush) {
-        finger.Dab(kit, brush, at);
+    const paint::BrushSettings brush = Brush(kit, finger);
+    if (!brush.customBrush) {
+        return;
     }
+    paint::BrushSettings recorded = brush;
+    recorded.brushMode = paint::BrushProperties::Pattern;
+    recorded.pattenTexture =
+        ToolKit::StampPattern(*brush.customBrush, static_cast<int>(at.x), static_cast<int>(at.y));
+    finger.Dab(kit, brush, at, &recorded);
 }
 
 }  // namespace
