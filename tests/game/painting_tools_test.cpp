@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "engine/graphics/image_file.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/widget_rect.hpp"
 #include "frame/frame_fixture.hpp"
 #include "game/game_components.hpp"
 #include "paint/paint_undo_manager.hpp"
 #include "paint/tiskora.hpp"
 #include "painting/gameplay.hpp"
+#include "painting/tools/page_picker.hpp"
 #include "painting/tools/tool_tray.hpp"
 
 namespace {
@@ -390,9 +392,9 @@ TEST_F(PaintingToolsTest, UndoAfterEachToolRestoresThePictureBeforeIt) {
         SCOPED_TRACE(i);
         PressUndo();
         const std::vector<int> differ = Changed(engine->pixels, pictures[i - 1]);
-        ASSERT_TRUE(differ.empty()) << differ.size() << " pixels differ, first at "
-                                    << differ.front() % engine->TexWidth() << ","
-                                    << differ.front() / engine->TexWidth();
+        ASSERT_TRUE(differ.empty())
+            << differ.size() << " pixels differ, first at " << differ.front() % engine->TexWidth()
+            << "," << differ.front() / engine->TexWidth();
     }
     EXPECT_FALSE(tray->CanUndo());
     EXPECT_TRUE(tray->CanRedo());
@@ -502,6 +504,31 @@ TEST_F(PaintingToolsTest, APageChosenOnAnotherScreenIsTheNewPicture) {
     EXPECT_EQ(tray->CurrentPage(), "");
     EXPECT_TRUE(std::all_of(engine->pixels.begin(), engine->pixels.end(),
                             [](std::uint8_t b) { return b == 255; }));
+}
+
+TEST_F(PaintingToolsTest, TheHomeScreensPagePickerOpensThePaintingScreenOnThePage) {
+    ASSERT_TRUE(world.LoadScene("Intro"));
+    runner.StepFrames(3);
+    ASSERT_TRUE(world.LoadScene("HomeScene"));
+    runner.StepSeconds(1.5);
+    // What the home screen's "new picture" binds to: the picker's Show.
+    auto* picker = world.FindComponent<painting::tools::PagePicker>();
+    ASSERT_NE(picker, nullptr);
+    picker->Show();
+    runner.StepSeconds(0.6);
+    engine::SceneObject* castle =
+        world.FindPath("PagePicker/PopUpPages/AnimationHolder/page_castle");
+    ASSERT_NE(castle, nullptr);
+    ASSERT_TRUE(castle->GetComponent<engine::Button>()->Click());
+    for (int frame = 0; frame < 600 && world.LastLoadedSceneName() != "PaintingScene"; ++frame) {
+        runner.Step();
+    }
+    ASSERT_EQ(world.LastLoadedSceneName(), "PaintingScene");
+    runner.StepSeconds(1.0);
+    tray = world.FindComponent<ToolTray>();
+    ASSERT_NE(tray, nullptr);
+    EXPECT_EQ(tray->CurrentPage(), "castle");
+    EXPECT_FALSE(ToolTray::pendingPage.has_value());
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ class ToolTray : public engine::Component {
     engine::Ref<engine::SceneObject> stampPicker;
     engine::ColorF ActiveTint{1.0f, 0.93f, 0.55f, 1.0f};
     engine::ColorF IdleTint{1.0f, 1.0f, 1.0f, 1.0f};
-    engine::ColorF UnavailableTint{0.75f, 0.75f, 0.75f, 0.45f};
+    engine::ColorF UnavailableTint{0.7f, 0.7f, 0.72f, 1.0f};
     float activeScale = 1.2f;
     std::int32_t sizeIndex = 1;
     std::int32_t stampIndex = 0;
