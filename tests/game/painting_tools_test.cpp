@@ -354,7 +354,16 @@ TEST_F(PaintingToolsTest, StrokesOnAPageStayInTheirAreaAndTheEraserLeavesTheOutl
     const std::vector<int> erased = Changed(beforeErasing, engine->pixels);
     ASSERT_FALSE(erased.empty());
     for (const int p : erased) {
-        EXPECT_EQ(At(p % engine->TexWidth(), p / engine->TexWidth()), kWhite);
+        // Towards the paper everywhere, and the paper itself under the eraser's middle.
+        for (int c = 0; c < 3; ++c) {
+            ASSERT_GE(engine->pixels[static_cast<std::size_t>(p) * 4 + c],
+                      beforeErasing[static_cast<std::size_t>(p) * 4 + c]);
+        }
+    }
+    for (int x = 600; x <= 760; ++x) {
+        if (page[(static_cast<std::size_t>(260) * engine->TexWidth() + x) * 4] != 0) {
+            ASSERT_EQ(At(x, 260), kWhite) << x;
+        }
     }
     for (std::size_t i = 0; i < page.size(); i += 4) {
         if (page[i] == 0 && page[i + 3] == 255) {
@@ -364,6 +373,66 @@ TEST_F(PaintingToolsTest, StrokesOnAPageStayInTheirAreaAndTheEraserLeavesTheOutl
     // Undo of the eraser gives the door's paint back.
     PressUndo();
     EXPECT_EQ(engine->pixels, beforeErasing);
+}
+
+// How evenly a straight stroke covers the paper: for each pixel column along its middle, the
+// sum of paint over the column (each pixel's share of the way from the paper's colour to the
+// stroke's); the largest difference of a column from the median column, as a share of the
+// median.
+double ColumnCoverageSpread(const paint::Tiskora& engine, engine::Rgba8 paper, engine::Rgba8 colour,
+                            int fromX, int toX) {
+    const int w = engine.TexWidth();
+    const int h = engine.TexHeight();
+    const double full = static_cast<double>(paper.r) - colour.r;
+    std::vector<double> columns;
+    for (int x = fromX; x <= toX; ++x) {
+        double sum = 0.0;
+        for (int y = 0; y < h; ++y) {
+            sum += (paper.r - engine.pixels[(static_cast<std::size_t>(y) * w + x) * 4]) / full;
+        }
+        columns.push_back(sum);
+    }
+    std::vector<double> sorted = columns;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    EXPECT_GT(median, 5.0);  // a stroke is there
+    double spread = 0.0;
+    for (const double c : columns) {
+        spread = std::max(spread, std::abs(c - median) / median);
+    }
+    return spread;
+}
+
+TEST_F(PaintingToolsTest, StraightStrokesCoverEveryColumnAlikeAtEverySizeAndSpeed) {
+    OpenPaintingScreen();
+    ChooseColour(4);  // blue: red goes from 255 to 30
+    for (const std::string tool : {"brush", "eraser"}) {
+        for (int size = 0; size < 3; ++size) {
+            for (const float speed : {2.0f, 9.0f, 33.0f, 90.0f}) {
+                for (const float rise : {0.0f, 170.0f}) {
+                    SCOPED_TRACE(tool + " size " + std::to_string(size) + " speed " +
+                                 std::to_string(speed) + " rise " + std::to_string(rise));
+                    // Paint blue paper for the eraser to give back.
+                    PressButton("Canvas/ToolTray/pages");
+                    PressButton("Canvas/PopUps/PopUpPages/AnimationHolder/blank");
+                    if (tool == "eraser") {
+                        ChooseTool("bucket");
+                        Tap({640.5f, 400.5f});
+                    }
+                    ChooseTool(tool);
+                    PressButton("Canvas/ToolTray/size" + std::to_string(size), 0.4f);
+                    const Vec2 from{250.3f, 330.7f};
+                    const Vec2 to{1030.6f, 330.7f + rise};
+                    Drag(from, to, static_cast<int>(780.0f / speed));
+                    const double spread =
+                        tool == "eraser"
+                            ? ColumnCoverageSpread(*engine, Chosen(), kWhite, 350, 930)
+                            : ColumnCoverageSpread(*engine, kWhite, Chosen(), 350, 930);
+                    EXPECT_LE(spread, 0.015);
+                }
+            }
+        }
+    }
 }
 
 TEST_F(PaintingToolsTest, UndoAfterEachToolRestoresThePictureBeforeIt) {

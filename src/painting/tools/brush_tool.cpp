@@ -1,5 +1,7 @@
 #include "painting/tools/brush_tool.hpp"
 
+#include <algorithm>
+
 #include "painting/tools/finger_stroke.hpp"
 #include "painting/tools/tool_kit.hpp"
 
@@ -7,23 +9,36 @@ namespace painting::tools {
 
 namespace {
 
-paint::BrushSettings Brush(ToolKit& kit, const FingerStroke& finger) {
-    return kit.StrokeBrush(finger.SizeIndex());
+paint::BrushSettings Brush(ToolKit& kit, const FingerStroke& finger, engine::Vec2 at) {
+    return kit.StrokeBrushAt(finger.SizeIndex(), at);
 }
 
 }  // namespace
 
 void BrushTool::Press(ToolKit& kit, FingerStroke& finger, engine::Vec2 at) const {
-    finger.Dab(kit, Brush(kit, finger), at);
+    PressRound(kit, finger, at, &Brush);
 }
 
 void BrushTool::Move(ToolKit& kit, FingerStroke& finger, engine::Vec2 at) const {
-    finger.DabLine(kit, Brush(kit, finger), at, RoundDabSpacing(kit, finger.SizeIndex()));
+    MoveRound(kit, finger, at, &Brush);
+}
+
+void PressRound(ToolKit& kit, FingerStroke& finger, engine::Vec2 at, RoundBrushFor brush) {
+    finger.Dab(kit, brush(kit, finger, at), at);
+}
+
+void MoveRound(ToolKit& kit, FingerStroke& finger, engine::Vec2 to, RoundBrushFor brush) {
+    for (const engine::Vec2 at : finger.LineTowards(to, RoundDabSpacing(kit, finger.SizeIndex()))) {
+        finger.Dab(kit, brush(kit, finger, at), at);
+    }
 }
 
 float RoundDabSpacing(const ToolKit& kit, int sizeIndex) {
-    // A quarter of the diameter: the stroke's edge wavers by under 1 % of its width.
-    return static_cast<float>(kit.BrushDiameter(sizeIndex)) / 4.0f;
+    // Dabs overlap so closely that the scallops between them (s² / 4d deep for spacing s and
+    // diameter d) stay well inside the soft rim: an eighth of the diameter, or the rim's width
+    // for the smallest brush.
+    return std::max(kit.EdgeSoftness(sizeIndex),
+                    static_cast<float>(kit.BrushDiameter(sizeIndex)) / 8.0f);
 }
 
 }  // namespace painting::tools

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "paint/brush_settings.hpp"
 #include "painting/tools/paint_tool.hpp"
 
 namespace painting::tools {
@@ -15,5 +16,13 @@ class BrushTool : public PaintTool {
 
 // The distance between the dabs of a round brush of size `sizeIndex` along a line.
 float RoundDabSpacing(const ToolKit& kit, int sizeIndex);
+
+// The brush of a round-brush tool for a dab of `finger` centred on `at`.
+using RoundBrushFor = paint::BrushSettings (*)(ToolKit& kit, const FingerStroke& finger,
+                                               engine::Vec2 at);
+// The round-brush tools' press and move: a dab where the finger lands, then dabs along its way,
+// each with the brush for its own position.
+void PressRound(ToolKit& kit, FingerStroke& finger, engine::Vec2 at, RoundBrushFor brush);
+void MoveRound(ToolKit& kit, FingerStroke& finger, engine::Vec2 to, RoundBrushFor brush);
 
 }  // namespace painting::tools

@@ -11,8 +11,8 @@ namespace {
 // The pattern brush through the round bitmap brush: every pixel of the disc takes the pattern,
 // fixed to the canvas, so dabs join without seams; the pattern is tinted with the colour of the
 // moment, so the rainbow flows through the stroke.
-paint::BrushSettings Brush(ToolKit& kit, const FingerStroke& finger) {
-    paint::BrushSettings brush = kit.StrokeBrush(finger.SizeIndex());
+paint::BrushSettings Brush(ToolKit& kit, const FingerStroke& finger, engine::Vec2 at) {
+    paint::BrushSettings brush = kit.StrokeBrushAt(finger.SizeIndex(), at);
     brush.brushMode = paint::BrushProperties::Pattern;
     brush.pattenTexture = kit.TintedPattern(kit.crayonPattern, kit.chosenColor);
     return brush;
@@ -21,11 +21,11 @@ paint::BrushSettings Brush(ToolKit& kit, const FingerStroke& finger) {
 }  // namespace
 
 void CrayonTool::Press(ToolKit& kit, FingerStroke& finger, engine::Vec2 at) const {
-    finger.Dab(kit, Brush(kit, finger), at);
+    PressRound(kit, finger, at, &Brush);
 }
 
 void CrayonTool::Move(ToolKit& kit, FingerStroke& finger, engine::Vec2 at) const {
-    finger.DabLine(kit, Brush(kit, finger), at, RoundDabSpacing(kit, finger.SizeIndex()));
+    MoveRound(kit, finger, at, &Brush);
 }
 
 }  // namespace painting::tools

@@ -11,8 +11,8 @@ namespace {
 
 // The round brush in the background colour. It is not held inside an area, but on a colouring
 // page it spares black, so the outlines stay.
-paint::BrushSettings Brush(ToolKit& kit, const FingerStroke& finger) {
-    paint::BrushSettings brush = kit.StrokeBrush(finger.SizeIndex());
+paint::BrushSettings Brush(ToolKit& kit, const FingerStroke& finger, engine::Vec2 at) {
+    paint::BrushSettings brush = kit.StrokeBrushAt(finger.SizeIndex(), at);
     brush.paintColor = kit.Engine().clearColor;
     brush.useLockArea = false;
     brush.useMaskLayerOnly = false;
@@ -22,11 +22,11 @@ paint::BrushSettings Brush(ToolKit& kit, const FingerStroke& finger) {
 }  // namespace
 
 void EraserTool::Press(ToolKit& kit, FingerStroke& finger, engine::Vec2 at) const {
-    finger.Dab(kit, Brush(kit, finger), at);
+    PressRound(kit, finger, at, &Brush);
 }
 
 void EraserTool::Move(ToolKit& kit, FingerStroke& finger, engine::Vec2 at) const {
-    finger.DabLine(kit, Brush(kit, finger), at, RoundDabSpacing(kit, finger.SizeIndex()));
+    MoveRound(kit, finger, at, &Brush);
 }
 
 }  // namespace painting::tools

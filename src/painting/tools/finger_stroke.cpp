@@ -68,20 +68,32 @@ std::vector<engine::Vec2> FingerStroke::LineTowards(engine::Vec2 to, float spaci
     if (!lastDab_) {
         return {to};
     }
+    // The dabs step a whole number of pixels along the line's major axis, so that the brush
+    // (which lands on whole pixels) meets every column of a flat line, or every row of a steep
+    // one, equally often: the stroke covers them all alike.
     const engine::Vec2 from = *lastDab_;
     const float dx = to.x - from.x;
     const float dy = to.y - from.y;
     const float length = std::sqrt(dx * dx + dy * dy);
-    const float step = std::max(1.0f, spacing);
+    const bool flat = std::abs(dx) >= std::abs(dy);
+    const float major = flat ? dx : dy;
+    const float majorLength = std::abs(major);
+    if (!(length > 0.0f)) {
+        return {};
+    }
+    const float step = std::max(1.0f, std::round(std::max(1.0f, spacing) * majorLength / length));
     std::vector<engine::Vec2> points;
-    if (!(length >= step)) {
+    if (!(majorLength >= step)) {
         return points;
     }
-    const int count = static_cast<int>(length / step);
+    const int count = static_cast<int>(majorLength / step);
     points.reserve(static_cast<std::size_t>(count));
+    const float direction = major > 0.0f ? 1.0f : -1.0f;
     for (int i = 1; i <= count; ++i) {
-        const float t = step * static_cast<float>(i) / length;
-        points.push_back({from.x + dx * t, from.y + dy * t});
+        const float along = direction * step * static_cast<float>(i);
+        const float t = along / major;
+        points.push_back(flat ? engine::Vec2{from.x + along, from.y + dy * t}
+                              : engine::Vec2{from.x + dx * t, from.y + along});
     }
     return points;
 }

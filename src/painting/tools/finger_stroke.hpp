@@ -41,9 +41,9 @@ class FingerStroke {
     // way than the history can repaint them (a test holds the two equal).
     void Dab(ToolKit& kit, const paint::BrushSettings& brush, engine::Vec2 at,
              const paint::BrushSettings* recordAs = nullptr);
-    // Dabs every `spacing` pixels from the last dab towards `to`, carrying the remainder to the
-    // next move so a slow and a fast finger leave the same even line. Without a last dab it
-    // dabs at `to` alone.
+    // Dabs about every `spacing` pixels from the last dab towards `to`, in whole pixels along the
+    // line's major axis, carrying the remainder to the next move so a slow and a fast finger
+    // leave the same even line. Without a last dab it dabs at `to` alone.
     void DabLine(ToolKit& kit, const paint::BrushSettings& brush, engine::Vec2 to, float spacing);
     // The positions DabLine would dab at, for a tool whose brush changes with the position.
     std::vector<engine::Vec2> LineTowards(engine::Vec2 to, float spacing) const;

@@ -18,6 +18,8 @@ paint::BrushSettings Brush(ToolKit& kit, const FingerStroke& finger) {
     brush.customBrush = kit.Stamp(finger.StampIndex(), tint);
     brush.brushSize = kit.StampSide();
     brush.brushMode = paint::BrushProperties::Simple;
+    brush.useAdditiveColors = false;
+    brush.useCustomBrushAlpha = false;
     brush.useLockArea = false;
     brush.useMaskLayerOnly = false;
     return brush;

@@ -58,24 +58,54 @@ int ToolKit::StampSide() const {
     return std::max(2, static_cast<int>(std::lround(kStampSide * Scale() / 2.0)) * 2);
 }
 
-engine::TextureHandle ToolKit::RoundBrush(int sizeIndex) {
+float ToolKit::EdgeSoftness(int sizeIndex) const {
+    return std::max(1.5f, static_cast<float>(BrushDiameter(sizeIndex)) / 24.0f);
+}
+
+engine::TextureHandle ToolKit::RoundBrush(int sizeIndex, int phaseX, int phaseY) {
     const int d = BrushDiameter(sizeIndex);
-    engine::TextureHandle& brush = roundBrushes_[d];
+    phaseX = std::clamp(phaseX, 0, kPhases - 1);
+    phaseY = std::clamp(phaseY, 0, kPhases - 1);
+    engine::TextureHandle& brush = roundBrushes_[std::make_tuple(d, phaseX, phaseY)];
     if (!brush) {
-        brush = engine::MakeTexture(d, d);
+        // One pixel of margin round the disc leaves room for the shift. The stamp's first pixel
+        // lands side / 2 left of the dab's pixel, so the disc's centre, side / 2 + phase / kPhases
+        // into the image, falls on the dab's position. Solid to within the soft rim, which falls
+        // off linearly over `softness` pixels: an anti-aliased disc whose alpha is each pixel's
+        // share of paint.
+        const int side = d + 2;
+        brush = engine::MakeTexture(side, side);
         auto bytes = brush->RawData();
         const double r = d / 2.0;
-        for (int y = 0; y < d; ++y) {
-            for (int x = 0; x < d; ++x) {
-                const double dx = x + 0.5 - r;
-                const double dy = y + 0.5 - r;
-                const bool inside = dx * dx + dy * dy <= r * r;
-                std::uint8_t* p = &bytes[(static_cast<std::size_t>(y) * d + x) * 4];
+        const double cx = side / 2.0 + static_cast<double>(phaseX) / kPhases;
+        const double cy = side / 2.0 + static_cast<double>(phaseY) / kPhases;
+        const double softness = EdgeSoftness(sizeIndex);
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                const double distance = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+                const double cover =
+                    std::clamp((r - softness / 2.0 - distance) / softness + 1.0, 0.0, 1.0);
+                std::uint8_t* p = &bytes[(static_cast<std::size_t>(y) * side + x) * 4];
                 p[0] = p[1] = p[2] = 255;
-                p[3] = inside ? 255 : 0;
+                p[3] = static_cast<std::uint8_t>(std::lround(cover * 255.0));
             }
         }
     }
+    return brush;
+}
+
+engine::TextureHandle ToolKit::RoundBrushAt(int sizeIndex, engine::Vec2 at) {
+    const auto phase = [](float v) {
+        const float fraction = v - std::floor(v);
+        return std::clamp(static_cast<int>(fraction * kPhases), 0, kPhases - 1);
+    };
+    // Negative positions are off the canvas; their dabs paint only what reaches onto it.
+    return RoundBrush(sizeIndex, at.x >= 0.0f ? phase(at.x) : 0, at.y >= 0.0f ? phase(at.y) : 0);
+}
+
+paint::BrushSettings ToolKit::StrokeBrushAt(int sizeIndex, engine::Vec2 at) {
+    paint::BrushSettings brush = StrokeBrush(sizeIndex);
+    brush.customBrush = RoundBrushAt(sizeIndex, at);
     return brush;
 }
 
@@ -86,8 +116,9 @@ paint::BrushSettings ToolKit::StrokeBrush(int sizeIndex) {
     brush.customBrush = RoundBrush(sizeIndex);
     brush.brushSize = BrushDiameter(sizeIndex);
     brush.paintColor = chosenColor;
-    brush.useAdditiveColors = false;
-    brush.useCustomBrushAlpha = false;
+    // Each brush pixel's alpha is its weight: soft edges, and a core of exactly the colour.
+    brush.useAdditiveColors = true;
+    brush.useCustomBrushAlpha = true;
     brush.connectBrushStokes = true;
     brush.canDrawOnBlack = !onPage;
     brush.useLockArea = onPage;

@@ -41,11 +41,22 @@ class ToolKit {
 
     // Diameter in canvas pixels of brush size 0..2 (clamped), even so a stamp centres exactly.
     int BrushDiameter(int sizeIndex) const;
-    // A solid round brush image of that size.
-    engine::TextureHandle RoundBrush(int sizeIndex);
+    // Width in pixels of the anti-aliased rim of brush size 0..2.
+    float EdgeSoftness(int sizeIndex) const;
+    // Sub-pixel positions of the round brushes, per axis.
+    static constexpr int kPhases = 8;
+    // A round brush image of that size with a soft, anti-aliased rim, its disc shifted by
+    // (phaseX, phaseY) / kPhases of a pixel: the brush lands on whole pixels, and the shifted
+    // images put each dab's disc where the finger really was, to an eighth of a pixel.
+    engine::TextureHandle RoundBrush(int sizeIndex, int phaseX = 0, int phaseY = 0);
+    // The round brush for a dab centred on `at`.
+    engine::TextureHandle RoundBrushAt(int sizeIndex, engine::Vec2 at);
     // The settings every stroke tool starts from: the round brush of the size in the chosen
-    // colour, overwriting, sparing and locked inside a colouring page's outlines.
+    // colour, blending by the brush's alpha, sparing and locked inside a colouring page's
+    // outlines.
     paint::BrushSettings StrokeBrush(int sizeIndex);
+    // The same for a dab centred on `at`, with the round brush of that sub-pixel position.
+    paint::BrushSettings StrokeBrushAt(int sizeIndex, engine::Vec2 at);
     // `pattern` (red: share of colour, green: lightness) in `color`.
     engine::TextureHandle TintedPattern(const engine::TextureHandle& pattern, engine::Rgba8 color);
     // Stamp `index` at the canvas's scale, in its own colours or, tinted, in `color`.
@@ -78,7 +89,7 @@ class ToolKit {
     const engine::Texture* loadedBrush_ = nullptr;
     const engine::Texture* loadedPattern_ = nullptr;
     std::optional<std::pair<int, int>> lockAnchor_;
-    std::map<int, engine::TextureHandle> roundBrushes_;
+    std::map<std::tuple<int, int, int>, engine::TextureHandle> roundBrushes_;
     std::map<std::tuple<const engine::Texture*, std::uint32_t>, engine::TextureHandle> patterns_;
     std::map<std::tuple<int, int, bool, std::uint32_t>, engine::TextureHandle> stampCache_;
     int addedSteps_ = 0;
