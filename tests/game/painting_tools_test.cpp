@@ -477,6 +477,33 @@ TEST_F(PaintingToolsTest, UndoAfterEachToolRestoresThePictureBeforeIt) {
     EXPECT_FALSE(tray->CanRedo());
 }
 
+TEST_F(PaintingToolsTest, UndoOnAPageRepaintsStrokesHeldInTheirAreasAfterFills) {
+    OpenPaintingScreen();
+    ChoosePage("house");
+    std::vector<std::vector<std::uint8_t>> pictures{engine->pixels};
+    ChooseColour(0);
+    ChooseTool("bucket");
+    Tap({640.5f, 560.5f});  // the roof
+    pictures.push_back(engine->pixels);
+    // A crayon line held in the wall, across the door, after the fill's visited set became the
+    // engine's lock mask; then a stroke in another area, and the eraser.
+    ChooseColour(2);
+    ChooseTool("crayon");
+    Drag({440.5f, 240.5f}, {850.5f, 240.5f}, 30);
+    pictures.push_back(engine->pixels);
+    ChooseTool("brush");
+    Drag({300.5f, 700.5f}, {560.5f, 740.5f}, 20);  // the sky, left of the roof
+    pictures.push_back(engine->pixels);
+    ChooseTool("eraser");
+    Drag({500.5f, 240.5f}, {620.5f, 560.5f}, 20);
+    pictures.push_back(engine->pixels);
+    for (std::size_t i = pictures.size() - 1; i > 0; --i) {
+        SCOPED_TRACE(i);
+        PressUndo();
+        ASSERT_EQ(Changed(engine->pixels, pictures[i - 1]).size(), 0u);
+    }
+}
+
 TEST_F(PaintingToolsTest, ARainbowStrokeIsOneUndo) {
     OpenPaintingScreen();
     ChooseColour(8);

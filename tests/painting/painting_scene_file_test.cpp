@@ -209,7 +209,9 @@ TEST_F(PaintingSceneFile, EveryButtonIsAPictureOfAtLeast96UnitsTaggedAndAnswerin
             EXPECT_TRUE(parameters.count("bPointerIn") && parameters.count("Highlighted")) << path;
         }
     });
-    EXPECT_EQ(buttons, 9 + 4 + 3 + 3);
+    // Palette, home/options/touch modes, two popups of three, the tool tray, the stamp picker
+    // (twelve stamps and close) and the paper picker (blank, eight pages and close).
+    EXPECT_EQ(buttons, 9 + 4 + 3 + 3 + 12 + 13 + 10);
 }
 
 }  // namespace

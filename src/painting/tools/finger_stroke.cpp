@@ -40,12 +40,26 @@ void FingerStroke::Record(ToolKit& kit, const paint::BrushSettings& brush, paint
 void FingerStroke::Dab(ToolKit& kit, const paint::BrushSettings& brush, engine::Vec2 at,
                        const paint::BrushSettings* recordAs) {
     paint::Tiskora& engine = kit.Engine();
-    kit.Apply(brush);
-    if (brush.useLockArea) {
-        kit.LockTo(anchor_);
-    }
     // The undo replay truncates recorded positions the same way.
-    engine.DrawCustomBrush2(static_cast<int>(at.x), static_cast<int>(at.y));
+    const int x = static_cast<int>(at.x);
+    const int y = static_cast<int>(at.y);
+    lastDab_ = at;
+    if (brush.useLockArea) {
+        // The area is found by the engine's lock; the dab is painted (and recorded) with the
+        // brush cut to it, so it comes back the same from the history whatever the lock mask
+        // holds by then.
+        kit.LockTo(anchor_);
+        paint::BrushSettings clipped = brush;
+        clipped.useLockArea = false;
+        clipped.customBrush = kit.ClippedToLock(brush.customBrush, x, y);
+        if (!clipped.customBrush) {
+            return;  // wholly outside the area
+        }
+        Dab(kit, clipped, at, recordAs);
+        return;
+    }
+    kit.Apply(brush);
+    engine.DrawCustomBrush2(x, y);
     engine.textureNeedsUpdate = true;
     if (recordAs != nullptr) {
         // Only the record's settings: the bytes painted with are already the right ones.
@@ -54,7 +68,6 @@ void FingerStroke::Dab(ToolKit& kit, const paint::BrushSettings& brush, engine::
     } else {
         Record(kit, brush, paint::StepKind::BitmapStroke, at);
     }
-    lastDab_ = at;
 }
 
 void FingerStroke::DabLine(ToolKit& kit, const paint::BrushSettings& brush, engine::Vec2 to,

@@ -168,13 +168,32 @@ engine::TextureHandle ToolKit::Stamp(int index, std::optional<engine::Rgba8> col
     }
     engine::TextureHandle stamp = Resampled(*stamps[index], side);
     if (tinted) {
-        // Light parts take the colour, dark outlines stay dark: the stamp keeps its drawing.
+        // The stamp's own main lightness (the median of its pixels that are not outline) becomes
+        // the colour itself; darker parts darken towards black, so outlines stay dark, and
+        // lighter ones lighten towards white, so shines stay: the stamp keeps its drawing.
         auto bytes = stamp->RawData();
+        const auto lightness = [&](std::size_t i) {
+            return (bytes[i] * 77 + bytes[i + 1] * 150 + bytes[i + 2] * 29) >> 8;
+        };
+        std::vector<int> fills;
+        for (std::size_t i = 0; i + 3 < bytes.size(); i += 4) {
+            if (bytes[i + 3] != 0 && lightness(i) > 64) {
+                fills.push_back(lightness(i));
+            }
+        }
+        int middle = 200;
+        if (!fills.empty()) {
+            std::nth_element(fills.begin(), fills.begin() + fills.size() / 2, fills.end());
+            middle = std::clamp(fills[fills.size() / 2], 16, 239);
+        }
         const int target[3] = {color->r, color->g, color->b};
         for (std::size_t i = 0; i + 3 < bytes.size(); i += 4) {
-            const int light = (bytes[i] * 77 + bytes[i + 1] * 150 + bytes[i + 2] * 29) >> 8;
+            const int light = lightness(i);
             for (int c = 0; c < 3; ++c) {
-                bytes[i + c] = Byte(target[c] * std::min(255, light * 5 / 4) / 255);
+                bytes[i + c] =
+                    Byte(light <= middle
+                             ? target[c] * light / middle
+                             : target[c] + (255 - target[c]) * (light - middle) / (255 - middle));
             }
         }
     }
@@ -259,6 +278,57 @@ void ToolKit::LockTo(engine::Vec2 anchor) {
     }
     engine_.CreateAreaLockMask(x, y);
     lockAnchor_ = std::make_pair(x, y);
+}
+
+engine::TextureHandle ToolKit::ClippedToLock(const engine::TextureHandle& brush, int x, int y) {
+    if (!brush) {
+        return nullptr;
+    }
+    const int width = engine_.TexWidth();
+    const int height = engine_.TexHeight();
+    const auto lock = engine_.LockMaskPixels();
+    const int bw = brush->Width();
+    const int bh = brush->Height();
+    // The engine's bitmap brush puts the image's first pixel half its width left and below.
+    const int x0 = x - bw / 2;
+    const int y0 = y - bw / 2;
+    const auto bytes = brush->RawData();
+    const auto outside = [&](int k, int i) {
+        const int cx = x0 + k;
+        const int cy = y0 + i;
+        if (cx < 0 || cy < 0 || cx >= width || cy >= height) {
+            return false;  // off the canvas: the engine paints nothing there anyway
+        }
+        const std::size_t at = (static_cast<std::size_t>(cy) * width + cx) * 4;
+        return at >= lock.size() || lock[at] != 1;
+    };
+    bool anyInside = false;
+    bool anyOutside = false;
+    for (int i = 0; i < bh; ++i) {
+        for (int k = 0; k < bw; ++k) {
+            if (bytes[(static_cast<std::size_t>(i) * bw + k) * 4 + 3] == 0) {
+                continue;
+            }
+            (outside(k, i) ? anyOutside : anyInside) = true;
+        }
+    }
+    if (!anyOutside) {
+        return brush;
+    }
+    if (!anyInside) {
+        return nullptr;
+    }
+    engine::TextureHandle clipped = engine::MakeTexture(bw, bh);
+    auto out = clipped->RawData();
+    std::copy(bytes.begin(), bytes.end(), out.begin());
+    for (int i = 0; i < bh; ++i) {
+        for (int k = 0; k < bw; ++k) {
+            if (outside(k, i)) {
+                out[(static_cast<std::size_t>(i) * bw + k) * 4 + 3] = 0;
+            }
+        }
+    }
+    return clipped;
 }
 
 void ToolKit::ForgetLoaded() {

@@ -72,6 +72,11 @@ class ToolKit {
     // Confines painting to the colouring page's area around `anchor` (a finger's first point);
     // the area is found again only when the lock mask holds another one.
     void LockTo(engine::Vec2 anchor);
+    // `brush` for a dab centred on pixel (x, y), with every pixel outside the current lock area
+    // made transparent: the same dab as the engine's lock would paint, in a form the undo
+    // history repaints without the lock mask (which fills replace). The brush itself when the
+    // dab lies wholly inside, none when wholly outside.
+    engine::TextureHandle ClippedToLock(const engine::TextureHandle& brush, int x, int y);
     // The lock mask was replaced (a fill, an undo): find the area again at the next locked dab.
     void ForgetLock() { lockAnchor_.reset(); }
     // Undo, redo or a new surface may have read other brush bytes into the engine.
