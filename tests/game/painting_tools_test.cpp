@@ -573,7 +573,11 @@ TEST_F(PaintingToolsTest, EveryToolPaintsInSingleTouchModeAndWithManyFingers) {
             PressButton("Canvas/PopUps/PopUpStamps/AnimationHolder/stamp1");
         }
         const auto before = engine->pixels;
-        Drag({350.5f, 500.5f}, {900.5f, 500.5f});
+        if (tool == "bucket") {
+            Tap({640.5f, 700.5f});  // on paper the other tools have left white
+        } else {
+            Drag({350.5f, 500.5f}, {900.5f, 500.5f});
+        }
         EXPECT_NE(engine->pixels, before);
         if (tool == "eraser") {
             EXPECT_EQ(At(600, 500), kWhite);
