@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/sound_source.hpp"
 #include "engine/graphics/image_file.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/widget_rect.hpp"
 #include "frame/frame_fixture.hpp"
 #include "game/game_components.hpp"
@@ -502,6 +504,36 @@ TEST_F(PaintingToolsTest, UndoOnAPageRepaintsStrokesHeldInTheirAreasAfterFills) 
         PressUndo();
         ASSERT_EQ(Changed(engine->pixels, pictures[i - 1]).size(), 0u);
     }
+}
+
+TEST_F(PaintingToolsTest, EachToolButtonSpeaksWithItsOwnSoundAndShowsTheChoice) {
+    OpenPaintingScreen();  // in the effects sound mode
+    for (const std::string tool : {"brush", "crayon", "glitter", "bucket", "eraser"}) {
+        SCOPED_TRACE(tool);
+        engine::SceneObject* button = world.FindPath("Canvas/ToolTray/" + tool);
+        ASSERT_NE(button, nullptr);
+        auto* voice = button->GetComponent<engine::SoundSource>();
+        ASSERT_NE(voice, nullptr);
+        Tap(Centre("Canvas/ToolTray/" + tool), 9);
+        EXPECT_TRUE(voice->IsPlaying());
+        runner.StepSeconds(0.5);
+        EXPECT_EQ(tray->CurrentTool()->Name(), tool);
+        // Raised and tinted like the chosen colour; the others are not.
+        EXPECT_GT(button->localScale.x, 1.0f);
+        EXPECT_EQ(world.FindPath("Canvas/ToolTray/stamp")->localScale.x, 1.0f);
+    }
+    // Nothing to undo or redo yet: both arrows look pressed out.
+    const auto tint = [&](const std::string& name) {
+        return world.FindPath("Canvas/ToolTray/" + name)->GetComponent<engine::Image>()->color;
+    };
+    EXPECT_EQ(tint("undo"), tray->UnavailableTint);
+    EXPECT_EQ(tint("redo"), tray->UnavailableTint);
+    ChooseTool("brush");
+    Tap(kMiddle);
+    EXPECT_EQ(tint("undo"), tray->IdleTint);
+    PressUndo();
+    EXPECT_EQ(tint("undo"), tray->UnavailableTint);
+    EXPECT_EQ(tint("redo"), tray->IdleTint);
 }
 
 TEST_F(PaintingToolsTest, ARainbowStrokeIsOneUndo) {
