@@ -138,6 +138,9 @@ void ToolTray::OnFrame() {
     if (engine == nullptr || kit == nullptr || !engine->IsInitialized() || current_ == nullptr) {
         return;
     }
+    if (!page_.empty() && engine->maskPixels.size() != engine->pixels.size()) {
+        RefitPage();  // the surface changed size under the page (the window turned)
+    }
     // The board's colour (the rainbow moves it every fixed step) is the colour of this frame;
     // the engine gets the board's settings back once the fingers have painted.
     const paint::BrushSettings idle = engine->Brush();
@@ -405,6 +408,46 @@ void ToolTray::StartOnPage(const std::string& name) {
         kit_->ForgetLoaded();
     }
     ShowChoices();
+}
+
+void ToolTray::RefitPage() {
+    paint::Tiskora* engine = paintEngine.Get();
+    std::string error;
+    const engine::TextureHandle art =
+        engine ? GetWorld().Assets().Texture("pages/" + page_ + ".png", &error) : nullptr;
+    if (!art) {
+        page_.clear();
+        return;
+    }
+    EndAllStrokes();
+    // The picture was scaled to the new size; the page's outlines are drawn again crisp on top,
+    // at the page's fit for this size, and the mask layer follows them. The history cannot be
+    // repainted at the new size, so the picture as it is now is where it starts again.
+    const int width = engine->TexWidth();
+    const int height = engine->TexHeight();
+    const engine::TextureHandle surface =
+        ColouringPageSurface(*art, width, height, engine->clearColor);
+    engine::TextureHandle picture = engine::MakeTexture(width, height);
+    auto bytes = picture->RawData();
+    const auto outlines = surface->RawData();
+    std::copy(engine->pixels.begin(), engine->pixels.end(), bytes.begin());
+    for (std::size_t i = 0; i + 3 < bytes.size() && i + 3 < outlines.size(); i += 4) {
+        if (outlines[i] == 0 && outlines[i + 3] == 255) {
+            std::copy_n(&outlines[i], 4, &bytes[i]);
+        }
+    }
+    engine->SetDrawingTexture(picture);
+    engine->SetDrawingMask(surface);
+    if (paint::PaintUndoManager* manager = engine->undoController.Get()) {
+        manager->ClearSteps();
+    }
+    undoGroups_.clear();
+    redoGroups_.clear();
+    openGroup_ = 0;
+    if (kit_) {
+        kit_->TakeAddedSteps();
+        kit_->ForgetLoaded();
+    }
 }
 
 void ToolTray::PaperCleared() {

@@ -84,6 +84,7 @@ class ToolTray : public engine::Component {
     engine::Routine StartUp();
     ToolKit* Kit();
     std::optional<engine::Vec2> CanvasPosition(engine::Vec2 screen) const;
+    void RefitPage();
     void EndStroke(std::int32_t finger);
     void EndAllStrokes();
     void CloseGroupIfIdle();
