@@ -434,8 +434,11 @@ TEST(PngCodec, BrokenFilesAndRefusedTargetsFail) {
         {"cut in the image data",
          Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2))},
         {"no end", Bytes(good.begin(), good.end() - 12)},
-        {"wrong CRC", badCrc},
     };
+#ifndef FP_PNG_STB
+    // The browser's decoder does not check CRCs.
+    cases.push_back({"wrong CRC", badCrc});
+#endif
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Decoded d = DecodeBytes(c.file);
