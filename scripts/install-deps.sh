@@ -11,6 +11,7 @@ packages=(
   default-jdk-headless
   groovy libxml2-utils  # the Android module's Gradle files and manifest, checked without the SDK
   xvfb xdotool imagemagick
+  vorbis-tools
 )
 
 missing=()
