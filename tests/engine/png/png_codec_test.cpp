@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <array>
@@ -345,8 +346,10 @@ TEST(PngCodec, DecodesEveryColourTypeDepthInterlacingAndTransparency) {
                  {3, {1, 2, 4, 8}, true},
                  {4, {8, 16}, false},
                  {6, {8, 16}, false}};
-    const fs::path folder = fs::temp_directory_path() / "fp_png_codec_test";
-    fs::create_directories(folder);
+    // A folder of its own: the desktop's and the browser's codec run this test at the same time.
+    std::string pattern = (fs::temp_directory_path() / "fp_png_codec_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path folder = pattern;
     const bool haveImageMagick = std::system("convert -version >/dev/null 2>&1") == 0;
     for (const auto& kind : kinds) {
         for (const int depth : kind.depths) {
