@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/core/log.hpp"
+#include "paint/undo_history_file.hpp"
+
+namespace paint {
+class PaintUndoManager;
+class Tiskora;
+}  // namespace paint
+
+namespace painting {
+
+// A copy of the picture on the canvas at one moment, with its undo history, ready to be saved
+// away from the frame loop: nothing in it refers to the engine any more.
+struct PictureCopy {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::uint8_t> pixels;  // RGBA, row 0 at the bottom
+    paint::UndoHistory history;
+
+    // The history in its file layout (docs/PICTURE_FORMAT.md).
+    std::vector<std::uint8_t> HistoryFile() const { return paint::WriteUndoHistory(history); }
+};
+
+// Copies the engine's picture, its undo snapshot and the manager's steps (none without a
+// manager). The copy of the steps is cheap (settings and positions); the pixels are one memcpy.
+PictureCopy CopyPicture(const paint::Tiskora& engine, const paint::PaintUndoManager* undo);
+
+// Puts a saved picture of width × height RGBA `pixels` on the engine's surface, in place of the
+// one there, and gives the undo manager its saved history. A history that cannot be read or does
+// not belong to the picture is dropped with a warning: the picture still opens, and undo starts
+// from it. False (with a warning, the surface unchanged) when the pixels are not of that size.
+bool PutPictureOnCanvas(paint::Tiskora& engine, paint::PaintUndoManager* undo, int width,
+                        int height, std::span<const std::uint8_t> pixels,
+                        std::span<const std::uint8_t> historyFile,
+                        const paint::TextureByName& textures, engine::Log& log);
+
+// Starts a new page on the engine's surface as its clear does, and makes that page the start of
+// a new history: undo no longer goes back into the picture that was there.
+void StartNewPage(paint::Tiskora& engine, paint::PaintUndoManager* undo);
+
+}  // namespace painting
