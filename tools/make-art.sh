@@ -63,6 +63,9 @@ icon_rate 256 256
 swatch 256 256
 swatch_rainbow 256 256
 swatch_ring 256 256
+gallery_frame 320 200
+gallery_new_page 320 200
+gallery_replay 256 256
 '
 
 # Every source must be listed, so a new drawing cannot be silently left out. Parts drawn by
