@@ -6,6 +6,7 @@
 #include "frame/frame_host.hpp"
 #include "frame/frame_sound.hpp"
 #include "frame/menu_manager.hpp"
+#include "frame/picture_choice.hpp"
 
 namespace frame {
 
@@ -42,9 +43,7 @@ void HomeScene::btnPlayClick() {
     engine::World& world = GetWorld();
     PlayButtonClick(world);
     BlockFor(2.0f);
-    if (const auto status = world.LoadScene("PaintingScene"); !status) {
-        world.GetLog().Error("Can't load scene: " + status.error);
-    }
+    OpenPaintingScreen(world, PictureChoice::BlankPaper());
 }
 
 void HomeScene::ButtonShopClicked() {

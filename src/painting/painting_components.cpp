@@ -5,6 +5,7 @@
 #include "painting/keep_picture_on_resize.hpp"
 #include "painting/mini_game_painting.hpp"
 #include "painting/mouse_as_finger.hpp"
+#include "painting/picture_keeper.hpp"
 #include "painting/screen_fit.hpp"
 
 namespace painting {
@@ -14,6 +15,7 @@ void RegisterPaintingComponents(engine::ComponentRegistry& registry) {
     registry.Register<KeepPictureOnResize>("KeepPictureOnResize");
     registry.Register<MiniGamePainting>("MiniGamePainting");
     registry.Register<MouseAsFinger>("MouseAsFinger");
+    registry.Register<PictureKeeper>("PictureKeeper");
     registry.Register<ScreenFit>("ScreenFit");
 }
 
