@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a source file includes against the declared module direction (src/CMakeLists.txt):
 #   engine <- paint <- painting;  engine <- sound;  engine <- host;  engine <- widgets;
-#   frame -> sound, host;  painting -> paint, sound, frame, host;  game -> everything.
+#   frame -> sound, host, widgets;  painting -> paint, sound, frame, host;  game -> everything.
 # Only the desktop backend (src/engine/backends/sdl) includes SDL, and only the game includes a
 # platform backend's headers (sdl, jni) from outside src/engine/backends. The paint kernels
 # ("paint/kernels/...") are included only by src/paint, tests/paint (and the literal oracles in
@@ -15,7 +15,7 @@ declare -A allowed=(
   [sound]="engine sound"
   [host]="engine host"
   [widgets]="engine widgets"
-  [frame]="engine frame sound host"
+  [frame]="engine frame sound host widgets"
   [painting]="engine painting paint sound frame host"
   [game]="engine paint painting sound frame host widgets game"
 )

@@ -12,6 +12,7 @@ namespace frame {
 // the home screen; the painting screen reads it once its own fresh surface is ready.
 struct PictureChoice {
     std::string pictureId;  // a picture of the store; empty for blank paper
+    bool replay = false;    // play the film of how the picture was painted, then go on painting
 
     static PictureChoice BlankPaper() { return {}; }
     static PictureChoice Continue(std::string id) { return {std::move(id)}; }

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/graphics/texture.hpp"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace frame {
+
+// The gallery on the home screen: the saved pictures of the picture store as a strip of cards,
+// newest first, after a "new picture" card. A tap on a card opens the painting screen on that
+// picture; the replay button on a card opens it to watch it being painted again; the first card
+// opens blank paper. The strip is a snap carousel (widgets::ScrollSnapController) made when the
+// screen starts, on `content`, the child of the scroll view's window; swiping moves between the
+// cards and the centred one is shown largest.
+class GalleryStrip : public engine::Component {
+  public:
+    engine::Ref<engine::SceneObject> content;
+    engine::TextureHandle newPictureSprite;
+    engine::TextureHandle cardSprite;
+    engine::TextureHandle replaySprite;
+    float cellWidth = 320.0f;
+    float cellHeight = 200.0f;
+    float spacing = 28.0f;
+    float focusedScale = 1.0f;
+    float unfocusedScale = 0.62f;
+    float lerpingSpeed = 0.25f;
+    // The rim of the card around the thumbnail, and the replay button's side.
+    float cardRim = 16.0f;
+    float replaySize = 96.0f;
+
+    void OnStart() override;
+    const engine::FieldTable& Fields() const override;
+    const engine::OperationTable& Operations() const override;
+
+    // Builds the cards from the store (done by the start hook).
+    void Build();
+    // The ids of the cards' pictures, in the strip's order (after the new-picture card).
+    const std::vector<std::string>& PictureIds() const { return ids_; }
+    // The card objects: the new-picture card, then one per picture.
+    const std::vector<engine::Ref<engine::SceneObject>>& Cards() const { return cards_; }
+
+    // The handlers of the cards.
+    void NewPicture();
+    void OpenPicture(std::string id);
+    void ReplayPicture(std::string id);
+
+  private:
+    engine::SceneObject& MakeCard(engine::SceneObject& parent, const std::string& name,
+                                  const engine::TextureHandle& sprite);
+
+    std::vector<std::string> ids_;
+    std::vector<engine::Ref<engine::SceneObject>> cards_;
+    bool built_ = false;
+};
+
+}  // namespace frame
