@@ -22,8 +22,14 @@ struct PictureCopy {
     std::vector<std::uint8_t> pixels;  // RGBA, row 0 at the bottom
     paint::UndoHistory history;
 
-    // The history in its file layout (docs/PICTURE_FORMAT.md).
-    std::vector<std::uint8_t> HistoryFile() const { return paint::WriteUndoHistory(history); }
+    // The history in its file layout (docs/PICTURE_FORMAT.md); nothing when there are no steps
+    // to undo or redo, so that a continued picture's undo starts from the picture itself.
+    std::vector<std::uint8_t> HistoryFile() const {
+        if (history.steps.empty() && history.redoSteps.empty()) {
+            return {};
+        }
+        return paint::WriteUndoHistory(history);
+    }
 };
 
 // Copies the engine's picture, its undo snapshot and the manager's steps (none without a
