@@ -72,6 +72,7 @@ void GalleryStrip::Build() {
     MakeCard(*into, "NewPicture", newPictureSprite)
         .GetComponent<engine::Button>()
         ->AddBinding(*this, "NewPicture");
+    replays_.emplace_back(nullptr);
     const engine::Vec2 room{cellWidth - 2.0f * cardRim, cellHeight - 2.0f * cardRim};
     std::vector<std::string> shown;
     for (const std::string& id : ids_) {
@@ -102,6 +103,8 @@ void GalleryStrip::Build() {
                     {-replaySize * 0.35f, -replaySize * 0.35f});
         replay.AddComponent<engine::Image>().sprite = replaySprite;
         replay.AddComponent<engine::Button>().AddBinding(*this, "ReplayPicture", id);
+        replay.SetActive(false);
+        replays_.emplace_back(replay);
         shown.push_back(id);
     }
     ids_ = std::move(shown);
@@ -118,6 +121,19 @@ void GalleryStrip::Build() {
     carousel.lerpingSpeed = lerpingSpeed;
     carousel.horizontalList = true;
     into->SetActive(wasActive);
+    carousel_ = carousel;
+}
+
+void GalleryStrip::OnFrame() {
+    const widgets::ScrollSnapController* carousel = carousel_.Get();
+    if (carousel == nullptr) {
+        return;
+    }
+    for (std::size_t i = 0; i < replays_.size(); ++i) {
+        if (engine::SceneObject* replay = replays_[i].Get()) {
+            replay->SetActive(static_cast<std::int32_t>(i) == carousel->currentCharacter);
+        }
+    }
 }
 
 void GalleryStrip::NewPicture() {

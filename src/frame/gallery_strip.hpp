@@ -12,6 +12,10 @@ namespace engine {
 class SceneObject;
 }
 
+namespace widgets {
+class ScrollSnapController;
+}
+
 namespace frame {
 
 // The gallery on the home screen: the saved pictures of the picture store as a strip of cards,
@@ -37,6 +41,8 @@ class GalleryStrip : public engine::Component {
     float replaySize = 96.0f;
 
     void OnStart() override;
+    // Shows the replay button on the centred card only, where it has its full size.
+    void OnFrame() override;
     const engine::FieldTable& Fields() const override;
     const engine::OperationTable& Operations() const override;
 
@@ -58,6 +64,8 @@ class GalleryStrip : public engine::Component {
 
     std::vector<std::string> ids_;
     std::vector<engine::Ref<engine::SceneObject>> cards_;
+    std::vector<engine::Ref<engine::SceneObject>> replays_;  // per card; none on the first
+    engine::Ref<widgets::ScrollSnapController> carousel_;
     bool built_ = false;
 };
 
