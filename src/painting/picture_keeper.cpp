@@ -1,5 +1,7 @@
 #include "painting/picture_keeper.hpp"
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "engine/core/scene_object.hpp"
@@ -80,9 +82,109 @@ void PictureKeeper::OpenChosenPicture() {
     saved_ = Current();
     seen_ = saved_;
     quietSince_ = world.Time().unscaledTime;
+    if (choice.replay && !id_.empty()) {
+        StartRoutine(PlayFilm());
+    }
+}
+
+namespace {
+constexpr float kOpeningSeconds = 0.5f;
+}  // namespace
+
+float PictureKeeper::FilmSeconds(int steps) {
+    return std::clamp(1.5f + 0.2f * static_cast<float>(steps), 2.0f, 5.0f);
+}
+
+engine::Routine PictureKeeper::PlayFilm() {
+    paint::Tiskora* engine = Engine();
+    paint::PaintUndoManager* undo = Undo();
+    if (engine == nullptr || undo == nullptr) {
+        co_return;
+    }
+    // Once the screen's opening is over (its sound-mode popup takes painting off at 0.3 s) and
+    // painting is on again: the child has chosen a sound mode.
+    co_await engine::WaitSeconds(kOpeningSeconds);
+    while (!engine->drawEnabled) {
+        co_await engine::WaitNextFrame();
+    }
+    const int count = undo->StepCount();
+    if (count == 0 || engine->UndoPixels().size() != engine->pixels.size()) {
+        GetWorld().GetLog().Info("PictureKeeper: the picture has no history to replay");
+        co_return;
+    }
+    film_.playing = true;
+    film_.picture = engine->pixels;
+    film_.steps.clear();
+    film_.redoSteps.clear();
+    for (const auto& step : undo->Steps()) {
+        film_.steps.push_back(*step);
+    }
+    for (const auto& step : undo->RedoSteps()) {
+        film_.redoSteps.push_back(*step);
+    }
+    engine->drawEnabled = false;
+    engine->ClearPixelUVs();
+
+    // The page the history began on, with every step waiting to be redone, oldest on top.
+    std::vector<std::unique_ptr<paint::UStep>> toRedo;
+    for (auto it = film_.steps.rbegin(); it != film_.steps.rend(); ++it) {
+        toRedo.push_back(std::make_unique<paint::UStep>(*it));
+    }
+    undo->RestoreSteps({}, std::move(toRedo));
+    engine->CopyUndoPixels(engine->pixels);
+    engine->tex->LoadRawTextureData(engine->pixels);
+    engine->tex->Apply();
+
+    const float seconds = FilmSeconds(count);
+    const double start = GetWorld().Time().time;
+    int done = 0;
+    while (film_.playing && done < count) {
+        co_await engine::WaitNextFrame();
+        const double t = (GetWorld().Time().time - start) / seconds;
+        const int due = std::min(count, static_cast<int>(t * count) + 1);
+        for (; film_.playing && done < due; ++done) {
+            undo->RedoLastStep();
+        }
+    }
+    if (film_.playing) {
+        EndFilm();
+    }
+}
+
+void PictureKeeper::EndFilm() {
+    if (!film_.playing) {
+        return;
+    }
+    film_.playing = false;
+    paint::Tiskora* engine = Engine();
+    paint::PaintUndoManager* undo = Undo();
+    if (engine == nullptr) {
+        return;
+    }
+    // The saved picture itself, whatever replay painted: the film ends on it byte for byte.
+    engine->pixels = std::move(film_.picture);
+    engine->tex->LoadRawTextureData(engine->pixels);
+    engine->tex->Apply();
+    if (undo != nullptr) {
+        std::vector<std::unique_ptr<paint::UStep>> steps;
+        std::vector<std::unique_ptr<paint::UStep>> redo;
+        for (paint::UStep& step : film_.steps) {
+            steps.push_back(std::make_unique<paint::UStep>(std::move(step)));
+        }
+        for (paint::UStep& step : film_.redoSteps) {
+            redo.push_back(std::make_unique<paint::UStep>(std::move(step)));
+        }
+        undo->RestoreSteps(std::move(steps), std::move(redo));
+    }
+    film_ = {};
+    engine->drawEnabled = true;
+    // Nothing changed against the saved picture.
+    saved_ = Current();
+    seen_ = saved_;
 }
 
 void PictureKeeper::SaveIfChanged() {
+    EndFilm();
     if (!HasUnsavedChanges()) {
         return;
     }
@@ -124,7 +226,7 @@ void PictureKeeper::NewPage() {
 }
 
 void PictureKeeper::OnFrame() {
-    if (!opened_) {
+    if (!opened_ || film_.playing) {
         return;
     }
     engine::World& world = GetWorld();

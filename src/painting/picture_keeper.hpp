@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/core/routine.hpp"
+#include "paint/undo_step.hpp"
 
 namespace engine {
 class Texture;
@@ -50,6 +53,15 @@ class PictureKeeper : public engine::Component {
     // Queues a save of the picture if it changed since it was opened or last saved.
     void SaveIfChanged();
 
+    // The film of how the picture was painted, asked for on the home screen: once the screen is
+    // ready for painting, the picture goes back to the page its history began on and its steps
+    // are painted again, by the undo manager's own redo, over FilmSeconds(steps); the film ends on
+    // the saved picture, byte for byte, with the undo history as it was, and painting goes on.
+    engine::Routine PlayFilm();
+    bool FilmPlaying() const { return film_.playing; }
+    // A few seconds whatever the length: a long history plays faster, step for step.
+    static float FilmSeconds(int steps);
+
     // The store id of the picture on the canvas; empty until a new one is first saved.
     const std::string& PictureId() const { return id_; }
     bool HasUnsavedChanges() const;
@@ -64,7 +76,18 @@ class PictureKeeper : public engine::Component {
     paint::PaintUndoManager* Undo() const;
     Mark Current() const;
 
+    // Ends a film at once on the picture it ends on.
+    void EndFilm();
+
+    struct Film {
+        bool playing = false;
+        std::vector<std::uint8_t> picture;
+        std::vector<paint::UStep> steps;
+        std::vector<paint::UStep> redoSteps;
+    };
+
     std::string id_;
+    Film film_;
     Mark saved_;  // the picture as last saved or opened
     Mark seen_;   // the picture as last looked at by the frame hook
     double quietSince_ = 0.0;

@@ -66,7 +66,7 @@ class PictureKeeperTest : public fp::test::WorldTest {
         runner.StepSeconds(1.6);
         Tap(Centre("Canvas/PopUps/PopUpSettings/AnimationHolder/ButtonEffects"));
         runner.StepSeconds(1.0);
-        ASSERT_TRUE(engine->drawEnabled);
+        ASSERT_TRUE(engine->drawEnabled || keeper->FilmPlaying());
     }
     engine::Vec2 Centre(const std::string& path) const {
         const engine::SceneObject* object = world.FindPath(path);
@@ -97,6 +97,21 @@ class PictureKeeperTest : public fp::test::WorldTest {
         const engine::ImageLoadResult loaded = store->LoadPicture(id);
         EXPECT_TRUE(loaded.texture) << loaded.error;
         return loaded.texture ? engine::RgbaImage::CopyOf(*loaded.texture).pixels : Bytes{};
+    }
+    // Single-touch painting records undo steps: `count` short presses with the mouse.
+    void PressSteps(int count) {
+        Tap(Centre("Canvas/ButtonSingleTouch"));
+        runner.StepSeconds(1.0);
+        for (int i = 0; i < count; ++i) {
+            const engine::Vec2 at{150.5f + 90.0f * static_cast<float>(i), 250.5f + 20.0f * i};
+            engine::InputFrame f;
+            f.pointer = {true, true, false, at};
+            runner.Step(f);
+            f.pointer = {false, true, false, {at.x + 40.0f, at.y}};
+            runner.Step(f);
+            f.pointer = {false, false, true, {at.x + 40.0f, at.y}};
+            runner.Step(f);
+        }
     }
     void GoHome() {
         Tap(Centre("Canvas/ButtonHome"));
@@ -259,6 +274,67 @@ TEST_F(PictureKeeperTest, ASavedPictureOpensWithItsUndoHistory) {
     EXPECT_EQ(engine->pixels, undoneOnce);
     undo->UndoLastStep();
     EXPECT_EQ(engine->pixels, both);
+}
+
+TEST_F(PictureKeeperTest, TheFilmReplaysTheHistoryAndEndsOnTheSavedPictureByteForByte) {
+    Open();
+    PressSteps(6);
+    ASSERT_EQ(undo->StepCount(), 6);
+    undo->UndoLastStep();  // one undone step is part of the history too
+    const Bytes saved = engine->pixels;
+    GoHome();
+    const std::string id = store->List()[0];
+    const int savesBefore = store->SaveCount();
+
+    frame::PictureChoice film = frame::PictureChoice::Continue(id);
+    film.replay = true;
+    Open(film);  // the film begins once the sound mode is chosen
+    ASSERT_TRUE(keeper->FilmPlaying());
+    EXPECT_FALSE(engine->drawEnabled) << "no painting into the film";
+    runner.Step();
+    EXPECT_NE(engine->pixels, saved) << "the film starts on the page the history began on";
+    std::vector<Bytes> frames;
+    const float seconds = painting::PictureKeeper::FilmSeconds(5);
+    for (int i = 0; i < 4 && keeper->FilmPlaying(); ++i) {
+        runner.StepSeconds(seconds / 5.0f);
+        frames.push_back(engine->pixels);
+    }
+    runner.StepSeconds(seconds);
+    EXPECT_FALSE(keeper->FilmPlaying());
+    EXPECT_EQ(engine->pixels, saved);
+    EXPECT_EQ(Bytes(engine->tex->RawData().begin(), engine->tex->RawData().end()), saved);
+    EXPECT_GE(frames.size(), 3u);
+    EXPECT_NE(frames.front(), frames.back()) << "the picture grows during the film";
+    EXPECT_TRUE(engine->drawEnabled) << "painting goes on after the film";
+    EXPECT_EQ(undo->StepCount(), 5);
+    EXPECT_EQ(undo->RedoStepCount(), 1);
+    GoHome();
+    EXPECT_EQ(store->SaveCount(), savesBefore) << "watching changes nothing";
+}
+
+TEST_F(PictureKeeperTest, LeavingDuringTheFilmKeepsTheSavedPicture) {
+    Open();
+    PressSteps(3);
+    const Bytes saved = engine->pixels;
+    GoHome();
+    const std::string id = store->List()[0];
+    frame::PictureChoice film = frame::PictureChoice::Continue(id);
+    film.replay = true;
+    Open(film);
+    ASSERT_TRUE(keeper->FilmPlaying());
+    runner.StepSeconds(0.3);
+    EXPECT_TRUE(world.NotifyApplication(engine::ApplicationEvent::EnterBackground));
+    EXPECT_FALSE(keeper->FilmPlaying());
+    EXPECT_EQ(engine->pixels, saved);
+    GoHome();
+    EXPECT_EQ(Saved(id), saved);
+}
+
+TEST(FilmSeconds, AFewSecondsAndFasterStepForStepForLongHistories) {
+    EXPECT_FLOAT_EQ(painting::PictureKeeper::FilmSeconds(1), 2.0f);
+    EXPECT_FLOAT_EQ(painting::PictureKeeper::FilmSeconds(10000), 5.0f);
+    EXPECT_LT(painting::PictureKeeper::FilmSeconds(100) / 100.0f,
+              painting::PictureKeeper::FilmSeconds(10) / 10.0f);
 }
 
 TEST_F(PictureKeeperTest, APictureThatCannotBeOpenedLeavesABlankPageAndTheSavedOneAlone) {
