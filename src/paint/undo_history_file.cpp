@@ -142,7 +142,33 @@ class Reader {
 };
 
 void WriteBase(Writer& w, std::span<const std::uint8_t> pixels) {
-    // Runs of equal pixels: a blank page is one run, and any picture fits.
+    // A blank page, the usual case, is one colour: found by comparing whole pixels.
+    if (pixels.size() >= 4) {
+        std::uint32_t first = 0;
+        std::memcpy(&first, pixels.data(), 4);
+        const std::uint64_t pair = (static_cast<std::uint64_t>(first) << 32) | first;
+        std::size_t at = 0;
+        for (; at + 8 <= pixels.size(); at += 8) {
+            std::uint64_t two = 0;
+            std::memcpy(&two, pixels.data() + at, 8);
+            if (two != pair) {
+                break;
+            }
+        }
+        for (; at + 4 <= pixels.size(); at += 4) {
+            std::uint32_t pixel = 0;
+            std::memcpy(&pixel, pixels.data() + at, 4);
+            if (pixel != first) {
+                break;
+            }
+        }
+        if (at + 4 > pixels.size()) {
+            w.U8(kBaseOneColour);
+            w.Bytes(pixels.data(), 4);
+            return;
+        }
+    }
+    // Otherwise runs of equal pixels, which any picture fits.
     std::vector<std::pair<std::uint32_t, engine::Rgba8>> runs;
     for (std::size_t at = 0; at + 4 <= pixels.size(); at += 4) {
         const engine::Rgba8 c{pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]};
@@ -484,14 +510,22 @@ bool ReadBase(Reader& r, UndoHistory& h, std::string& problem) {
 }  // namespace
 
 std::uint64_t PictureHash(std::span<const std::uint8_t> pixels) {
-    // FNV-1a over eight bytes at a time: fast on a whole canvas, and any changed byte shows.
+    // FNV-1a over eight bytes at a time in four interleaved lanes (so that the multiplications
+    // do not wait on one another), folded together at the end: any changed byte shows.
     constexpr std::uint64_t kPrime = 0x100000001b3ull;
-    std::uint64_t hash = 0xcbf29ce484222325ull ^ pixels.size();
+    constexpr std::uint64_t kBasis = 0xcbf29ce484222325ull;
+    std::array<std::uint64_t, 4> lanes{kBasis, kBasis ^ 1, kBasis ^ 2, kBasis ^ 3};
     std::size_t at = 0;
-    for (; at + 8 <= pixels.size(); at += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, pixels.data() + at, 8);
-        hash = (hash ^ word) * kPrime;
+    for (; at + 32 <= pixels.size(); at += 32) {
+        for (std::size_t lane = 0; lane < 4; ++lane) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, pixels.data() + at + lane * 8, 8);
+            lanes[lane] = (lanes[lane] ^ word) * kPrime;
+        }
+    }
+    std::uint64_t hash = kBasis ^ pixels.size();
+    for (const std::uint64_t lane : lanes) {
+        hash = (hash ^ lane) * kPrime;
     }
     for (; at < pixels.size(); ++at) {
         hash = (hash ^ pixels[at]) * kPrime;
@@ -499,7 +533,7 @@ std::uint64_t PictureHash(std::span<const std::uint8_t> pixels) {
     return hash;
 }
 
-std::vector<std::uint8_t> WriteUndoHistory(const UndoHistory& history) {
+std::vector<std::uint8_t> WriteUndoHistory(const UndoHistoryView& history) {
     Writer w;
     w.Bytes(kMagic.data(), kMagic.size());
     w.U32(kUndoHistoryVersion);
@@ -509,13 +543,25 @@ std::vector<std::uint8_t> WriteUndoHistory(const UndoHistory& history) {
     WriteBase(w, history.basePixels);
     w.U32(static_cast<std::uint32_t>(history.steps.size()));
     w.U32(static_cast<std::uint32_t>(history.redoSteps.size()));
-    for (const UStep& step : history.steps) {
-        WriteStep(w, step);
+    for (const UStep* step : history.steps) {
+        WriteStep(w, *step);
     }
-    for (const UStep& step : history.redoSteps) {
-        WriteStep(w, step);
+    for (const UStep* step : history.redoSteps) {
+        WriteStep(w, *step);
     }
     return w.Take();
+}
+
+std::vector<std::uint8_t> WriteUndoHistory(const UndoHistory& history) {
+    UndoHistoryView view{
+        history.width, history.height, history.pictureHash, history.basePixels, {}, {}};
+    for (const UStep& step : history.steps) {
+        view.steps.push_back(&step);
+    }
+    for (const UStep& step : history.redoSteps) {
+        view.redoSteps.push_back(&step);
+    }
+    return WriteUndoHistory(view);
 }
 
 UndoHistoryRead ReadUndoHistory(std::span<const std::uint8_t> bytes, int width, int height,

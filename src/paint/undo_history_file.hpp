@@ -37,6 +37,18 @@ std::uint64_t PictureHash(std::span<const std::uint8_t> pixels);
 
 std::vector<std::uint8_t> WriteUndoHistory(const UndoHistory& history);
 
+// The same history seen where it lives (the engine's snapshot, the undo manager's steps), so that
+// it is written without first copying the picture-sized first page.
+struct UndoHistoryView {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::uint64_t pictureHash = 0;
+    std::span<const std::uint8_t> basePixels;
+    std::vector<const UStep*> steps;
+    std::vector<const UStep*> redoSteps;
+};
+std::vector<std::uint8_t> WriteUndoHistory(const UndoHistoryView& history);
+
 // Finds a brush or pattern texture by the name a step recorded; null when there is none.
 using TextureByName = std::function<engine::TextureHandle(std::string_view name)>;
 

@@ -199,7 +199,7 @@ void PictureKeeper::SaveIfChanged() {
     request.id = id_;
     request.thumbnail =
         MakeThumbnail(copy.pixels, copy.width, copy.height, thumbnailWidth, thumbnailHeight);
-    request.history = copy.HistoryFile();
+    request.history = std::move(copy.historyFile);
     request.picture = {copy.width, copy.height, std::move(copy.pixels)};
     saved_ = Current();
     const engine::Ref<PictureKeeper> self(*this);

@@ -26,25 +26,22 @@ PictureCopy CopyPicture(const paint::Tiskora& engine, const paint::PaintUndoMana
     copy.width = engine.TexWidth();
     copy.height = engine.TexHeight();
     copy.pixels = engine.pixels;
-    paint::UndoHistory& h = copy.history;
-    h.width = copy.width;
-    h.height = copy.height;
-    h.pictureHash = paint::PictureHash(copy.pixels);
     const std::span<const std::uint8_t> base = engine.UndoPixels();
-    if (base.size() == copy.pixels.size()) {
-        h.basePixels.assign(base.begin(), base.end());
-    } else {
-        // No snapshot (undo is off): the history starts at the picture itself.
-        h.basePixels = copy.pixels;
+    const bool hasSteps = undo != nullptr && (undo->StepCount() > 0 || undo->RedoStepCount() > 0);
+    // Without steps there is no history to keep (HistoryFile writes none), so nothing more is
+    // copied at the moment of the save.
+    if (!hasSteps || base.size() != copy.pixels.size()) {
+        return copy;
     }
-    if (undo != nullptr && base.size() == copy.pixels.size()) {
-        for (const auto& step : undo->Steps()) {
-            h.steps.push_back(*step);
-        }
-        for (const auto& step : undo->RedoSteps()) {
-            h.redoSteps.push_back(*step);
-        }
+    paint::UndoHistoryView h{copy.width, copy.height, paint::PictureHash(copy.pixels),
+                             base,       {},          {}};
+    for (const auto& step : undo->Steps()) {
+        h.steps.push_back(step.get());
     }
+    for (const auto& step : undo->RedoSteps()) {
+        h.redoSteps.push_back(step.get());
+    }
+    copy.historyFile = paint::WriteUndoHistory(h);
     return copy;
 }
 

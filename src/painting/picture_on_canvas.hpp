@@ -20,20 +20,14 @@ struct PictureCopy {
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::vector<std::uint8_t> pixels;  // RGBA, row 0 at the bottom
-    paint::UndoHistory history;
-
-    // The history in its file layout (docs/PICTURE_FORMAT.md); nothing when there are no steps
-    // to undo or redo, so that a continued picture's undo starts from the picture itself.
-    std::vector<std::uint8_t> HistoryFile() const {
-        if (history.steps.empty() && history.redoSteps.empty()) {
-            return {};
-        }
-        return paint::WriteUndoHistory(history);
-    }
+    // The undo history in its file layout (docs/PICTURE_FORMAT.md); nothing when there are no
+    // steps to undo or redo, so that a continued picture's undo starts from the picture itself.
+    std::vector<std::uint8_t> historyFile;
 };
 
-// Copies the engine's picture, its undo snapshot and the manager's steps (none without a
-// manager). The copy of the steps is cheap (settings and positions); the pixels are one memcpy.
+// Copies the engine's picture and writes its history (the undo snapshot and the manager's steps;
+// none without a manager or without steps). The pixels are one memcpy; the history is written
+// straight from the engine's snapshot.
 PictureCopy CopyPicture(const paint::Tiskora& engine, const paint::PaintUndoManager* undo);
 
 // Puts a saved picture of width × height RGBA `pixels` on the engine's surface, in place of the

@@ -49,7 +49,7 @@ TEST_F(PictureOnCanvasTest, APictureOpensOnAFreshSurfaceAndUndoGoesBackToItsPrev
     T().paintColor = {0, 0, 255, 255};
     Press({Centre(40, 30)});
     const painting::PictureCopy saved = painting::CopyPicture(T(), manager);
-    const Bytes file = saved.HistoryFile();
+    const Bytes file = saved.historyFile;
 
     // A new visit: the screen's own fresh white page of the window's size, then the picture.
     ASSERT_TRUE(T().SetNewDrawingTexture(100, 20));
@@ -70,13 +70,10 @@ TEST_F(PictureOnCanvasTest, APictureOpensOnAFreshSurfaceAndUndoGoesBackToItsPrev
 TEST_F(PictureOnCanvasTest, AnUnusableHistoryIsDroppedWithAWarningAndUndoStopsAtThePicture) {
     Press({Centre(10, 10)});
     const painting::PictureCopy saved = painting::CopyPicture(T(), manager);
-    Bytes broken = saved.HistoryFile();
+    Bytes broken = saved.historyFile;
     broken.resize(broken.size() / 2);
-    const Bytes wrongPicture = [&] {
-        painting::PictureCopy other = saved;
-        other.history.pictureHash ^= 1;
-        return other.HistoryFile();
-    }();
+    Bytes wrongPicture = saved.historyFile;
+    wrongPicture[20] ^= 1;  // the picture's hash
     for (const Bytes& history : {broken, wrongPicture, Bytes{}}) {
         log.Clear();
         ASSERT_TRUE(T().SetNewDrawingTexture(64, 48));
