@@ -10,6 +10,7 @@
 
 #include "engine/assets/asset_registry.hpp"
 #include "engine/audio/audio_system.hpp"
+#include "engine/core/application_event.hpp"
 #include "engine/core/component_registry.hpp"
 #include "engine/core/frame_time.hpp"
 #include "engine/core/log.hpp"
@@ -28,13 +29,6 @@
 namespace engine {
 
 using SceneBuilder = std::function<void(World&)>;
-
-// What the application is about to do, as far as the game must save for it.
-enum class ApplicationEvent {
-    EnterBackground,  // leaving the screen; the system may stop the process from here on
-    EnterForeground,  // back on the screen
-    Quit,             // ending: the player, the window, the system or a terminating signal
-};
 
 struct SceneLoadStatus {
     bool ok = true;
