@@ -130,6 +130,23 @@ TEST_F(KeepPictureTest, APictureOfAnotherSizeIsShownFittedWithItsOwnShape) {
     }
 }
 
+TEST_F(KeepPictureTest, AFingerThatComesOntoThePictureFromBesideItStartsItsStrokeThere) {
+    Tap({150.5f, 50.5f});
+    world.SetScreen({100, 200});  // the picture is at screen pixels 0..100 x 75..125
+    runner.Step();
+    engine::InputFrame frame;
+    frame.touches = {{0, engine::TouchPhase::Began, {50.25f, 20.25f}}};  // below the picture
+    runner.Step(frame);
+    frame.touches[0] = {0, engine::TouchPhase::Moved, {50.25f, 100.25f}};
+    runner.Step(frame);
+    frame.touches[0].phase = engine::TouchPhase::Ended;
+    runner.Step(frame);
+    EXPECT_TRUE(Blue(100, 50));
+    // The layout change forgot the last positions: a joining line would start at the corner.
+    EXPECT_FALSE(Blue(50, 25)) << "no line from elsewhere";
+    EXPECT_FALSE(Blue(125, 50)) << "no line from where the last stroke ended";
+}
+
 TEST(FittedSize, KeepsTheShapeAndFitsTheRoom) {
     struct Case {
         engine::Vec2 picture, room, fitted;
