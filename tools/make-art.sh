@@ -66,6 +66,8 @@ swatch_ring 256 256
 gallery_frame 320 200
 gallery_new_page 320 200
 gallery_replay 256 256
+gallery_export 256 256
+gallery_delete 256 256
 '
 
 # Every source must be listed, so a new drawing cannot be silently left out. Parts drawn by

@@ -4,6 +4,7 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
+#include "engine/graphics/image_file.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/grid_layout.hpp"
 #include "engine/ui/image.hpp"
@@ -11,6 +12,7 @@
 #include "engine/ui/widget_rect.hpp"
 #include "frame/block_clicks.hpp"
 #include "frame/frame_sound.hpp"
+#include "frame/grown_ups_check.hpp"
 #include "frame/picture_choice.hpp"
 #include "widgets/scroll_snap_controller.hpp"
 
@@ -73,6 +75,7 @@ void GalleryStrip::Build() {
         .GetComponent<engine::Button>()
         ->AddBinding(*this, "NewPicture");
     replays_.emplace_back(nullptr);
+    grownUps_.emplace_back(nullptr);
     const engine::Vec2 room{cellWidth - 2.0f * cardRim, cellHeight - 2.0f * cardRim};
     std::vector<std::string> shown;
     for (const std::string& id : ids_) {
@@ -96,15 +99,12 @@ void GalleryStrip::Build() {
         image.texture = thumbnail.texture;
         image.raycastTarget = false;
 
-        // Replay, in the card's top-right corner: a big enough target on its own.
-        engine::SceneObject& replay = world.CreateObject("Replay", &card);
-        replay.layer = card.layer;
-        CentredRect(replay, {replaySize, replaySize}, {1.0f, 1.0f},
-                    {-replaySize * 0.35f, -replaySize * 0.35f});
-        replay.AddComponent<engine::Image>().sprite = replaySprite;
-        replay.AddComponent<engine::Button>().AddBinding(*this, "ReplayPicture", id);
-        replay.SetActive(false);
-        replays_.emplace_back(replay);
+        // Replay in the card's top-right corner, the grown-ups' button in its bottom-right one.
+        const float inset = -replaySize * 0.35f;
+        replays_.emplace_back(MakeButton(card, "Replay", replaySprite, {1.0f, 1.0f}, {inset, inset},
+                                         "ReplayPicture", id));
+        grownUps_.emplace_back(MakeButton(card, "GrownUps", grownUpsSprite, {1.0f, 0.0f},
+                                          {inset, -inset}, "GrownUpsPicture", id));
         shown.push_back(id);
     }
     ids_ = std::move(shown);
@@ -129,10 +129,132 @@ void GalleryStrip::OnFrame() {
     if (carousel == nullptr) {
         return;
     }
+    const bool choosing = choices_.Get() != nullptr;
     for (std::size_t i = 0; i < replays_.size(); ++i) {
-        if (engine::SceneObject* replay = replays_[i].Get()) {
-            replay->SetActive(static_cast<std::int32_t>(i) == carousel->currentCharacter);
+        const bool centred = static_cast<std::int32_t>(i) == carousel->currentCharacter;
+        for (const auto* buttons : {&replays_, &grownUps_}) {
+            if (engine::SceneObject* button = (*buttons)[i].Get()) {
+                button->SetActive(centred && !choosing);
+            }
         }
+    }
+}
+
+engine::SceneObject& GalleryStrip::MakeButton(engine::SceneObject& parent, const std::string& name,
+                                              const engine::TextureHandle& sprite,
+                                              engine::Vec2 anchor, engine::Vec2 position,
+                                              const std::string& operation, const std::string& id) {
+    engine::SceneObject& button = GetWorld().CreateObject(name, &parent);
+    button.layer = parent.layer;
+    CentredRect(button, {replaySize, replaySize}, anchor, position);
+    button.AddComponent<engine::Image>().sprite = sprite;
+    button.AddComponent<engine::Button>().AddBinding(*this, operation, id);
+    button.SetActive(false);
+    return button;
+}
+
+engine::SceneObject* GalleryStrip::CardOf(const std::string& id) const {
+    for (std::size_t i = 0; i < ids_.size() && i + 1 < cards_.size(); ++i) {
+        if (ids_[i] == id) {
+            return cards_[i + 1].Get();
+        }
+    }
+    return nullptr;
+}
+
+void GalleryStrip::GrownUpsPicture(std::string id) {
+    PlayButtonClick(GetWorld());
+    GrownUpsCheck* check = FindGrownUpsCheck(GetWorld());
+    if (check == nullptr) {
+        GetWorld().GetLog().Warning(
+            "GalleryStrip: no grown-ups' check on this screen; the picture's choices stay closed");
+        return;
+    }
+    const engine::Ref<GalleryStrip> self(*this);
+    check->Ask([self, id] {
+        if (GalleryStrip* strip = self.Get()) {
+            strip->ShowGrownUpsChoices(id);
+        }
+    });
+}
+
+void GalleryStrip::ShowGrownUpsChoices(const std::string& id) {
+    CloseGrownUpsChoices();
+    engine::SceneObject* card = CardOf(id);
+    if (card == nullptr) {
+        return;
+    }
+    engine::SceneObject& panel = GetWorld().CreateObject("GrownUpsChoices", card);
+    panel.layer = card->layer;
+    CentredRect(panel, {cellWidth, cellHeight});
+    const float step = replaySize + 8.0f;
+    const auto button = [&](const char* name, const engine::TextureHandle& sprite, float x,
+                            const char* operation) {
+        MakeButton(panel, name, sprite, {0.5f, 0.5f}, {x, 0.0f}, operation, id).SetActive(true);
+    };
+    button("Export", exportSprite, -step, "ExportPicture");
+    button("Delete", deleteSprite, 0.0f, "AskDeletePicture");
+    button("Keep", keepSprite, step, "CloseGrownUpsChoices");
+    choices_ = panel;
+}
+
+void GalleryStrip::CloseGrownUpsChoices() {
+    if (engine::SceneObject* panel = choices_.Get()) {
+        GetWorld().Destroy(*panel);
+    }
+    choices_ = nullptr;
+}
+
+void GalleryStrip::ExportPicture(std::string id) {
+    engine::World& world = GetWorld();
+    PlayButtonClick(world);
+    CloseGrownUpsChoices();
+    const engine::ImageLoadResult picture = world.Pictures().LoadPicture(id);
+    std::vector<std::uint8_t> png;
+    std::string error = picture.error;
+    if (picture.texture) {
+        const engine::RgbaImage pixels = engine::RgbaImage::CopyOf(*picture.texture);
+        engine::EncodeRgbaPng(pixels.pixels.data(), pixels.width, pixels.height, png, &error);
+    }
+    std::string where;
+    if (png.empty() || !world.Platform().ExportPicture("fingerpaint-" + id + ".png", png, &where)) {
+        world.GetLog().Warning("GalleryStrip: the picture " + id +
+                               " was not exported: " + (png.empty() ? error : where));
+        return;
+    }
+    world.GetLog().Info("GalleryStrip: the picture " + id + " was exported to " + where);
+}
+
+void GalleryStrip::AskDeletePicture(std::string id) {
+    PlayButtonClick(GetWorld());
+    engine::SceneObject* panel = choices_.Get();
+    if (panel == nullptr) {
+        return;
+    }
+    // Asked once more: the bin again to delete, the other button to keep the picture.
+    for (engine::SceneObject* child : std::vector(panel->Children())) {
+        GetWorld().Destroy(*child);
+    }
+    const float half = (replaySize + 8.0f) * 0.5f;
+    MakeButton(*panel, "ReallyDelete", deleteSprite, {0.5f, 0.5f}, {-half, 0.0f}, "DeletePicture",
+               id)
+        .SetActive(true);
+    MakeButton(*panel, "Keep", keepSprite, {0.5f, 0.5f}, {half, 0.0f}, "CloseGrownUpsChoices", id)
+        .SetActive(true);
+}
+
+void GalleryStrip::DeletePicture(std::string id) {
+    engine::World& world = GetWorld();
+    PlayButtonClick(world);
+    CloseGrownUpsChoices();
+    if (!world.Pictures().Delete(id)) {
+        world.GetLog().Warning("GalleryStrip: the picture " + id + " could not be deleted");
+        return;
+    }
+    world.GetLog().Info("GalleryStrip: the picture " + id + " was deleted");
+    // The strip again without it.
+    if (const auto status = world.LoadScene("HomeScene"); !status) {
+        world.GetLog().Error("Can't load scene: " + status.error);
     }
 }
 
@@ -162,6 +284,10 @@ const engine::FieldTable& GalleryStrip::Fields() const {
                                   .Add("newPictureSprite", &GalleryStrip::newPictureSprite)
                                   .Add("cardSprite", &GalleryStrip::cardSprite)
                                   .Add("replaySprite", &GalleryStrip::replaySprite)
+                                  .Add("grownUpsSprite", &GalleryStrip::grownUpsSprite)
+                                  .Add("exportSprite", &GalleryStrip::exportSprite)
+                                  .Add("deleteSprite", &GalleryStrip::deleteSprite)
+                                  .Add("keepSprite", &GalleryStrip::keepSprite)
                                   .Add("cellWidth", &GalleryStrip::cellWidth)
                                   .Add("cellHeight", &GalleryStrip::cellHeight)
                                   .Add("spacing", &GalleryStrip::spacing)
@@ -179,6 +305,11 @@ const engine::OperationTable& GalleryStrip::Operations() const {
                                   .Add("NewPicture", &GalleryStrip::NewPicture)
                                   .Add("OpenPicture", &GalleryStrip::OpenPicture)
                                   .Add("ReplayPicture", &GalleryStrip::ReplayPicture)
+                                  .Add("GrownUpsPicture", &GalleryStrip::GrownUpsPicture)
+                                  .Add("ExportPicture", &GalleryStrip::ExportPicture)
+                                  .Add("AskDeletePicture", &GalleryStrip::AskDeletePicture)
+                                  .Add("DeletePicture", &GalleryStrip::DeletePicture)
+                                  .Add("CloseGrownUpsChoices", &GalleryStrip::CloseGrownUpsChoices)
                                   .Build();
     return table;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/core/types.hpp"
 #include "engine/graphics/texture.hpp"
 
 namespace engine {
@@ -30,6 +31,11 @@ class GalleryStrip : public engine::Component {
     engine::TextureHandle newPictureSprite;
     engine::TextureHandle cardSprite;
     engine::TextureHandle replaySprite;
+    // The grown-ups' part of a card, behind the grown-ups' check: export a copy, delete.
+    engine::TextureHandle grownUpsSprite;
+    engine::TextureHandle exportSprite;
+    engine::TextureHandle deleteSprite;
+    engine::TextureHandle keepSprite;
     float cellWidth = 320.0f;
     float cellHeight = 200.0f;
     float spacing = 28.0f;
@@ -57,6 +63,15 @@ class GalleryStrip : public engine::Component {
     void NewPicture();
     void OpenPicture(std::string id);
     void ReplayPicture(std::string id);
+    // The grown-ups' button of a card: after the grown-ups' check, the card offers export and
+    // delete (and a way to leave it as it is); delete asks once more.
+    void GrownUpsPicture(std::string id);
+    // What those offer (the check already passed).
+    void ShowGrownUpsChoices(const std::string& id);
+    void ExportPicture(std::string id);
+    void AskDeletePicture(std::string id);
+    void DeletePicture(std::string id);
+    void CloseGrownUpsChoices();
 
   private:
     engine::SceneObject& MakeCard(engine::SceneObject& parent, const std::string& name,
@@ -64,7 +79,16 @@ class GalleryStrip : public engine::Component {
 
     std::vector<std::string> ids_;
     std::vector<engine::Ref<engine::SceneObject>> cards_;
-    std::vector<engine::Ref<engine::SceneObject>> replays_;  // per card; none on the first
+    engine::SceneObject* CardOf(const std::string& id) const;
+    engine::SceneObject& MakeButton(engine::SceneObject& parent, const std::string& name,
+                                    const engine::TextureHandle& sprite, engine::Vec2 anchor,
+                                    engine::Vec2 position, const std::string& operation,
+                                    const std::string& id);
+
+    // Per card (none on the first): the buttons shown on the centred card only.
+    std::vector<engine::Ref<engine::SceneObject>> replays_;
+    std::vector<engine::Ref<engine::SceneObject>> grownUps_;
+    engine::Ref<engine::SceneObject> choices_;  // the grown-ups' choices on a card, when open
     engine::Ref<widgets::ScrollSnapController> carousel_;
     bool built_ = false;
 };

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "engine/core/scene_object.hpp"
+#include "engine/graphics/image_file.hpp"
 #include "engine/storage/memory_picture_store.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/grid_layout.hpp"
 #include "engine/ui/raw_image.hpp"
 #include "engine/ui/scroll_view.hpp"
 #include "engine/ui/widget_rect.hpp"
+#include "frame/grown_ups_check.hpp"
 #include "frame/picture_choice.hpp"
 #include "frame_fixture.hpp"
 #include "widgets/scroll_snap_controller.hpp"
@@ -39,6 +41,17 @@ class GalleryStripTest : public fp::test::FrameTest {
             content.AddComponent<engine::GridLayout>().cellSize = {0.0f, 0.0f};
             strip = &window.AddComponent<frame::GalleryStrip>();
             strip->content = content;
+            if (withCheck) {
+                Screen screen = BuildScreen(w, {"PopUpGrownUps"});
+                engine::SceneObject* popup = screen.popUps->FindChild("PopUpGrownUps");
+                check = &popup->AddComponent<frame::GrownUpsCheck>();
+                for (const char* colour : {"red", "blue"}) {
+                    engine::SceneObject& ring = w.CreateObject(colour, popup);
+                    w.CreateObject("Fill", &ring);
+                    check->rings.emplace_back(&ring);
+                    check->ringNames.emplace_back(colour);
+                }
+            }
         });
     }
     ~GalleryStripTest() override { frame::PictureChoice::Next() = {}; }
@@ -60,8 +73,22 @@ class GalleryStripTest : public fp::test::FrameTest {
     }
     engine::SceneObject& Card(std::size_t i) { return *strip->Cards().at(i).Get(); }
 
+    // Passes the grown-ups' check that the last request opened.
+    void PassCheck() {
+        ASSERT_TRUE(check->IsAsking());
+        check->RingPressed(check->TargetRing());
+        runner.StepSeconds(2.1);
+        ASSERT_FALSE(check->IsAsking());
+    }
+    engine::SceneObject* Choice(std::size_t card, const char* name) {
+        engine::SceneObject* panel = Card(card).FindChild("GrownUpsChoices");
+        return panel != nullptr ? panel->FindChild(name) : nullptr;
+    }
+
     engine::MemoryPictureStore* store = nullptr;
     frame::GalleryStrip* strip = nullptr;
+    frame::GrownUpsCheck* check = nullptr;
+    bool withCheck = true;
 };
 
 TEST_F(GalleryStripTest, CardsShowThePicturesNewestFirstAfterTheNewPictureCard) {
@@ -146,6 +173,66 @@ TEST_F(GalleryStripTest, TappingACardOpensThePaintingScreenOnItsPicture) {
         EXPECT_EQ(frame::PictureChoice::Next().pictureId, c.blank ? "" : id);
         EXPECT_EQ(frame::PictureChoice::Next().replay, c.replay);
     }
+}
+
+TEST_F(GalleryStripTest, AGrownUpExportsThePictureAsAPngAfterTheCheck) {
+    const std::string id = Save(288, 172);
+    Home();
+    strip->GrownUpsPicture(id);
+    EXPECT_EQ(Choice(1, "Export"), nullptr) << "nothing before the check is passed";
+    PassCheck();
+    engine::SceneObject* exportButton = Choice(1, "Export");
+    ASSERT_NE(exportButton, nullptr);
+    EXPECT_GE(exportButton->GetComponent<engine::WidgetRect>()->RectSize().x, 96.0f);
+    ASSERT_TRUE(exportButton->GetComponent<engine::Button>()->Click());
+    runner.Step();
+    ASSERT_EQ(platform->exportedPictures, std::vector<std::string>{"fingerpaint-" + id + ".png"});
+    const engine::ImageLoadResult png =
+        engine::LoadPngFromMemory(platform->exportedBytes[0], "export");
+    ASSERT_TRUE(png.texture) << png.error;
+    EXPECT_EQ(engine::RgbaImage::CopyOf(*png.texture).pixels, std::vector<std::uint8_t>(64, 200));
+    EXPECT_EQ(Card(1).FindChild("GrownUpsChoices"), nullptr) << "the choices close";
+}
+
+TEST_F(GalleryStripTest, DeletingAsksTwiceAndKeepLeavesThePicture) {
+    const std::string kept = Save(288, 172);
+    const std::string gone = Save(288, 172);
+    Home();
+    // Asked, then kept.
+    strip->GrownUpsPicture(gone);
+    PassCheck();
+    ASSERT_TRUE(Choice(1, "Delete")->GetComponent<engine::Button>()->Click());
+    runner.Step();
+    ASSERT_NE(Choice(1, "ReallyDelete"), nullptr);
+    ASSERT_TRUE(Choice(1, "Keep")->GetComponent<engine::Button>()->Click());
+    runner.Step();
+    EXPECT_EQ(store->List().size(), 2u);
+
+    // Asked, then deleted: the strip comes back without it.
+    strip->GrownUpsPicture(gone);
+    PassCheck();
+    strip->AskDeletePicture(gone);
+    runner.Step();
+    ASSERT_TRUE(Choice(1, "ReallyDelete")->GetComponent<engine::Button>()->Click());
+    runner.StepFrames(2);
+    EXPECT_EQ(store->List(), std::vector<std::string>{kept});
+    EXPECT_EQ(strip->PictureIds(), std::vector<std::string>{kept});
+}
+
+TEST_F(GalleryStripTest, AWrongCircleOrNoCheckOpensNothing) {
+    const std::string id = Save(288, 172);
+    Home();
+    strip->GrownUpsPicture(id);
+    check->RingPressed((check->TargetRing() + 1) % 2);
+    runner.StepSeconds(3.0);
+    EXPECT_EQ(Choice(1, "Export"), nullptr);
+
+    withCheck = false;
+    Home();
+    strip->GrownUpsPicture(id);
+    runner.StepSeconds(3.0);
+    EXPECT_EQ(Choice(1, "Export"), nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no grown-ups' check"));
 }
 
 }  // namespace
