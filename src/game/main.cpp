@@ -24,6 +24,13 @@
 #include "sound/sound_manager_object.hpp"
 #include "widgets/frame_rate_overlay.hpp"
 
+#ifdef FP_ANDROID
+// On Android this main is the SDL_main that SDL's activity calls on the game's thread.
+#include <SDL_main.h>
+
+#include "engine/backends/jni/android/android_app.hpp"
+#endif
+
 namespace {
 
 // The game's own beginning: the title, which loads the loading screen, which loads home.
@@ -70,6 +77,12 @@ void PrintHelp(const std::filesystem::path& programFolder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef FP_ANDROID
+    if (std::string error; !engine::PrepareAndroidFolders(error)) {
+        std::fprintf(stderr, "fingerpaint: %s\n", error.c_str());
+        return EXIT_FAILURE;
+    }
+#endif
     const auto parsed =
         engine::ParseDesktopOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
@@ -105,6 +118,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fingerpaint: %s\n", error.c_str());
         return EXIT_FAILURE;
     }
+#ifdef FP_ANDROID
+    // The host activity answers the host calls and shows what adverts there are.
+    engine::ConnectAndroidHost(world);
+#else
     // The privacy page of the desktop program is a page of its own among the assets.
     const std::string privacyPage = "file://" + (game::AssetFolder() / "privacy.html").string();
     world.SetHost(std::make_unique<host::DesktopHost>(world, privacyPage));
@@ -113,6 +130,7 @@ int main(int argc, char** argv) {
     world.MarkSurvivesSceneChange(desktopAds);
     desktopAds.AddComponent<host::AdsProviderConnector>(
         std::make_shared<host::DesktopAdsProvider>());
+#endif
     if (parsed.options.showFps) {
         widgets::ShowFrameRate(world);
     }
