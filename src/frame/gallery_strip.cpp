@@ -9,6 +9,7 @@
 #include "engine/ui/grid_layout.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/raw_image.hpp"
+#include "engine/ui/scroll_view.hpp"
 #include "engine/ui/widget_rect.hpp"
 #include "frame/block_clicks.hpp"
 #include "frame/frame_sound.hpp"
@@ -68,6 +69,10 @@ void GalleryStrip::Build() {
         return;
     }
     built_ = true;
+    // The scroll view on this object drags the content.
+    if (auto* view = GetComponent<engine::ScrollView>(); view != nullptr && !view->content) {
+        view->content = into->GetComponent<engine::WidgetRect>();
+    }
     engine::PictureStore& store = world.Pictures();
     ids_ = store.List();
 

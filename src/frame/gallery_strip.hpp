@@ -23,8 +23,9 @@ namespace frame {
 // newest first, after a "new picture" card. A tap on a card opens the painting screen on that
 // picture; the replay button on a card opens it to watch it being painted again; the first card
 // opens blank paper. The strip is a snap carousel (widgets::ScrollSnapController) made when the
-// screen starts, on `content`, the child of the scroll view's window; swiping moves between the
-// cards and the centred one is shown largest.
+// screen starts, on `content`, the child of the scroll view's window (this object; the scroll
+// view gets `content` as its own when it has none); swiping moves between the cards and the
+// centred one is shown largest.
 class GalleryStrip : public engine::Component {
   public:
     engine::Ref<engine::SceneObject> content;
