@@ -5,7 +5,7 @@
 # scripts/check-deb.sh).
 include(GNUInstallDirs)
 
-set(FP_APP_ID org.fingerpaint.Fingerpaint)
+# FP_APP_ID, the application id, is set once in the top CMakeLists.txt.
 set(FP_INSTALL_PROGRAM_DIR games CACHE STRING "Where the program is installed, below the prefix")
 set(FP_INSTALL_ASSET_DIR ${CMAKE_INSTALL_DATADIR}/fingerpaint/assets)
 set(FP_SCREENSHOT_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/fingerpaint/screenshots)

@@ -20,6 +20,7 @@
 #include "host/ads_provider_connector.hpp"
 #include "host/desktop_ads_provider.hpp"
 #include "host/desktop_host.hpp"
+#include "host/game_links.hpp"
 #include "sound/sound_manager.hpp"
 #include "sound/sound_manager_object.hpp"
 #include "widgets/frame_rate_overlay.hpp"
@@ -123,7 +124,8 @@ int main(int argc, char** argv) {
     engine::ConnectAndroidHost(world);
 #else
     // The privacy page of the desktop program is a page of its own among the assets.
-    const std::string privacyPage = "file://" + (game::AssetFolder() / "privacy.html").string();
+    const std::string privacyPage =
+        "file://" + (game::AssetFolder() / host::kPrivacyPageFile).string();
     world.SetHost(std::make_unique<host::DesktopHost>(world, privacyPage));
     // No adverts on the desktop: a rewarded video says "Sorry" and the game goes on.
     engine::SceneObject& desktopAds = world.CreateObject("DesktopAds");
