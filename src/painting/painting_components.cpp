@@ -7,6 +7,8 @@
 #include "painting/mouse_as_finger.hpp"
 #include "painting/picture_keeper.hpp"
 #include "painting/screen_fit.hpp"
+#include "painting/tools/page_picker.hpp"
+#include "painting/tools/tool_tray.hpp"
 
 namespace painting {
 
@@ -17,6 +19,8 @@ void RegisterPaintingComponents(engine::ComponentRegistry& registry) {
     registry.Register<MouseAsFinger>("MouseAsFinger");
     registry.Register<PictureKeeper>("PictureKeeper");
     registry.Register<ScreenFit>("ScreenFit");
+    registry.Register<tools::PagePicker>("PagePicker");
+    registry.Register<tools::ToolTray>("ToolTray");
 }
 
 }  // namespace painting
