@@ -9,6 +9,7 @@
 
 #include "engine/core/fields.hpp"
 #include "engine/graphics/texture_limits.hpp"
+#include "engine/storage/picture_store.hpp"
 #include "paint/tiskora_enums.hpp"
 
 namespace paint {
@@ -21,6 +22,7 @@ constexpr std::uint8_t kBaseRuns = 1;
 // Positions and sizes beyond these are no picture's: a damaged file, refused before replay.
 constexpr float kMostCoordinate = 1.0e7f;
 constexpr std::int32_t kMostBrushSize = 16384;
+constexpr std::uint32_t kMostTextureSide = 4096;
 
 enum class FieldType : std::uint8_t { Bool = 1, Int = 2, Float = 3, Colour = 4, Text = 5 };
 
@@ -141,6 +143,8 @@ class Reader {
     bool ok_ = true;
 };
 
+void WriteRuns(Writer& w, std::span<const std::uint8_t> pixels);
+
 void WriteBase(Writer& w, std::span<const std::uint8_t> pixels) {
     // A blank page, the usual case, is one colour: found by comparing whole pixels.
     if (pixels.size() >= 4) {
@@ -169,6 +173,12 @@ void WriteBase(Writer& w, std::span<const std::uint8_t> pixels) {
         }
     }
     // Otherwise runs of equal pixels, which any picture fits.
+    w.U8(kBaseRuns);
+    WriteRuns(w, pixels);
+}
+
+// A 32-bit count of runs, each a 32-bit pixel count and an RGBA colour.
+void WriteRuns(Writer& w, std::span<const std::uint8_t> pixels) {
     std::vector<std::pair<std::uint32_t, engine::Rgba8>> runs;
     for (std::size_t at = 0; at + 4 <= pixels.size(); at += 4) {
         const engine::Rgba8 c{pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]};
@@ -179,18 +189,41 @@ void WriteBase(Writer& w, std::span<const std::uint8_t> pixels) {
             runs.emplace_back(1, c);
         }
     }
-    if (runs.size() == 1) {
-        w.U8(kBaseOneColour);
-        w.Colour(runs.front().second);
-        return;
-    }
-    w.U8(kBaseRuns);
     w.U32(static_cast<std::uint32_t>(runs.size()));
     for (const auto& [length, colour] : runs) {
         w.U32(length);
         w.Colour(colour);
     }
 }
+
+// The brush and pattern textures the steps use, each written once; steps name them by index.
+class TextureTable {
+  public:
+    std::int32_t IndexOf(const engine::TextureHandle& texture) {
+        if (!texture) {
+            return -1;
+        }
+        for (std::size_t i = 0; i < textures_.size(); ++i) {
+            if (textures_[i] == texture.get()) {
+                return static_cast<std::int32_t>(i);
+            }
+        }
+        textures_.push_back(texture.get());
+        return static_cast<std::int32_t>(textures_.size() - 1);
+    }
+    void Write(Writer& w) const {
+        w.U32(static_cast<std::uint32_t>(textures_.size()));
+        for (const engine::Texture* texture : textures_) {
+            const engine::RgbaImage image = engine::RgbaImage::CopyOf(*texture);
+            w.U32(static_cast<std::uint32_t>(image.width));
+            w.U32(static_cast<std::uint32_t>(image.height));
+            WriteRuns(w, image.pixels);
+        }
+    }
+
+  private:
+    std::vector<const engine::Texture*> textures_;
+};
 
 void BoolField(Writer& w, std::string_view name, bool v) {
     w.Text(name);
@@ -220,7 +253,7 @@ void TextField(Writer& w, std::string_view name, std::string_view v) {
 
 constexpr std::uint16_t kFieldCount = 18;
 
-void WriteStep(Writer& w, const UStep& step) {
+void WriteStep(Writer& w, const UStep& step, TextureTable& textures) {
     const std::size_t lengthAt = w.Size();
     w.U32(0);
     std::string kind = std::to_string(static_cast<std::int32_t>(step.type));
@@ -244,9 +277,9 @@ void WriteStep(Writer& w, const UStep& step) {
     BoolField(w, "useThreshold", s.useThreshold);
     BoolField(w, "canDrawOnBlack", s.canDrawOnBlack);
     BoolField(w, "useMaskImage", s.useMaskImage);
-    TextField(w, "customBrush", s.customBrush ? s.customBrush->name : std::string());
+    IntField(w, "customBrush", textures.IndexOf(s.customBrush));
     BoolField(w, "useCustomBrushAlpha", s.useCustomBrushAlpha);
-    TextField(w, "pattenTexture", s.pattenTexture ? s.pattenTexture->name : std::string());
+    IntField(w, "pattenTexture", textures.IndexOf(s.pattenTexture));
     IntField(w, "vectorBrushIndex", step.vectorBrushIndex);
     BoolField(w, "isFloodFill", step.isFloodFill);
     BoolField(w, "treshold", step.treshold);
@@ -269,7 +302,7 @@ struct FieldValue {
 
 class StepReader {
   public:
-    StepReader(const TextureByName& textures, UndoHistoryRead& result)
+    StepReader(const std::vector<engine::TextureHandle>& textures, UndoHistoryRead& result)
         : textures_(textures), result_(result) {}
 
     // Reads one step record; false (with the reason in problem_) when it cannot be trusted.
@@ -356,18 +389,6 @@ class StepReader {
         return true;
     }
 
-    engine::TextureHandle Texture(const std::string& name) {
-        if (name.empty()) {
-            return nullptr;
-        }
-        engine::TextureHandle texture = textures_ ? textures_(name) : nullptr;
-        if (!texture) {
-            result_.notes.push_back("the texture \"" + name +
-                                    "\" of a step is not there; the step replays without it");
-        }
-        return texture;
-    }
-
     bool Apply(const std::string& name, const FieldValue& v, UStep& step) {
         BrushSettings& s = step.settings;
         const auto flag = [&](bool& into) {
@@ -429,10 +450,14 @@ class StepReader {
             return true;
         }
         if (name == "customBrush" || name == "pattenTexture") {
-            if (!Expect(name, v, FieldType::Text)) {
+            if (!Expect(name, v, FieldType::Int)) {
                 return false;
             }
-            (name == "customBrush" ? s.customBrush : s.pattenTexture) = Texture(v.text);
+            if (v.number < -1 || v.number >= static_cast<std::int32_t>(textures_.size())) {
+                return Fail("a step names a texture the file does not hold");
+            }
+            (name == "customBrush" ? s.customBrush : s.pattenTexture) =
+                v.number < 0 ? nullptr : textures_[static_cast<std::size_t>(v.number)];
             return true;
         }
         const std::pair<std::string_view, bool*> flags[] = {
@@ -457,9 +482,59 @@ class StepReader {
         return true;
     }
 
-    const TextureByName& textures_;
+    const std::vector<engine::TextureHandle>& textures_;
     UndoHistoryRead& result_;
 };
+
+// Runs that fill exactly `pixelCount` pixels into `into`.
+bool ReadRuns(Reader& r, std::size_t pixelCount, std::vector<std::uint8_t>& into) {
+    const std::uint32_t runs = r.U32();
+    if (!r.Ok() || runs > r.Left() / 8 || runs > pixelCount) {
+        return false;
+    }
+    into.reserve(pixelCount * 4);
+    std::size_t filled = 0;
+    for (std::uint32_t i = 0; i < runs; ++i) {
+        const std::uint32_t length = r.U32();
+        const engine::Rgba8 c = r.Colour();
+        if (!r.Ok() || length > pixelCount - filled) {
+            return false;
+        }
+        for (std::uint32_t j = 0; j < length; ++j) {
+            into.insert(into.end(), {c.r, c.g, c.b, c.a});
+        }
+        filled += length;
+    }
+    return filled == pixelCount;
+}
+
+bool ReadTextures(Reader& r, std::vector<engine::TextureHandle>& textures, std::string& problem) {
+    const std::uint32_t count = r.U32();
+    // Each takes at least its size and a count of runs.
+    if (!r.Ok() || count > r.Left() / 12) {
+        problem = "the file is cut short in its brushes";
+        return false;
+    }
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t width = r.U32();
+        const std::uint32_t height = r.U32();
+        if (!r.Ok() || width < 1 || height < 1 || width > kMostTextureSide ||
+            height > kMostTextureSide) {
+            problem = "a brush of the file has no brush's size";
+            return false;
+        }
+        std::vector<std::uint8_t> pixels;
+        if (!ReadRuns(r, static_cast<std::size_t>(width) * height, pixels)) {
+            problem = "a brush of the file does not have its size";
+            return false;
+        }
+        auto texture = engine::MakeTexture(static_cast<int>(width), static_cast<int>(height));
+        texture->LoadRawTextureData(pixels);
+        texture->readable = true;
+        textures.push_back(std::move(texture));
+    }
+    return true;
+}
 
 bool ReadBase(Reader& r, UndoHistory& h, std::string& problem) {
     const std::size_t pixelCount =
@@ -481,26 +556,7 @@ bool ReadBase(Reader& r, UndoHistory& h, std::string& problem) {
         problem = "the first picture is stored in an unknown way";
         return false;
     }
-    const std::uint32_t runs = r.U32();
-    if (!r.Ok() || runs > r.Left() / 8 || runs > pixelCount) {
-        problem = "the first picture runs past the end of the file";
-        return false;
-    }
-    h.basePixels.reserve(pixelCount * 4);
-    std::size_t filled = 0;
-    for (std::uint32_t i = 0; i < runs; ++i) {
-        const std::uint32_t length = r.U32();
-        const engine::Rgba8 c = r.Colour();
-        if (!r.Ok() || length > pixelCount - filled) {
-            problem = "the first picture does not have the picture's size";
-            return false;
-        }
-        for (std::uint32_t j = 0; j < length; ++j) {
-            h.basePixels.insert(h.basePixels.end(), {c.r, c.g, c.b, c.a});
-        }
-        filled += length;
-    }
-    if (filled != pixelCount) {
+    if (!ReadRuns(r, pixelCount, h.basePixels)) {
         problem = "the first picture does not have the picture's size";
         return false;
     }
@@ -534,6 +590,15 @@ std::uint64_t PictureHash(std::span<const std::uint8_t> pixels) {
 }
 
 std::vector<std::uint8_t> WriteUndoHistory(const UndoHistoryView& history) {
+    // The steps first, so that the table knows the textures they use; the table goes before them.
+    TextureTable textures;
+    Writer steps;
+    for (const UStep* step : history.steps) {
+        WriteStep(steps, *step, textures);
+    }
+    for (const UStep* step : history.redoSteps) {
+        WriteStep(steps, *step, textures);
+    }
     Writer w;
     w.Bytes(kMagic.data(), kMagic.size());
     w.U32(kUndoHistoryVersion);
@@ -541,14 +606,11 @@ std::vector<std::uint8_t> WriteUndoHistory(const UndoHistoryView& history) {
     w.U32(static_cast<std::uint32_t>(history.height));
     w.U64(history.pictureHash);
     WriteBase(w, history.basePixels);
+    textures.Write(w);
     w.U32(static_cast<std::uint32_t>(history.steps.size()));
     w.U32(static_cast<std::uint32_t>(history.redoSteps.size()));
-    for (const UStep* step : history.steps) {
-        WriteStep(w, *step);
-    }
-    for (const UStep* step : history.redoSteps) {
-        WriteStep(w, *step);
-    }
+    const std::vector<std::uint8_t> stepBytes = steps.Take();
+    w.Bytes(stepBytes.data(), stepBytes.size());
     return w.Take();
 }
 
@@ -565,8 +627,7 @@ std::vector<std::uint8_t> WriteUndoHistory(const UndoHistory& history) {
 }
 
 UndoHistoryRead ReadUndoHistory(std::span<const std::uint8_t> bytes, int width, int height,
-                                std::span<const std::uint8_t> pixels,
-                                const TextureByName& textures) {
+                                std::span<const std::uint8_t> pixels) {
     UndoHistoryRead result;
     Reader r(bytes);
     std::array<char, 8> magic{};
@@ -613,6 +674,10 @@ UndoHistoryRead ReadUndoHistory(std::span<const std::uint8_t> bytes, int width, 
     h.width = width;
     h.height = height;
     if (!ReadBase(r, h, result.problem)) {
+        return result;
+    }
+    std::vector<engine::TextureHandle> textures;
+    if (!ReadTextures(r, textures, result.problem)) {
         return result;
     }
     const std::uint32_t stepCount = r.U32();

@@ -49,23 +49,19 @@ struct UndoHistoryView {
 };
 std::vector<std::uint8_t> WriteUndoHistory(const UndoHistoryView& history);
 
-// Finds a brush or pattern texture by the name a step recorded; null when there is none.
-using TextureByName = std::function<engine::TextureHandle(std::string_view name)>;
-
 struct UndoHistoryRead {
     std::optional<UndoHistory> history;
-    // Why there is no history (a truncated, foreign, newer or damaged file), or notes on parts
-    // that were read with a substitute (a brush that is no longer there); empty when all is well.
+    // Why there is no history (a truncated, foreign, newer or damaged file); notes on parts that
+    // were left out (a setting this version does not know). Empty when all is well.
     std::string problem;
     std::vector<std::string> notes;
 };
 
 // Reads a history written by WriteUndoHistory for the picture of width × height RGBA `pixels`;
 // a history of another size or another state of the picture is refused. Never reads outside
-// `bytes` and never trusts a count it has not checked against the bytes left. Texture names that
-// `textures` does not know leave the step without that texture, with a note.
+// `bytes` and never trusts a count it has not checked against the bytes left. The brush and
+// pattern textures the steps use travel in the file, so the steps replay as they were painted.
 UndoHistoryRead ReadUndoHistory(std::span<const std::uint8_t> bytes, int width, int height,
-                                std::span<const std::uint8_t> pixels,
-                                const TextureByName& textures);
+                                std::span<const std::uint8_t> pixels);
 
 }  // namespace paint

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
@@ -45,7 +46,8 @@ void PictureKeeper::OpenChosenPicture() {
         return;
     }
     engine::World& world = GetWorld();
-    const frame::PictureChoice choice = frame::PictureChoice::Next();
+    // Read once: a later painting screen opened another way starts on blank paper.
+    const frame::PictureChoice choice = std::exchange(frame::PictureChoice::Next(), {});
     id_.clear();
     if (!choice.IsBlankPaper()) {
         engine::PictureStore& store = world.Pictures();
@@ -62,18 +64,10 @@ void PictureKeeper::OpenChosenPicture() {
                                        " has no undo history (" + error + ")");
             }
             const engine::RgbaImage pixels = engine::RgbaImage::CopyOf(*picture.texture);
-            const engine::TextureHandle brush = engine->customBrush;
-            const auto textures = [&world, brush](std::string_view name) -> engine::TextureHandle {
-                if (brush && brush->name == name) {
-                    return brush;
-                }
-                engine::TextureHandle found = world.Assets().Texture(std::string(name) + ".png");
-                return found;
-            };
             if (PutPictureOnCanvas(*engine, Undo(), pixels.width, pixels.height, pixels.pixels,
                                    history ? std::span<const std::uint8_t>(*history)
                                            : std::span<const std::uint8_t>(),
-                                   textures, world.GetLog())) {
+                                   world.GetLog())) {
                 id_ = choice.pictureId;
             }
         }
@@ -220,6 +214,10 @@ void PictureKeeper::NewPage() {
         return;
     }
     StartNewPage(*engine, Undo());
+    BeginNewPicture();
+}
+
+void PictureKeeper::BeginNewPicture() {
     id_.clear();
     saved_ = Current();
     seen_ = saved_;

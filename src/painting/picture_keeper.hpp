@@ -50,6 +50,9 @@ class PictureKeeper : public engine::Component {
     void OpenChosenPicture();
     // Saves the picture (if it changed) and starts a new one on a cleared page.
     void NewPage();
+    // The page now on the canvas (put there by another, a colouring page) is a new picture: the
+    // one before it must have been saved with SaveIfChanged first.
+    void BeginNewPicture();
     // Queues a save of the picture if it changed since it was opened or last saved.
     void SaveIfChanged();
 

@@ -47,8 +47,7 @@ PictureCopy CopyPicture(const paint::Tiskora& engine, const paint::PaintUndoMana
 
 bool PutPictureOnCanvas(paint::Tiskora& engine, paint::PaintUndoManager* undo, int width,
                         int height, std::span<const std::uint8_t> pixels,
-                        std::span<const std::uint8_t> historyFile,
-                        const paint::TextureByName& textures, engine::Log& log) {
+                        std::span<const std::uint8_t> historyFile, engine::Log& log) {
     if (width < 1 || height < 1 ||
         pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
         log.Warning("Gallery: the saved picture has no pixels of its size " +
@@ -58,8 +57,7 @@ bool PutPictureOnCanvas(paint::Tiskora& engine, paint::PaintUndoManager* undo, i
     }
     std::optional<paint::UndoHistory> history;
     if (!historyFile.empty()) {
-        paint::UndoHistoryRead read =
-            paint::ReadUndoHistory(historyFile, width, height, pixels, textures);
+        paint::UndoHistoryRead read = paint::ReadUndoHistory(historyFile, width, height, pixels);
         if (read.history) {
             history = std::move(read.history);
         } else {

@@ -36,8 +36,7 @@ PictureCopy CopyPicture(const paint::Tiskora& engine, const paint::PaintUndoMana
 // from it. False (with a warning, the surface unchanged) when the pixels are not of that size.
 bool PutPictureOnCanvas(paint::Tiskora& engine, paint::PaintUndoManager* undo, int width,
                         int height, std::span<const std::uint8_t> pixels,
-                        std::span<const std::uint8_t> historyFile,
-                        const paint::TextureByName& textures, engine::Log& log);
+                        std::span<const std::uint8_t> historyFile, engine::Log& log);
 
 // Starts a new page on the engine's surface as its clear does, and makes that page the start of
 // a new history: undo no longer goes back into the picture that was there.

@@ -74,9 +74,7 @@ class HistoryTest : public TiskoraTest {
     }
 
     paint::UndoHistoryRead Read(const Bytes& file) {
-        return paint::ReadUndoHistory(
-            file, T().TexWidth(), T().TexHeight(), T().pixels,
-            [this](std::string_view name) { return name == "brush" ? brush : nullptr; });
+        return paint::ReadUndoHistory(file, T().TexWidth(), T().TexHeight(), T().pixels);
     }
 
     void Restore(const paint::UndoHistory& h) {
@@ -118,7 +116,6 @@ TEST_F(HistoryTest, AWrittenHistoryReadsBackAsStepsThatUndoAndRedoToTheSameBytes
     EXPECT_EQ(read.history->basePixels, saved.basePixels);
     ASSERT_EQ(read.history->steps.size(), 3u);
     ASSERT_EQ(read.history->redoSteps.size(), 1u);
-    EXPECT_EQ(read.history->steps[2].settings.customBrush, brush);
     Restore(*read.history);
 
     manager->UndoLastStep();
@@ -138,13 +135,16 @@ TEST_F(HistoryTest, APaintedFirstPictureComesBackPixelForPixel) {
     EXPECT_EQ(read.history->basePixels, T().pixels);
 }
 
-TEST_F(HistoryTest, ABrushThatIsNoLongerThereLeavesTheStepWithANote) {
-    T().customBrush->name = "gone";
+TEST_F(HistoryTest, BrushesTravelWithTheHistoryAndComeBackPixelForPixel) {
     PaintThreeAndUndoOne();
     const paint::UndoHistoryRead read = Read(paint::WriteUndoHistory(Capture()));
     ASSERT_TRUE(read.history) << read.problem;
-    ASSERT_FALSE(read.notes.empty());
-    EXPECT_NE(read.notes.front().find("gone"), std::string::npos);
+    const engine::TextureHandle back = read.history->steps[2].settings.customBrush;
+    ASSERT_TRUE(back);
+    EXPECT_NE(back, brush) << "a texture of its own, made from the file";
+    EXPECT_EQ(engine::RgbaImage::CopyOf(*back).pixels, engine::RgbaImage::CopyOf(*brush).pixels);
+    // Steps that share a brush share its texture.
+    EXPECT_EQ(read.history->steps[0].settings.customBrush, back);
 }
 
 TEST_F(HistoryTest, EveryCutOfTheFileIsRefusedWithoutReadingPastIt) {
@@ -169,9 +169,20 @@ TEST_F(HistoryTest, DamagedForeignNewerAndOtherPicturesHistoriesAreRefusedWithAR
             bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
         }
     };
-    // The first step record starts after the header (8 + 4 + 4 + 4 + 8), the one-colour first
-    // picture (1 + 4) and the two counts (4 + 4).
-    constexpr std::size_t kFirstStep = 28 + 5 + 8;
+    const auto get32 = [&good](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 3; i >= 0; --i) {
+            v = (v << 8) | good[at + static_cast<std::size_t>(i)];
+        }
+        return v;
+    };
+    // After the header (8 + 4 + 4 + 4 + 8) and the one-colour first picture (1 + 4) come the
+    // brushes (a count, then each one's size and runs), the two counts (4 + 4) and the steps.
+    std::size_t counts = 33 + 4;
+    for (std::uint32_t t = 0, brushes = get32(33); t < brushes; ++t) {
+        counts += 8 + 4 + 8 * std::size_t{get32(counts + 8)};
+    }
+    const std::size_t kFirstStep = counts + 8;
     struct Case {
         const char* what;
         std::function<void(Bytes&)> damage;
@@ -183,10 +194,12 @@ TEST_F(HistoryTest, DamagedForeignNewerAndOtherPicturesHistoriesAreRefusedWithAR
         {"another size", [&](Bytes& b) { put32(b, 12, 65); }, "65x48"},
         {"a huge size", [&](Bytes& b) { put32(b, 12, 0xffffffffu); }, "4294967295x48"},
         {"another picture", [](Bytes& b) { b[20] ^= 1; }, "another state"},
-        {"too many steps", [&](Bytes& b) { put32(b, 33, 0x7fffffffu); }, "cut short"},
+        {"too many steps", [&](Bytes& b) { put32(b, counts, 0x7fffffffu); }, "cut short"},
+        {"too many brushes", [&](Bytes& b) { put32(b, 33, 0x7fffffffu); }, "brushes"},
+        {"a huge brush", [&](Bytes& b) { put32(b, 37, 100000); }, "brush's size"},
         {"a step longer than the file", [&](Bytes& b) { put32(b, kFirstStep, 0xfffffff0u); },
          "past the end"},
-        {"an unknown kind", [](Bytes& b) { b[kFirstStep + 6] = 'Q'; }, "unknown kind"},
+        {"an unknown kind", [&](Bytes& b) { b[kFirstStep + 6] = 'Q'; }, "unknown kind"},
         {"bytes after the end", [](Bytes& b) { b.push_back(0); }, "after its last step"},
     };
     for (const Case& c : cases) {

@@ -37,7 +37,7 @@ class PictureOnCanvasTest : public TiskoraTest {
     };
     bool Put(const PictureCopyView& picture, const Bytes& history) {
         return painting::PutPictureOnCanvas(T(), manager, picture.width, picture.height,
-                                            picture.pixels, history, {}, world.GetLog());
+                                            picture.pixels, history, world.GetLog());
     }
 
     paint::PaintUndoManager* manager = nullptr;
