@@ -611,12 +611,19 @@ std::vector<std::uint8_t> WriteUndoHistory(const UndoHistoryView& history) {
     w.U32(static_cast<std::uint32_t>(history.redoSteps.size()));
     const std::vector<std::uint8_t> stepBytes = steps.Take();
     w.Bytes(stepBytes.data(), stepBytes.size());
+    for (const auto* presses : {&history.presses, &history.undonePresses}) {
+        w.U32(static_cast<std::uint32_t>(presses->size()));
+        for (const std::int32_t size : *presses) {
+            w.U32(static_cast<std::uint32_t>(size));
+        }
+    }
     return w.Take();
 }
 
 std::vector<std::uint8_t> WriteUndoHistory(const UndoHistory& history) {
     UndoHistoryView view{
-        history.width, history.height, history.pictureHash, history.basePixels, {}, {}};
+        history.width,   history.height,       history.pictureHash, history.basePixels, {}, {},
+        history.presses, history.undonePresses};
     for (const UStep& step : history.steps) {
         view.steps.push_back(&step);
     }
@@ -694,6 +701,29 @@ UndoHistoryRead ReadUndoHistory(std::span<const std::uint8_t> bytes, int width, 
             return result;
         }
         (i < stepCount ? h.steps : h.redoSteps).push_back(std::move(step));
+    }
+    // The presses: each list must add up to its steps, else every step counts as one press.
+    for (int list = 0; list < 2; ++list) {
+        const std::uint32_t count = r.U32();
+        if (!r.Ok() || count > r.Left() / 4) {
+            result.problem = "the file is cut short in its presses";
+            return result;
+        }
+        std::vector<std::int32_t> presses;
+        std::int64_t total = 0;
+        bool sound = true;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint32_t size = r.U32();
+            sound = sound && size >= 1 && size <= stepCount + redoCount;
+            total += size;
+            presses.push_back(static_cast<std::int32_t>(size));
+        }
+        const std::size_t steps = list == 0 ? h.steps.size() : h.redoSteps.size();
+        if (!sound || (count > 0 && total != static_cast<std::int64_t>(steps))) {
+            result.notes.push_back("its presses do not add up to its steps; each step is one");
+            presses.clear();
+        }
+        (list == 0 ? h.presses : h.undonePresses) = std::move(presses);
     }
     if (r.Left() != 0) {
         result.problem = "there are bytes after its last step";

@@ -28,6 +28,10 @@ struct UndoHistory {
     // Oldest first; undone steps with the most recently undone last.
     std::vector<UStep> steps;
     std::vector<UStep> redoSteps;
+    // How many steps make each press (one touch may be recorded as several steps), oldest first,
+    // for the steps and for the undone steps, most recently undone last. Empty: one step each.
+    std::vector<std::int32_t> presses;
+    std::vector<std::int32_t> undonePresses;
 };
 
 inline constexpr std::uint32_t kUndoHistoryVersion = 1;
@@ -46,6 +50,8 @@ struct UndoHistoryView {
     std::span<const std::uint8_t> basePixels;
     std::vector<const UStep*> steps;
     std::vector<const UStep*> redoSteps;
+    std::vector<std::int32_t> presses;
+    std::vector<std::int32_t> undonePresses;
 };
 std::vector<std::uint8_t> WriteUndoHistory(const UndoHistoryView& history);
 

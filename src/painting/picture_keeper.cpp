@@ -14,6 +14,7 @@
 #include "painting/mini_game_painting.hpp"
 #include "painting/picture_on_canvas.hpp"
 #include "painting/picture_thumbnail.hpp"
+#include "painting/tools/tool_tray.hpp"
 
 namespace painting {
 
@@ -64,11 +65,15 @@ void PictureKeeper::OpenChosenPicture() {
                                        " has no undo history (" + error + ")");
             }
             const engine::RgbaImage pixels = engine::RgbaImage::CopyOf(*picture.texture);
+            Presses presses;
             if (PutPictureOnCanvas(*engine, Undo(), pixels.width, pixels.height, pixels.pixels,
                                    history ? std::span<const std::uint8_t>(*history)
                                            : std::span<const std::uint8_t>(),
-                                   world.GetLog())) {
+                                   world.GetLog(), &presses)) {
                 id_ = choice.pictureId;
+                if (tools::ToolTray* tray = world.FindComponent<tools::ToolTray>()) {
+                    tray->RestorePresses(std::move(presses.recorded), std::move(presses.undone));
+                }
             }
         }
     }
@@ -188,7 +193,10 @@ void PictureKeeper::SaveIfChanged() {
     if (id_.empty()) {
         id_ = store.NewId();
     }
-    PictureCopy copy = CopyPicture(*engine, Undo());
+    const tools::ToolTray* tray = world.FindComponent<tools::ToolTray>();
+    PictureCopy copy =
+        tray != nullptr ? CopyPicture(*engine, Undo(), tray->PressSizes(), tray->UndonePressSizes())
+                        : CopyPicture(*engine, Undo());
     engine::PictureSaveRequest request;
     request.id = id_;
     request.thumbnail =

@@ -21,7 +21,8 @@ engine::TextureHandle TextureOf(int width, int height, std::span<const std::uint
 
 }  // namespace
 
-PictureCopy CopyPicture(const paint::Tiskora& engine, const paint::PaintUndoManager* undo) {
+PictureCopy CopyPicture(const paint::Tiskora& engine, const paint::PaintUndoManager* undo,
+                        std::span<const int> presses, std::span<const int> undonePresses) {
     PictureCopy copy;
     copy.width = engine.TexWidth();
     copy.height = engine.TexHeight();
@@ -33,21 +34,24 @@ PictureCopy CopyPicture(const paint::Tiskora& engine, const paint::PaintUndoMana
     if (!hasSteps || base.size() != copy.pixels.size()) {
         return copy;
     }
-    paint::UndoHistoryView h{copy.width, copy.height, paint::PictureHash(copy.pixels),
-                             base,       {},          {}};
+    paint::UndoHistoryView h{copy.width, copy.height, paint::PictureHash(copy.pixels), base, {}, {},
+                             {},         {}};
     for (const auto& step : undo->Steps()) {
         h.steps.push_back(step.get());
     }
     for (const auto& step : undo->RedoSteps()) {
         h.redoSteps.push_back(step.get());
     }
+    h.presses.assign(presses.begin(), presses.end());
+    h.undonePresses.assign(undonePresses.begin(), undonePresses.end());
     copy.historyFile = paint::WriteUndoHistory(h);
     return copy;
 }
 
 bool PutPictureOnCanvas(paint::Tiskora& engine, paint::PaintUndoManager* undo, int width,
                         int height, std::span<const std::uint8_t> pixels,
-                        std::span<const std::uint8_t> historyFile, engine::Log& log) {
+                        std::span<const std::uint8_t> historyFile, engine::Log& log,
+                        Presses* presses) {
     if (width < 1 || height < 1 ||
         pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
         log.Warning("Gallery: the saved picture has no pixels of its size " +
@@ -81,6 +85,10 @@ bool PutPictureOnCanvas(paint::Tiskora& engine, paint::PaintUndoManager* undo, i
     if (undo != nullptr) {
         std::vector<std::unique_ptr<paint::UStep>> steps;
         std::vector<std::unique_ptr<paint::UStep>> redo;
+        if (history && presses != nullptr) {
+            presses->recorded.assign(history->presses.begin(), history->presses.end());
+            presses->undone.assign(history->undonePresses.begin(), history->undonePresses.end());
+        }
         if (history) {
             for (paint::UStep& step : history->steps) {
                 steps.push_back(std::make_unique<paint::UStep>(std::move(step)));

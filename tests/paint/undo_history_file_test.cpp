@@ -95,7 +95,9 @@ class HistoryTest : public TiskoraTest {
 
 TEST_F(HistoryTest, AWrittenHistoryReadsBackAsStepsThatUndoAndRedoToTheSameBytes) {
     PaintThreeAndUndoOne();
-    const paint::UndoHistory saved = Capture();
+    paint::UndoHistory saved = Capture();
+    saved.presses = {1, 2};
+    saved.undonePresses = {1};
     const Bytes file = paint::WriteUndoHistory(saved);
 
     // What the live stacks give after one more undo and the redo of both.
@@ -116,6 +118,8 @@ TEST_F(HistoryTest, AWrittenHistoryReadsBackAsStepsThatUndoAndRedoToTheSameBytes
     EXPECT_EQ(read.history->basePixels, saved.basePixels);
     ASSERT_EQ(read.history->steps.size(), 3u);
     ASSERT_EQ(read.history->redoSteps.size(), 1u);
+    EXPECT_EQ(read.history->presses, (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(read.history->undonePresses, (std::vector<std::int32_t>{1}));
     Restore(*read.history);
 
     manager->UndoLastStep();
@@ -133,6 +137,16 @@ TEST_F(HistoryTest, APaintedFirstPictureComesBackPixelForPixel) {
     const paint::UndoHistoryRead read = Read(paint::WriteUndoHistory(h));
     ASSERT_TRUE(read.history) << read.problem;
     EXPECT_EQ(read.history->basePixels, T().pixels);
+}
+
+TEST_F(HistoryTest, PressesThatDoNotAddUpToTheStepsAreDroppedWithANote) {
+    PaintThreeAndUndoOne();
+    paint::UndoHistory h = Capture();
+    h.presses = {1, 1};  // three steps
+    const paint::UndoHistoryRead read = Read(paint::WriteUndoHistory(h));
+    ASSERT_TRUE(read.history) << read.problem;
+    EXPECT_TRUE(read.history->presses.empty());
+    EXPECT_EQ(read.notes.size(), 1u);
 }
 
 TEST_F(HistoryTest, BrushesTravelWithTheHistoryAndComeBackPixelForPixel) {

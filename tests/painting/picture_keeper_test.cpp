@@ -22,6 +22,7 @@
 #include "paint/tiskora.hpp"
 #include "painting/gameplay.hpp"
 #include "painting/mini_game_painting.hpp"
+#include "painting/tools/tool_tray.hpp"
 #include "support/world_fixture.hpp"
 
 namespace {
@@ -250,6 +251,29 @@ TEST_F(PictureKeeperTest, ASavedPictureOpensWithItsUndoHistory) {
     EXPECT_TRUE(std::all_of(engine->pixels.begin(), engine->pixels.end(), [](std::uint8_t b) {
         return b == 255;
     })) << "back to the blank page the history began on";
+}
+
+TEST_F(PictureKeeperTest, AfterReopeningOneUndoTakesBackAWholeTouch) {
+    Open();
+    PressSteps(2);
+    auto* tray = world.FindComponent<painting::tools::ToolTray>();
+    ASSERT_NE(tray, nullptr);
+    const std::vector<int> presses = tray->PressSizes();
+    ASSERT_EQ(presses.size(), 2u);
+    ASSERT_GT(presses.back(), 1) << "a touch is recorded as several steps";
+    tray->Undo();
+    const Bytes afterOneUndo = engine->pixels;
+    tray->Redo();
+    runner.StepSeconds(1.0);  // the tray's buttons hold input off for a moment
+    GoHome();
+    const std::string id = store->List()[0];
+
+    Open(frame::PictureChoice::Continue(id));
+    tray = world.FindComponent<painting::tools::ToolTray>();
+    ASSERT_NE(tray, nullptr);
+    EXPECT_EQ(tray->PressSizes(), presses);
+    tray->Undo();
+    EXPECT_EQ(engine->pixels, afterOneUndo);
 }
 
 TEST_F(PictureKeeperTest, TheFilmReplaysTheHistoryAndEndsOnTheSavedPictureByteForByte) {

@@ -235,6 +235,13 @@ bool ToolTray::CanUndo() const {
                         [](const auto& stroke) { return stroke != nullptr; }));
 }
 
+void ToolTray::RestorePresses(std::vector<int> presses, std::vector<int> undonePresses) {
+    undoGroups_ = std::move(presses);
+    redoGroups_ = std::move(undonePresses);
+    openGroup_ = 0;
+    ShowChoices();
+}
+
 bool ToolTray::CanRedo() const {
     const paint::Tiskora* engine = paintEngine.Get();
     const paint::PaintUndoManager* manager = engine ? engine->undoController.Get() : nullptr;
