@@ -138,6 +138,13 @@ void PaintUndoManager::ClearSteps() {
     stackFull = false;
 }
 
+void PaintUndoManager::RestoreSteps(std::vector<std::unique_ptr<UStep>> recorded,
+                                    std::vector<std::unique_ptr<UStep>> undone) {
+    ClearSteps();
+    steps = std::move(recorded);
+    redoSteps = std::move(undone);
+}
+
 void PaintUndoManager::ReplayStep(Tiskora& engine, const UStep& step, ReplayPass pass) {
     // The engine already holds the step's settings, so every dab and fill paints with the size,
     // colour, blending and lock flag of the recorded press, and a fill with the threshold of

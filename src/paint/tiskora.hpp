@@ -255,6 +255,9 @@ class Tiskora : public engine::Component, public BrushSettings {
     std::vector<engine::Vec2> pixelUVOlds;  // kFingerSlots entries once set up
     // The touch path's fingers found on the canvas since they began, whose end it has not seen.
     std::array<bool, kFingerSlots> liveFingerSlots{};
+    // The touch path's fingers whose last ray missed the canvas (a picture fitted into a window
+    // of another shape leaves room beside it).
+    std::array<bool, kFingerSlots> fingerOffCanvas{};
     // The single-pointer path saw the press that is still held.
     bool pressInProgress = false;
 
