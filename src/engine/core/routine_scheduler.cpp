@@ -1,6 +1,7 @@
 #include "engine/core/routine_scheduler.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/core/component.hpp"
@@ -220,6 +221,34 @@ void RoutineScheduler::ResumeAtEndOfFrame() {
 
 void RoutineScheduler::Compact() {
     std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) { return s->finished; });
+}
+
+double RoutineScheduler::EarliestWake() const {
+    double earliest = std::numeric_limits<double>::infinity();
+    for (const auto& s : routines_) {
+        if (s->finished || s->stopRequested) {
+            continue;
+        }
+        switch (s->wait) {
+            case WaitKind::Seconds:
+                earliest = std::min(earliest, s->wakeTime);
+                break;
+            case WaitKind::Routine: {
+                const std::shared_ptr<RoutineState> awaited = s->awaited.lock();
+                if (!awaited || awaited->finished) {
+                    return time_.time;
+                }
+                break;  // due when the routine it waits for is
+            }
+            case WaitKind::None:
+            case WaitKind::NextFrame:
+            case WaitKind::EndOfFrame:
+            case WaitKind::FixedStep:
+            case WaitKind::SceneLoad:
+                return time_.time;
+        }
+    }
+    return earliest;
 }
 
 int RoutineScheduler::RunningCount(const Component& owner) const {

@@ -27,6 +27,11 @@ class RoutineScheduler {
     void ResumeAfterFrameHooks();
     void ResumeAtEndOfFrame();
 
+    // The game time at which the next routine is due: the earliest wake of those waiting
+    // seconds, the current time when one waits for a frame, a fixed step, a load or a routine
+    // that has ended, infinity when none waits.
+    double EarliestWake() const;
+
     int RunningCount(const Component& owner) const;
     int RunningCount() const;
     const FrameTime& Time() const { return time_; }

@@ -1,7 +1,9 @@
 #include "engine/core/world.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
+#include <limits>
 #include <utility>
 
 #include "engine/engine_components.hpp"
@@ -316,6 +318,7 @@ void World::RunFixedSteps() {
 
 void World::Step(float frameSeconds) {
     inFrame_ = true;  // from here a scene load waits for its point of the frame
+    frameRequested_ = false;
     DeliverHostMessages();
     const float measured = frameSeconds > 0.0f ? frameSeconds : 0.0f;
     const float capped = std::min(measured, time_.maximumDeltaTime);
@@ -343,6 +346,25 @@ void World::Step(float frameSeconds) {
     inFrame_ = false;
     destroyedObjects_.clear();
     destroyedComponents_.clear();
+}
+
+double World::SecondsUntilNextWork() const {
+    if (frameRequested_ || !requestedScene_.empty() || !backgroundLoads_.empty()) {
+        return 0.0;
+    }
+    for (const auto& c : hooked_) {
+        if (c->created_ && !c->destroyed_ && !c->started_ && c->IsActiveAndEnabled()) {
+            return 0.0;
+        }
+    }
+    const double wake = routines_.EarliestWake();
+    if (wake <= time_.time) {
+        return 0.0;
+    }
+    if (std::isinf(wake) || time_.timeScale <= 0.0f) {
+        return std::numeric_limits<double>::infinity();
+    }
+    return (wake - time_.time) / static_cast<double>(time_.timeScale);
 }
 
 // The host's messages, each to the active object of its name. One that fails is logged and the

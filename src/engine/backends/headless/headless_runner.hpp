@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+
+#include "engine/core/frame_rest.hpp"
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
 
@@ -26,6 +29,23 @@ class HeadlessRunner {
         const double until = world_.Time().time + seconds;
         while (world_.Time().time < until && frameSeconds_ > 0.0f && world_.Time().timeScale > 0) {
             Step();
+        }
+    }
+
+    // Like StepSeconds, as the desktop loop runs when it sleeps at rest: after a frame with
+    // nothing to do it waits (here: lets game time pass) until the next routine is due or
+    // kLongestRestSeconds, and the next frame gets that time. Nothing is drawn here, so only
+    // the world's own work keeps it awake. Ends exactly `seconds` of game time later when the
+    // last frame is a rest.
+    void StepSecondsResting(double seconds) {
+        const double until = world_.Time().time + seconds;
+        double next = frameSeconds_;
+        while (world_.Time().time < until && frameSeconds_ > 0.0f && world_.Time().timeScale > 0) {
+            const double left = (until - world_.Time().time) / world_.Time().timeScale;
+            world_.GetInput().SetFrame({});
+            world_.Step(static_cast<float>(std::min(next, std::max(left, 1e-6))));
+            const double rest = RestSeconds(world_, false);
+            next = rest > frameSeconds_ ? rest : frameSeconds_;
         }
     }
 

@@ -21,6 +21,7 @@
 #include "engine/backends/sdl/sdl_platform_services.hpp"
 #include "engine/backends/sdl/sdl_scene_renderer.hpp"
 #include "engine/backends/sdl/sdl_text.hpp"
+#include "engine/core/frame_rest.hpp"
 #include "engine/core/world.hpp"
 #include "engine/settings/json_settings_store.hpp"
 
@@ -379,6 +380,14 @@ int DesktopApp::Run() {
         const double presentSeconds = app.RunFrame();
         // A run with a fixed frame time is a reproduction and goes as fast as it can.
         if (app.window == nullptr || app.options.fixedDt) {
+            continue;
+        }
+        // At rest (nothing drawn, moving or due) the loop sleeps until input arrives or the
+        // next routine is due; the frame after it gets the time that passed. Recorded and
+        // replayed runs keep one frame per period, so that a replay reproduces its recording.
+        if (const double rest = RestSeconds(app.world, app.drewThisFrame);
+            rest > pacer.PeriodSeconds() && !app.replay && !app.recorder && !app.options.frames) {
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(rest * 1000.0)));
             continue;
         }
         // Some renderers claim vsync and do not wait (software ones, virtual displays): only a
