@@ -18,6 +18,7 @@ class HeadlessRunner {
     void Step(InputFrame input = {}) {
         world_.GetInput().SetFrame(std::move(input));
         world_.Step(frameSeconds_);
+        nextSeconds_ = frameSeconds_;
     }
     void StepFrames(int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -39,14 +40,17 @@ class HeadlessRunner {
     // last frame is a rest.
     void StepSecondsResting(double seconds) {
         const double until = world_.Time().time + seconds;
-        double next = frameSeconds_;
         while (world_.Time().time < until && frameSeconds_ > 0.0f && world_.Time().timeScale > 0) {
-            const double left = (until - world_.Time().time) / world_.Time().timeScale;
-            world_.GetInput().SetFrame({});
-            world_.Step(static_cast<float>(std::min(next, std::max(left, 1e-6))));
-            const double rest = RestSeconds(world_, false);
-            next = rest > frameSeconds_ ? rest : frameSeconds_;
+            StepResting(until);
         }
+    }
+    // One frame of that loop without input, not beyond game time `until`.
+    void StepResting(double until) {
+        const double left = (until - world_.Time().time) / world_.Time().timeScale;
+        world_.GetInput().SetFrame({});
+        world_.Step(static_cast<float>(std::min(nextSeconds_, std::max(left, 1e-6))));
+        const double rest = RestSeconds(world_, false);
+        nextSeconds_ = rest > frameSeconds_ ? rest : frameSeconds_;
     }
 
     World& GetWorld() { return world_; }
@@ -56,6 +60,7 @@ class HeadlessRunner {
   private:
     World& world_;
     float frameSeconds_;
+    double nextSeconds_ = frameSeconds_;  // of the next resting frame
 };
 
 }  // namespace engine
