@@ -201,6 +201,8 @@ void PaintUndoManager::AdvanceCheckpoints() {
     UStep saved;
     saved.SetStepPropertiesFromEngine(*engine);
     const bool textureNeedsUpdate = engine->textureNeedsUpdate;
+    const engine::TexelRegion changed = engine->changed_;
+    const bool changeTracked = engine->changeTracked_;
     // The picture the checkpoints are replayed into; the history's memory is the checkpoints.
     std::vector<std::uint8_t> aheadPixels(engine->pixels.size());
     if (newest != nullptr) {
@@ -228,6 +230,8 @@ void PaintUndoManager::AdvanceCheckpoints() {
     }
     std::swap(engine->pixels, aheadPixels);
     engine->textureNeedsUpdate = textureNeedsUpdate;
+    engine->changed_ = changed;
+    engine->changeTracked_ = changeTracked;
     RestoreEngine(*engine, saved);
     doingWork = false;
 }

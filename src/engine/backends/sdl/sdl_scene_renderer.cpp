@@ -84,8 +84,22 @@ SDL_Texture* SdlSceneRenderer::DeviceTexture(const TextureHandle& texture) {
     }
     if (cached.version != texture->Version()) {
         // Row 0 (the bottom of the picture) becomes the device texture's first row, so the
-        // texture coordinate t equals v and no rows need flipping.
-        SDL_UpdateTexture(cached.device, nullptr, texture->RawData().data(), texture->Width() * 4);
+        // texture coordinate t equals v and no rows need flipping. A device texture that has
+        // seen every version before gets only the rectangles that changed since.
+        const int pitch = texture->Width() * 4;
+        if (cached.version == 0 || texture->AllChanged()) {
+            SDL_UpdateTexture(cached.device, nullptr, texture->RawData().data(), pitch);
+        } else {
+            for (const TexelRect& r : texture->ChangedRects()) {
+                const SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+                const std::size_t first =
+                    (static_cast<std::size_t>(r.y0) * static_cast<std::size_t>(texture->Width()) +
+                     static_cast<std::size_t>(r.x0)) *
+                    4;
+                SDL_UpdateTexture(cached.device, &area, texture->RawData().data() + first, pitch);
+            }
+        }
+        texture->MarkSent();
         cached.version = texture->Version();
         ++uploads_;
         ++deviceChanges_;
