@@ -50,6 +50,32 @@ std::filesystem::path ApplicationFolder() {
     return folder;
 }
 
+#ifndef __EMSCRIPTEN__
+// Whether the current OpenGL context (the renderer's) rasterizes on the processor.
+bool OpenGlIsDrawnInSoftware() {
+    if (SDL_GL_GetCurrentContext() == nullptr) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (getString == nullptr) {
+        return false;
+    }
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString(kGlRenderer);
+    if (name == nullptr) {
+        return false;
+    }
+    const std::string text(reinterpret_cast<const char*>(name));
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+        if (text.find(software) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+#endif
+
 }  // namespace
 
 std::filesystem::path DesktopApp::SettingsFile() {
@@ -199,6 +225,17 @@ bool DesktopApp::Impl::SetUp(std::string& error) {
                                          ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC
                                          : SDL_RENDERER_SOFTWARE;
         renderer = SDL_CreateRenderer(window, -1, rendererFlags);
+        // OpenGL drawn by the processor (no graphics device: llvmpipe on a virtual display)
+        // composes every frame with many threads; SDL's own software renderer draws the same
+        // picture for a fraction of that.
+#ifndef __EMSCRIPTEN__
+        if (renderer != nullptr && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr &&
+            OpenGlIsDrawnInSoftware()) {
+            SDL_DestroyRenderer(renderer);
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+            log.Info("renderer: OpenGL is drawn in software here; using SDL's software renderer");
+        }
+#endif
         if (renderer == nullptr) {
             renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         }
