@@ -162,6 +162,17 @@ void RoutineScheduler::StopAll(const Component& owner) {
     }
 }
 
+void RoutineScheduler::StopDestroyedOwners() {
+    // A copy: destroying a routine runs its destructors, which may start others.
+    const std::vector<std::shared_ptr<RoutineState>> all = routines_;
+    for (const auto& state : all) {
+        const std::shared_ptr<Component> owner = state->owner.lock();
+        if (owner != nullptr && owner->IsDestroyed()) {
+            Stop(*state);
+        }
+    }
+}
+
 void RoutineScheduler::StopEverything() {
     const std::vector<std::shared_ptr<RoutineState>> all = routines_;
     for (const auto& state : all) {

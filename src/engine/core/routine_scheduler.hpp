@@ -20,6 +20,8 @@ class RoutineScheduler {
     // Runs the routine at once up to its first wait.
     RoutineHandle Start(const std::shared_ptr<Component>& owner, Routine routine);
     void StopAll(const Component& owner);
+    // Stops the routines of every destroyed component in one pass.
+    void StopDestroyedOwners();
     void Stop(RoutineState& state);
     void StopEverything();
 

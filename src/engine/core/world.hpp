@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -192,6 +193,7 @@ class World {
     // `prepared`: Prepare already ran for this switch.
     SceneLoadStatus SwitchScene(const std::string& name, bool prepared = false);
     void DestroyAll();
+    void DestroyTrees(std::span<SceneObject* const> roots);
     int HookOrderOf(const Component& component) const;
 
     Log log_;
