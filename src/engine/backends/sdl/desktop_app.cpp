@@ -12,6 +12,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/backends/sdl/frame_pacer.hpp"
 #include "engine/backends/sdl/input_recording.hpp"
@@ -130,7 +131,8 @@ struct DesktopApp::Impl {
     int height = 0;
     long frames = 0;
     bool drewThisFrame = false;
-    bool vsync = false;  // a present waits for the display
+    bool vsync = false;           // a present waits for the display
+    bool softwareWindow = false;  // the software renderer draws into the window's surface
     FrameStatistics statistics;
     int exitCode = 0;  // 1 once a file could not be written or read
     double ticksPerSecond = 1.0;
@@ -257,6 +259,13 @@ bool DesktopApp::Impl::SetUp(std::string& error) {
         return false;
     }
     sceneRenderer = std::make_unique<SdlSceneRenderer>(renderer, text.get());
+    // SDL's software renderer draws into the window's own surface, which keeps its picture
+    // between frames, so a painting frame can redraw and send only what changed.
+    if (SDL_RendererInfo drawn{}; window != nullptr && SDL_GetRendererInfo(renderer, &drawn) == 0 &&
+                                  (drawn.flags & SDL_RENDERER_SOFTWARE) != 0) {
+        softwareWindow = true;
+        sceneRenderer->SetTargetKeepsPicture(true);
+    }
 
     audio = std::make_unique<SdlAudioSystem>(options.headless ? SdlAudio::Silent(log)
                                                               : SdlAudio::Open(log));
@@ -395,7 +404,17 @@ double DesktopApp::Impl::RunFrame() {
     double presentSeconds = 0.0;
     if (window != nullptr && drewThisFrame) {
         const double before = Seconds();
-        SDL_RenderPresent(renderer);
+        if (softwareWindow && !sceneRenderer->Damage().empty()) {
+            // Only the redrawn rectangles of the window's surface go to the screen.
+            std::vector<SDL_Rect> damage;
+            for (const TexelRect& r : sceneRenderer->Damage()) {
+                damage.push_back({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+            }
+            SDL_RenderFlush(renderer);
+            SDL_UpdateWindowSurfaceRects(window, damage.data(), static_cast<int>(damage.size()));
+        } else {
+            SDL_RenderPresent(renderer);
+        }
         presentSeconds = Seconds() - before;
     }
     return presentSeconds;
