@@ -283,6 +283,7 @@ bool TextureScale::ThreadedScale(const engine::TextureHandle& tex, int newWidth,
     const int cores = static_cast<int>(slices.size());
     // The process's kept workers take every slice but the last, which the caller computes.
     const ScaleWorkers::Job job = useBilinear ? &BilinearJob : &PointJob;
+    ScaleWorkers::Shared().Reserve(slices.size() - 1);
     for (std::size_t i = 0; i + 1 < slices.size(); ++i) {
         if (!ScaleWorkers::Shared().Post(job, slices[i].start, slices[i].end)) {
             // No worker: the slice still has to be done, here.

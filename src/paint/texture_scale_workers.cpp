@@ -1,5 +1,8 @@
 #include "paint/texture_scale_workers.hpp"
 
+#include <algorithm>
+#include <exception>
+
 namespace paint {
 
 namespace {
@@ -25,28 +28,29 @@ ScaleWorkers::~ScaleWorkers() {
     workers_.clear();  // joins
 }
 
+void ScaleWorkers::Reserve(std::size_t count) {
+    if (!kThreads) {
+        return;
+    }
+    // One fewer than the processors at most: the caller computes a slice itself.
+    const std::size_t most = std::max(std::thread::hardware_concurrency(), 2u) - 1;
+    const std::lock_guard lock(mutex_);
+    while (workers_.size() < std::min(count, most)) {
+        try {
+            workers_.emplace_back([this](const std::stop_token& stop) { Work(stop); });
+        } catch (const std::exception&) {
+            return;  // fewer threads than asked for: the ones there are take the jobs in turn
+        }
+    }
+}
+
 bool ScaleWorkers::Post(Job job, int start, int end) {
     if (!kThreads) {
         return false;
     }
     std::unique_lock lock(mutex_);
-    // One worker per job that no idle worker will take, up to the processor count.
-    const std::size_t waiting = jobs_.size() + 1;
-    if (idle_ < waiting) {
-        const unsigned processors = std::thread::hardware_concurrency();
-        if (workers_.size() + 1 >= std::max(processors, 2u)) {
-            if (idle_ == 0 && workers_.empty()) {
-                return false;
-            }
-        } else {
-            try {
-                workers_.emplace_back([this](const std::stop_token& stop) { Work(stop); });
-            } catch (const std::exception&) {
-                if (workers_.empty()) {
-                    return false;
-                }
-            }
-        }
+    if (workers_.empty()) {
+        return false;
     }
     jobs_.push_back({job, start, end});
     lock.unlock();
@@ -62,10 +66,7 @@ std::size_t ScaleWorkers::WorkerCount() const {
 void ScaleWorkers::Work(const std::stop_token& stop) {
     std::unique_lock lock(mutex_);
     while (true) {
-        ++idle_;
-        const bool woken = wake_.wait(lock, stop, [this] { return !jobs_.empty(); });
-        --idle_;
-        if (!woken) {
+        if (!wake_.wait(lock, stop, [this] { return !jobs_.empty(); })) {
             return;  // stopping, with nothing left to do
         }
         const Posted posted = jobs_.front();
