@@ -51,6 +51,7 @@ button_no_thanks 256 256
 sound_none 256 256
 sound_music 256 256
 sound_effects 256 256
+switch_off 256 256
 touch_single 256 256
 touch_multi 256 256
 star_empty 256 256
