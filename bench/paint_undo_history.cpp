@@ -129,11 +129,11 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const double u100 = reporter.Time("BM_UndoWithCheckpoints/100/manual_time");
-    const double u3000 = reporter.Time("BM_UndoWithCheckpoints/3000/manual_time");
-    const double u20000 = reporter.Time("BM_UndoWithCheckpoints/20000/manual_time");
-    const double f100 = reporter.Time("BM_UndoByFullReplay/100/manual_time");
-    const double f3000 = reporter.Time("BM_UndoByFullReplay/3000/manual_time");
+    const double u100 = reporter.Time("BM_UndoWithCheckpoints/100/repeats:5/manual_time");
+    const double u3000 = reporter.Time("BM_UndoWithCheckpoints/3000/repeats:5/manual_time");
+    const double u20000 = reporter.Time("BM_UndoWithCheckpoints/20000/repeats:5/manual_time");
+    const double f100 = reporter.Time("BM_UndoByFullReplay/100/repeats:3/manual_time");
+    const double f3000 = reporter.Time("BM_UndoByFullReplay/3000/repeats:3/manual_time");
     if (u100 > 0.0 && u3000 > 0.0 && u20000 > 0.0) {
         std::printf("\nOne undo on %dx%d after 100 / 3000 / 20000 strokes: %.2f / %.2f / %.2f ms\n",
                     kWidth, kHeight, u100, u3000, u20000);
