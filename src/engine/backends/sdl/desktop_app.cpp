@@ -259,13 +259,16 @@ bool DesktopApp::Impl::SetUp(std::string& error) {
         return false;
     }
     sceneRenderer = std::make_unique<SdlSceneRenderer>(renderer, text.get());
+#ifndef __EMSCRIPTEN__
     // SDL's software renderer draws into the window's own surface, which keeps its picture
-    // between frames, so a painting frame can redraw and send only what changed.
+    // between frames, so a painting frame can redraw and send only what changed. (The browser's
+    // page presents whole frames.)
     if (SDL_RendererInfo drawn{}; window != nullptr && SDL_GetRendererInfo(renderer, &drawn) == 0 &&
                                   (drawn.flags & SDL_RENDERER_SOFTWARE) != 0) {
         softwareWindow = true;
         sceneRenderer->SetTargetKeepsPicture(true);
     }
+#endif
 
     audio = std::make_unique<SdlAudioSystem>(options.headless ? SdlAudio::Silent(log)
                                                               : SdlAudio::Open(log));
