@@ -211,9 +211,10 @@ TEST_F(PaintingSceneFile, EveryButtonIsAPictureOfAtLeast96UnitsTaggedAndAnswerin
             EXPECT_TRUE(parameters.count("bPointerIn") && parameters.count("Highlighted")) << path;
         }
     });
-    // Palette, screen, options (with the grown-ups' corner), sound modes, the corner's switches
-    // and close, the grown-ups' check's close.
-    EXPECT_EQ(buttons, 9 + 4 + 4 + 3 + 3 + 1);
+    // Palette, home/options/touch modes, options (with the grown-ups' corner), sound modes, the
+    // corner's switches and close, the grown-ups' check's close, the tool tray, the stamp picker
+    // (twelve stamps and close) and the paper picker (blank, eight pages and close).
+    EXPECT_EQ(buttons, 9 + 4 + 4 + 3 + 3 + 1 + 12 + 13 + 10);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "engine/backends/sdl/frame_pacer.hpp"
 #include "engine/backends/sdl/input_recording.hpp"
+#include "engine/backends/sdl/quit_signals.hpp"
 #include "engine/backends/sdl/sdl_audio.hpp"
 #include "engine/backends/sdl/sdl_events.hpp"
 #include "engine/backends/sdl/sdl_input.hpp"
@@ -25,6 +26,7 @@
 #include "engine/core/frame_rest.hpp"
 #include "engine/core/world.hpp"
 #include "engine/settings/json_settings_store.hpp"
+#include "engine/storage/file_picture_store.hpp"
 
 #ifdef __EMSCRIPTEN__
 #include "engine/backends/sdl/web/browser_page.hpp"
@@ -108,6 +110,8 @@ struct DesktopApp::Impl {
     bool SetUp(std::string& error);
     void SyncScreenSize();
     InputFrame NextInput();
+    // Signals and the system's background moves, handed to the world.
+    void HandleApplicationEvents();
     bool Finished() const;
     double Seconds() const;
     // One frame: time, input, the world's step (which draws), the screenshot, presenting.
@@ -160,12 +164,28 @@ void BrowserFrame(void* data) {
     }
 }
 
+// The world of the page, for the page's own calls between frames.
+World* pageWorld = nullptr;
+
 void RunInBrowser(DesktopApp::Impl& app) {
+    pageWorld = &app.world;
     // The locals of main() stay where they are while the browser runs the frames.
     emscripten_set_main_loop_arg(&BrowserFrame, &app, 0, 1);
 }
 
 }  // namespace
+
+// The page calls this when it is hidden (0), shown again (1) or closed (2), e.g. on
+// visibilitychange and pagehide: Module._fingerpaint_application_event(0).
+extern "C" EMSCRIPTEN_KEEPALIVE int fingerpaint_application_event(int event) {
+    if (pageWorld == nullptr || event < 0 || event > 2) {
+        return 0;
+    }
+    constexpr ApplicationEvent kEvents[] = {ApplicationEvent::EnterBackground,
+                                            ApplicationEvent::EnterForeground,
+                                            ApplicationEvent::Quit};
+    return pageWorld->NotifyApplication(kEvents[event]) ? 1 : 0;
+}
 #endif
 
 bool DesktopApp::Impl::SetUp(std::string& error) {
@@ -279,8 +299,15 @@ bool DesktopApp::Impl::SetUp(std::string& error) {
     // run stores (the start count); tests point $XDG_DATA_HOME at a scratch folder.
 #ifdef __EMSCRIPTEN__
     world.SetSettings(std::make_unique<web::BrowserSettingsStore>(DesktopApp::SettingsFile(), log));
+    // No threads in the page: a save writes at once, then the storage goes back to IndexedDB.
+    world.SetPictures(std::make_unique<FilePictureStore>(
+        PicturesFolder("fingerpaint", ApplicationFolder()), log, FilePictureStore::Writing::InSave,
+        nullptr, [] { web::SyncPersistentFolder(); }));
 #else
     world.SetSettings(std::make_unique<JsonSettingsStore>(DesktopApp::SettingsFile(), log));
+    world.SetPictures(std::make_unique<FilePictureStore>(
+        PicturesFolder("fingerpaint", ApplicationFolder()), log));
+    InstallQuitSignals();
 #endif
 
     if (!options.replayFile.empty()) {
@@ -327,7 +354,25 @@ InputFrame DesktopApp::Impl::NextInput() {
     if (translator.QuitRequested()) {
         world.RequestQuit();
     }
+    HandleApplicationEvents();
     return replay ? replay->Next() : live;
+}
+
+void DesktopApp::Impl::HandleApplicationEvents() {
+    for (const ApplicationEvent event : translator.TakeApplicationEvents()) {
+        world.NotifyApplication(event);
+    }
+#ifndef __EMSCRIPTEN__
+    if (TakeSaveSignal()) {
+        world.GetLog().Info("SIGUSR1: saving");
+        world.NotifyApplication(ApplicationEvent::EnterBackground);
+        world.NotifyApplication(ApplicationEvent::EnterForeground);
+    }
+    if (const int signal = TakeQuitSignal(); signal != 0) {
+        world.GetLog().Info("signal " + std::to_string(signal) + ": quitting");
+        world.RequestQuit();
+    }
+#endif
 }
 
 bool DesktopApp::Impl::Finished() const {
@@ -457,6 +502,11 @@ int DesktopApp::Run() {
         } else if (const double wait = pacer.WaitAfterFrame(app.Seconds()); wait > 0.0) {
             SDL_Delay(static_cast<Uint32>(std::lround(wait * 1000.0)));
         }
+    }
+    // The end, however it came: what the game keeps is saved now, and a failure shows in the
+    // exit status.
+    if (!app.world.NotifyApplication(ApplicationEvent::Quit)) {
+        app.exitCode = 1;
     }
     const FrameStatistics& stats = app.statistics;
     if (app.window != nullptr && stats.Frames() > 1) {
