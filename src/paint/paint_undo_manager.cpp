@@ -295,6 +295,14 @@ void PaintUndoManager::ClearSteps() {
     stackFull = false;
 }
 
+void PaintUndoManager::RestoreSteps(std::vector<std::unique_ptr<UStep>> recorded,
+                                    std::vector<std::unique_ptr<UStep>> undone) {
+    // Checkpoints are not saved with a history: the first undo keeps new ones as it replays.
+    ClearSteps();
+    steps = std::move(recorded);
+    redoSteps = std::move(undone);
+}
+
 void PaintUndoManager::ReplayStep(Tiskora& engine, const UStep& step, ReplayPass pass,
                                   engine::Log& log) {
     // The engine already holds the step's settings, so every dab and fill paints with the size,

@@ -61,6 +61,11 @@ class PaintUndoManager : public engine::Component {
     // reset to the snapshot), uploads once and gives the engine back its settings.
     void UndoRedrawSteps();
     void ClearSteps();
+    // Puts back the steps of a picture continued from where it was saved (oldest first, and the
+    // undone ones with the most recently undone last), in place of any it held. The picture and
+    // the snapshot are the caller's to set.
+    void RestoreSteps(std::vector<std::unique_ptr<UStep>> recorded,
+                      std::vector<std::unique_ptr<UStep>> undone);
 
     int StepCount() const { return static_cast<int>(steps.size()); }
     int RedoStepCount() const { return static_cast<int>(redoSteps.size()); }

@@ -114,6 +114,9 @@ class Tiskora : public engine::Component, public BrushSettings {
     std::vector<engine::Vec2> pixelUVOlds;  // kFingerSlots entries once set up
     // The touch path's fingers whose beginning it saw and whose end it has not seen yet.
     std::array<bool, kFingerSlots> liveFingerSlots{};
+    // The touch path's fingers whose last ray missed the canvas (a picture fitted into a window
+    // of another shape leaves room beside it).
+    std::array<bool, kFingerSlots> fingerOffCanvas{};
     // The single-pointer path saw the press that is still held.
     bool pressInProgress = false;
 

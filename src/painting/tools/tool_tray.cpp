@@ -14,6 +14,7 @@
 #include "frame/menu_manager.hpp"
 #include "paint/paint_undo_manager.hpp"
 #include "painting/gameplay.hpp"
+#include "painting/picture_keeper.hpp"
 #include "painting/tools/brush_tool.hpp"
 #include "painting/tools/bucket_tool.hpp"
 #include "painting/tools/colouring_page.hpp"
@@ -234,6 +235,13 @@ bool ToolTray::CanUndo() const {
                         [](const auto& stroke) { return stroke != nullptr; }));
 }
 
+void ToolTray::RestorePresses(std::vector<int> presses, std::vector<int> undonePresses) {
+    undoGroups_ = std::move(presses);
+    redoGroups_ = std::move(undonePresses);
+    openGroup_ = 0;
+    ShowChoices();
+}
+
 bool ToolTray::CanRedo() const {
     const paint::Tiskora* engine = paintEngine.Get();
     const paint::PaintUndoManager* manager = engine ? engine->undoController.Get() : nullptr;
@@ -378,6 +386,11 @@ void ToolTray::StartOnPage(const std::string& name) {
         return;
     }
     EndAllStrokes();
+    // The picture that was there is kept in the gallery; the page begins a new one.
+    PictureKeeper* keeper = GetWorld().FindComponent<PictureKeeper>();
+    if (keeper != nullptr) {
+        keeper->SaveIfChanged();
+    }
     const bool blank = name.empty() || name == "blank";
     if (blank) {
         engine->SetNewDrawingTexture(engine->TexWidth(), engine->TexHeight());
@@ -396,6 +409,9 @@ void ToolTray::StartOnPage(const std::string& name) {
         engine->SetDrawingTexture(surface);
         engine->SetDrawingMask(surface);
         page_ = name;
+    }
+    if (keeper != nullptr) {
+        keeper->BeginNewPicture();
     }
     if (paint::PaintUndoManager* manager = engine->undoController.Get()) {
         manager->ClearSteps();
