@@ -397,6 +397,20 @@ double World::SecondsUntilNextWork() const {
 // rest still arrive.
 void World::DeliverHostMessages() {
     for (HostMessage& message : hostMessages_.TakeAll()) {
+        // The host's own lifecycle (sent to the background and back) is the application's, not a
+        // scene object's: the game saves as it does for the platform's own event.
+        if (message.objectName == kHostApplicationObject) {
+            if (message.operation == "Pause") {
+                NotifyApplication(ApplicationEvent::EnterBackground);
+            } else if (message.operation == "Resume") {
+                NotifyApplication(ApplicationEvent::EnterForeground);
+            } else {
+                log_.Warning("Host message '" + message.operation + "' to '" +
+                             std::string(kHostApplicationObject) +
+                             "': only \"Pause\" and \"Resume\" are known");
+            }
+            continue;
+        }
         SceneObject* target = FindObject(message.objectName);
         if (target == nullptr) {
             log_.Warning("Host message '" + message.operation + "': no active object named '" +

@@ -93,6 +93,16 @@ TEST_F(ApplicationEventTest, BackgroundAndQuitSaveWhatTheHooksHandedOverBeforeRe
     EXPECT_EQ(settings_->SavedValues().GetInt("keeps", 0), 2);
 }
 
+TEST_F(ApplicationEventTest, TheHostsPauseAndResumeMessagesSaveAsThePlatformsEventsDo) {
+    world.HostMessages().Post({std::string(engine::kHostApplicationObject), "Pause", ""});
+    world.HostMessages().Post({std::string(engine::kHostApplicationObject), "Resume", ""});
+    world.HostMessages().Post({std::string(engine::kHostApplicationObject), "Sleep", ""});
+    world.Step(0.016f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"pause", "saved", "resume"}));
+    EXPECT_EQ(PicturesOnDisk(), 1u) << "the pause's picture is on the disk";
+    EXPECT_EQ(settings_->SavedValues().GetInt("keeps", 0), 1);
+}
+
 TEST_F(ApplicationEventTest, SaveResultsArriveAtTheNextStep) {
     bool heard = false;
     world.Pictures().Save({world.Pictures().NewId(), {2, 2, std::vector<std::uint8_t>(16)}, {}, {}},

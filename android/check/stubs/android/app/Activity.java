@@ -15,6 +15,10 @@ public class Activity extends Context {
 
     protected void onDestroy() {}
 
+    protected void onPause() {}
+
+    protected void onResume() {}
+
     public final void runOnUiThread(Runnable action) {
         action.run();
     }

@@ -13,4 +13,10 @@ public class SDLActivity extends Activity {
 
     @Override
     protected void onDestroy() {}
+
+    @Override
+    protected void onPause() {}
+
+    @Override
+    protected void onResume() {}
 }

@@ -44,6 +44,20 @@ public class FingerpaintActivity extends SDLActivity {
     }
 
     @Override
+    protected void onPause() {
+        // The game saves the picture and the settings now: the system may stop the process
+        // at any moment from here on. (SDL's own background event does the same on its side.)
+        FingerpaintPlayer.SendMessage("Application", "Pause", "");
+        super.onPause();
+    }
+
+    @Override
+    protected void onResume() {
+        super.onResume();
+        FingerpaintPlayer.SendMessage("Application", "Resume", "");
+    }
+
+    @Override
     protected void onDestroy() {
         // A newer activity may have been created before this one is destroyed: leave its
         // reference alone. (Both run on the UI thread, so the check and the clear cannot be
