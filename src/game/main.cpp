@@ -105,8 +105,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fingerpaint: %s\n", error.c_str());
         return EXIT_FAILURE;
     }
-    // The privacy page of the desktop program is a page of its own among the assets.
+    // The privacy page is a page of its own among the assets; in a browser it is served beside
+    // the game and opens in a new tab.
+#ifdef __EMSCRIPTEN__
+    const std::string privacyPage = "privacy.html";
+#else
     const std::string privacyPage = "file://" + (game::AssetFolder() / "privacy.html").string();
+#endif
+    app->SetSceneInPlaceOfQuit("HomeScene");
     world.SetHost(std::make_unique<host::DesktopHost>(world, privacyPage));
     // No adverts on the desktop: a rewarded video says "Sorry" and the game goes on.
     engine::SceneObject& desktopAds = world.CreateObject("DesktopAds");

@@ -151,6 +151,8 @@ class World {
     // Ending the application.
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
+    // Takes a request back (a platform with nothing to quit to goes on instead).
+    void CancelQuit() { quitRequested_ = false; }
     // The normal end: saves settings that were set but not saved, then destroys every object.
     void Shutdown();
 

@@ -2,11 +2,81 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/world.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/widget_rect.hpp"
 
 namespace engine {
+
+namespace {
+
+bool FillsItsParent(const WidgetRect& rect) {
+    return rect.AnchorMin() == Vec2{0.0f, 0.0f} && rect.AnchorMax() == Vec2{1.0f, 1.0f} &&
+           rect.SizeDelta() == Vec2{0.0f, 0.0f};
+}
+
+struct Bounds {
+    Vec2 min{1e30f, 1e30f};
+    Vec2 max{-1e30f, -1e30f};
+    void Add(Vec2 p) {
+        min = {std::min(min.x, p.x), std::min(min.y, p.y)};
+        max = {std::max(max.x, p.x), std::max(max.y, p.y)};
+    }
+    bool Empty() const { return min.x > max.x; }
+};
+
+Vec2 Times(Vec2 a, Vec2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
+
+// The rectangles of `node` and everything below it, where `offset` + `scale` × q maps the node's
+// local point q into the space being measured.
+void Extend(const SceneObject& node, Vec2 offset, Vec2 scale, Bounds& bounds) {
+    if (const WidgetRect* rect = node.GetComponent<WidgetRect>()) {
+        const LocalRect local = rect->Rect();
+        bounds.Add(offset + Times(scale, local.min));
+        bounds.Add(offset + Times(scale, local.max));
+    }
+    for (const SceneObject* child : node.Children()) {
+        const Vec2 position{child->localPosition.x, child->localPosition.y};
+        Extend(*child, offset + Times(scale, position),
+               Times(scale, {child->localScale.x, child->localScale.y}), bounds);
+    }
+}
+
+// The largest factor, at most 1, by which a scaling about `pivot` brings [low, high] inside
+// [0, size] on one axis; 1 when the pivot itself lies outside (shrinking cannot help).
+float FitFactor(float pivot, float low, float high, float size) {
+    if (pivot < 0.0f || pivot > size) {
+        return 1.0f;
+    }
+    float factor = 1.0f;
+    if (low < 0.0f && pivot - low > 0.0f) {
+        factor = std::min(factor, pivot / (pivot - low));
+    }
+    if (high > size && high - pivot > 0.0f) {
+        factor = std::min(factor, (size - pivot) / (high - pivot));
+    }
+    return factor;
+}
+
+void SmallestButtonBelow(const SceneObject& object, float& smallest) {
+    for (const SceneObject* child : object.Children()) {
+        const WidgetRect* rect = child->GetComponent<WidgetRect>();
+        if (rect != nullptr && child->GetComponent<Button>() != nullptr &&
+            rect->AnchorMin() == rect->AnchorMax()) {
+            const float side = std::min(rect->SizeDelta().x, rect->SizeDelta().y);
+            if (side > 0.0f && (smallest <= 0.0f || side < smallest)) {
+                smallest = side;
+            }
+        }
+        SmallestButtonBelow(*child, smallest);
+    }
+}
+
+}  // namespace
 
 RootCanvas& RootCanvas::Create(World& world, std::string name) {
     SceneObject& object = world.CreateObject(std::move(name));
@@ -31,9 +101,21 @@ void RootCanvas::OnCreate() {
 }
 
 void RootCanvas::OnFrame() {
-    if (ScreenSize() != laidOutFor_) {
+    // The first frame lays out once more: the widgets of the scene exist by then, to be fitted.
+    if (std::exchange(firstFrame_, false) || ScreenSize() != laidOutFor_ ||
+        GetWorld().GetScreen().pixelsPerMillimetre != laidOutDensity_) {
         Apply();
     }
+}
+
+bool RootCanvas::Fits() const {
+    return GetWorld().GetScreen().pixelsPerMillimetre > 0.0f;
+}
+
+float RootCanvas::SmallestButtonUnits() const {
+    float smallest = 0.0f;
+    SmallestButtonBelow(Object(), smallest);
+    return smallest;
 }
 
 Vec2 RootCanvas::ScreenSize() const {
@@ -43,13 +125,26 @@ Vec2 RootCanvas::ScreenSize() const {
 
 float RootCanvas::ScaleFactor() const {
     const Vec2 screen = ScreenSize();
-    if (!(referenceResolution_.x > 0.0f && referenceResolution_.y > 0.0f && screen.x > 0.0f &&
-          screen.y > 0.0f)) {
+    Vec2 reference = referenceResolution_;
+    if (!(reference.x > 0.0f && reference.y > 0.0f && screen.x > 0.0f && screen.y > 0.0f)) {
         return 1.0f;
     }
-    const float logWidth = std::log(screen.x / referenceResolution_.x);
-    const float logHeight = std::log(screen.y / referenceResolution_.y);
-    return std::exp(logWidth + (logHeight - logWidth) * match_);
+    const bool fits = Fits();
+    if (fits && (screen.y > screen.x) != (reference.y > reference.x)) {
+        std::swap(reference.x, reference.y);
+    }
+    const float logWidth = std::log(screen.x / reference.x);
+    const float logHeight = std::log(screen.y / reference.y);
+    float scale = std::exp(logWidth + (logHeight - logWidth) * match_);
+    if (fits) {
+        scale = std::min({scale, screen.x / reference.x, screen.y / reference.y});
+        if (smallestButtonUnits_ > 0.0f) {
+            const float pixelsPerMillimetre = GetWorld().GetScreen().pixelsPerMillimetre;
+            scale = std::max(
+                scale, kMinimumButtonMillimetres * pixelsPerMillimetre / smallestButtonUnits_);
+        }
+    }
+    return scale;
 }
 
 Vec2 RootCanvas::ScreenToCanvas(Vec2 screenPixels) const {
@@ -64,6 +159,9 @@ void RootCanvas::Apply() {
     SceneObject& object = Object();
     const Vec2 screenSize = ScreenSize();
     laidOutFor_ = screenSize;
+    laidOutDensity_ = GetWorld().GetScreen().pixelsPerMillimetre;
+    RestoreFitted();
+    smallestButtonUnits_ = Fits() ? SmallestButtonUnits() : 0.0f;
     const float s = ScaleFactor();
     object.localScale = {s, s, 1.0f};
     object.localPosition = {0.0f, 0.0f, object.localPosition.z};
@@ -76,6 +174,54 @@ void RootCanvas::Apply() {
     rect->SetPivot({0.0f, 0.0f});
     rect->SetAnchoredPosition({0.0f, 0.0f});
     rect->SetSizeDelta(screenSize * (1.0f / s));
+    if (Fits()) {
+        FitContent();
+    }
+}
+
+void RootCanvas::RestoreFitted() {
+    for (auto& [object, scale] : fitted_) {
+        if (SceneObject* target = object.Get(); target != nullptr && !target->IsDestroyed()) {
+            target->localScale = scale;
+        }
+    }
+    fitted_.clear();
+}
+
+void RootCanvas::FitContent() {
+    const Vec2 size = Object().GetComponent<WidgetRect>()->RectSize();
+    // Down the chain of widgets that fill the canvas; each other widget is measured and fitted.
+    std::vector<const SceneObject*> filling{&Object()};
+    while (!filling.empty()) {
+        const SceneObject* parent = filling.back();
+        filling.pop_back();
+        const WidgetRect* parentRect = parent->GetComponent<WidgetRect>();
+        // A filling widget's rectangle is the canvas: its local point q is canvas point q - min.
+        const Vec2 origin = Vec2{0.0f, 0.0f} - parentRect->Rect().min;
+        for (SceneObject* child : parent->Children()) {
+            const WidgetRect* rect = child->GetComponent<WidgetRect>();
+            if (rect == nullptr) {
+                continue;
+            }
+            if (FillsItsParent(*rect)) {
+                filling.push_back(child);
+                continue;
+            }
+            const Vec2 pivot = origin + Vec2{child->localPosition.x, child->localPosition.y};
+            Bounds bounds;
+            Extend(*child, pivot, {child->localScale.x, child->localScale.y}, bounds);
+            if (bounds.Empty()) {
+                continue;
+            }
+            const float factor = std::min(FitFactor(pivot.x, bounds.min.x, bounds.max.x, size.x),
+                                          FitFactor(pivot.y, bounds.min.y, bounds.max.y, size.y));
+            if (factor < 1.0f) {
+                fitted_.emplace_back(child, child->localScale);
+                child->localScale.x *= factor;
+                child->localScale.y *= factor;
+            }
+        }
+    }
 }
 
 }  // namespace engine

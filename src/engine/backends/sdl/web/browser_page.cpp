@@ -11,6 +11,9 @@ namespace {
 
 // The page mounts the same folder before main (Module.preRun in index.html).
 constexpr const char* kPersistentFolder = "/home/web_user/.local/share";
+constexpr int kHandheldSmallerSide = 600;
+constexpr double kDensityIndependentPixelsPerInch = 160.0;
+constexpr double kMillimetresPerInch = 25.4;
 
 // clang-format off
 EM_JS(void, SyncFolderToBrowser, (), {
@@ -34,6 +37,10 @@ EM_JS(void, TellPageFrameTime, (double milliseconds), {
     if (Module.onGameFrame) {
         Module.onGameFrame(milliseconds);
     }
+});
+
+EM_JS(int, ScreenSmallerSide, (), {
+    return Math.min(screen.width || 0, screen.height || 0);
 });
 
 EM_JS(void, TellPageEnded, (), {
@@ -76,6 +83,9 @@ CanvasSize PageCanvasSize() {
     size.devicePixelRatio = emscripten_get_device_pixel_ratio();
     if (!(size.devicePixelRatio > 0.0)) {
         size.devicePixelRatio = 1.0;
+    }
+    if (const int side = ScreenSmallerSide(); side > 0 && side < kHandheldSmallerSide) {
+        size.cssPixelsPerMillimetre = kDensityIndependentPixelsPerInch / kMillimetresPerInch;
     }
     return size;
 }
