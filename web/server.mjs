@@ -34,10 +34,32 @@ async function isFile(path) {
   }
 }
 
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
 // A server of `folder` on the loopback address. Returns its address and a close function.
-export async function serveFolder(folder, { port = 0 } = {}) {
+// `latencyMs` and `bitsPerSecond` make it a slow network for measurements: each answer starts
+// after the latency, and all answers share one link of that speed.
+export async function serveFolder(folder, { port = 0, latencyMs = 0, bitsPerSecond = 0 } = {}) {
   const root = resolve(folder);
+  let linkFreeAt = 0;
+  async function send(response, body) {
+    if (!bitsPerSecond) {
+      response.end(body);
+      return;
+    }
+    const chunk = 16384;
+    for (let at = 0; at < body.length; at += chunk) {
+      const part = body.subarray(at, Math.min(body.length, at + chunk));
+      linkFreeAt = Math.max(linkFreeAt, Date.now()) + (part.length * 8 * 1000) / bitsPerSecond;
+      await sleep(Math.max(0, linkFreeAt - Date.now()));
+      response.write(part);
+    }
+    response.end();
+  }
   const server = createServer(async (request, response) => {
+    if (latencyMs) {
+      await sleep(latencyMs);
+    }
     let path;
     try {
       path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
@@ -74,7 +96,11 @@ export async function serveFolder(folder, { port = 0 } = {}) {
     body ??= await readFile(file);
     headers['Content-Length'] = body.length;
     response.writeHead(200, headers);
-    response.end(request.method === 'HEAD' ? undefined : body);
+    if (request.method === 'HEAD') {
+      response.end();
+    } else {
+      await send(response, body);
+    }
   });
   await new Promise((done) => server.listen(port, '127.0.0.1', done));
   return {

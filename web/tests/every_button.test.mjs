@@ -24,8 +24,11 @@ after(async () => {
 const cssPixelsPerMillimetre = 160 / 25.4;
 const minimumMillimetres = 9;
 
+// The whole tour (every button) on the narrowest screen; the other sizes walk a shorter one, which
+// reaches every screen and most popups, for their layout.
 const devices = [
-  { name: 'phone-portrait', page: { width: 390, height: 844, scale: 3, mobile: true }, phone: true },
+  { name: 'phone-portrait', page: { width: 390, height: 844, scale: 3, mobile: true }, phone: true,
+    every: true },
   { name: 'phone-landscape', page: { width: 844, height: 390, scale: 3, mobile: true }, phone: true },
   { name: 'tablet-landscape', page: { width: 1024, height: 768, scale: 2, mobile: true }, phone: false },
   { name: 'tablet-portrait', page: { width: 768, height: 1024, scale: 2, mobile: true }, phone: false },
@@ -50,7 +53,8 @@ function layoutProblems(screen, device) {
 }
 
 for (const device of devices) {
-  test(`on a ${device.name.replace('-', ' ')} every button answers, fits and is big enough`,
+  test(`on a ${device.name.replace('-', ' ')} ${device.every ? 'every button answers, ' : 'the buttons '}` +
+       'fit and are big enough',
        { timeout: 400000 }, async () => {
     const game = await openGame(browser, site.url + '?windowed', device.page);
     const problems = new Set();
@@ -59,9 +63,11 @@ for (const device of devices) {
         for (const problem of layoutProblems(screen, device)) {
           problems.add(problem);
         }
-      });
-      const missed = [...seen].filter((k) => !pressed.has(k) && !/\/Ring[A-Z]\w*$/.test(k));
-      assert.deepEqual(missed, [], 'buttons seen but never pressed');
+      }, device.every ? 200 : 40);
+      if (device.every) {
+        const missed = [...seen].filter((k) => !pressed.has(k));
+        assert.deepEqual(missed, [], 'buttons seen but never pressed');
+      }
       for (const wanted of ['PaintingScene: Canvas/ButtonHome', 'HomeScene: Canvas/Play']) {
         assert.ok(pressed.has(wanted), `${wanted} pressed; pressed: ${[...pressed].join(', ')}`);
       }

@@ -12,8 +12,8 @@ const here = fileURLToPath(new URL('.', import.meta.url));
 export const siteFolder = process.env.FINGERPAINT_SITE ?? join(here, '..', '..', 'build', 'web', 'site');
 
 // The site as the project's own server sends it (precompressed files, their headers).
-export async function serveSite() {
-  return serveFolder(siteFolder);
+export async function serveSite(network = {}) {
+  return serveFolder(siteFolder, network);
 }
 
 // Screenshots of the browser tests, to look at after a run.
@@ -127,7 +127,8 @@ export async function touchAt(game, x, y, holdMs = 60) {
 
 export async function screenshot(game, name) {
   mkdirSync(screenshotFolder, { recursive: true });
-  await game.page.screenshot({ path: join(screenshotFolder, name.replace(/[^A-Za-z0-9._-]+/g, '_') + '.png') });
+  await game.page.screenshot({ path: join(screenshotFolder, name.replace(/[^A-Za-z0-9._-]+/g, '_') + '.png'),
+                               scale: 'css' });
 }
 
 // Fingers move together: each path is a list of reference points; all have the same length.

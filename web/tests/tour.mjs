@@ -20,7 +20,7 @@ function ringToHold(screen) {
 
 const key = (screen, touchable) => `${screen.scene}: ${touchable.path}`;
 
-export async function pressEverything(game, name, check = () => {}) {
+export async function pressEverything(game, name, check = () => {}, maxSteps = 150) {
   // A link opens in a new tab, which hides the game as it would on a phone: the tour notes where it
   // went, closes it and comes back.
   const opened = [];
@@ -41,8 +41,9 @@ export async function pressEverything(game, name, check = () => {}) {
   const isRing = (t) => /\/Ring[A-Z]\w*$/.test(t.path);
   let backsInARow = 0;
   let idle = 0;
+  let lastPress = null;
   let steps = 0;
-  for (let step = 0; step < 150; ++step, ++steps) {
+  for (let step = 0; step < maxSteps; ++step, ++steps) {
     // A press blocks input for a moment and popups animate: wait for something new to press.
     let screen;
     let next;
@@ -57,6 +58,10 @@ export async function pressEverything(game, name, check = () => {}) {
       const ring = ringToHold(screen);
       next = (ring && !pressed.has(key(screen, ring)) ? ring : undefined) ??
              screen.touchables.find((t) => t.reachable && !isRing(t) && !pressed.has(key(screen, t)));
+    }
+    // What the last press led to shows once its block time is over, here.
+    if (lastPress && screen.touchables.some((t) => t.reachable) && state(screen) !== lastPress.before) {
+      leadsOn.add(lastPress.key);
     }
     check(screen, `on ${screen.scene} before step ${step}`);
     if (!next && !screen.touchables.some((t) => t.reachable) && idle++ < 30) {
@@ -92,21 +97,11 @@ export async function pressEverything(game, name, check = () => {}) {
     }
     await assertFramesGoOn(game, what);
     assertNoPageError(game, what);
-    if (next) {
-      // What it led to shows once the press's block time is over.
-      for (let wait = 0; wait < 15; ++wait) {
-        const after = await describeScreen(game);
-        if (after.touchables.some((t) => t.reachable)) {
-          if (state(after) !== before) {
-            leadsOn.add(key(screen, next));
-          }
-          break;
-        }
-        await pause(100);
-      }
+    lastPress = next ? { key: key(screen, next), before } : null;
+    if (next && presses.get(key(screen, next)) === 1) {
+      await screenshot(game, `every-button-${name}-${String(step).padStart(3, '0')}-` +
+                             next.path.split('/').pop());
     }
-    await screenshot(game, `every-button-${name}-${String(step).padStart(3, '0')}-` +
-                           (next ? next.path.split('/').pop() : 'back'));
   }
   game.context.off('page', onPage);
   return { pressed, seen, opened, steps };

@@ -180,12 +180,62 @@ void RootCanvas::Apply() {
 }
 
 void RootCanvas::RestoreFitted() {
-    for (auto& [object, scale] : fitted_) {
-        if (SceneObject* target = object.Get(); target != nullptr && !target->IsDestroyed()) {
-            target->localScale = scale;
+    // The latest first: a widget fitted twice gets its very own place back.
+    for (auto it = fitted_.rbegin(); it != fitted_.rend(); ++it) {
+        if (SceneObject* target = it->object.Get(); target != nullptr && !target->IsDestroyed()) {
+            target->localPosition = it->position;
+            target->localScale = it->scale;
         }
     }
     fitted_.clear();
+}
+
+bool RootCanvas::WrapRow(SceneObject& row, float width) {
+    // Equal buttons side by side, evenly spaced: a palette.
+    std::vector<SceneObject*> cells;
+    for (SceneObject* child : row.Children()) {
+        if (child->GetComponent<Button>() != nullptr &&
+            child->GetComponent<WidgetRect>() != nullptr) {
+            cells.push_back(child);
+        }
+    }
+    if (cells.size() < 4 || smallestButtonUnits_ <= 0.0f) {
+        return false;
+    }
+    std::sort(cells.begin(), cells.end(), [](const SceneObject* a, const SceneObject* b) {
+        return a->localPosition.x < b->localPosition.x;
+    });
+    const float step = cells[1]->localPosition.x - cells[0]->localPosition.x;
+    const Vec2 cellSize = cells[0]->GetComponent<WidgetRect>()->RectSize();
+    for (std::size_t i = 1; i < cells.size(); ++i) {
+        if (std::abs(cells[i]->localPosition.y - cells[0]->localPosition.y) > 0.5f ||
+            std::abs(cells[i]->localPosition.x - cells[i - 1]->localPosition.x - step) > 0.5f ||
+            cells[i]->GetComponent<WidgetRect>()->RectSize() != cellSize) {
+            return false;
+        }
+    }
+    const float rowScale = std::min(row.localScale.x, row.localScale.y);
+    // Only when shrinking the row would make its buttons smaller than the smallest button.
+    const auto count = static_cast<float>(cells.size());
+    const float shrunk = width / (step * (count - 1.0f) + cellSize.x) * rowScale;
+    if (!(step > 0.0f) || shrunk * std::min(cellSize.x, cellSize.y) >= smallestButtonUnits_) {
+        return false;
+    }
+    const int perRow = std::max(1, static_cast<int>((width / rowScale - cellSize.x) / step) + 1);
+    const int rows = (static_cast<int>(cells.size()) + perRow - 1) / perRow;
+    const float centre = (cells.front()->localPosition.x + cells.back()->localPosition.x) * 0.5f;
+    const float rowGap = step - cellSize.x + cellSize.y;
+    for (int r = 0; r < rows; ++r) {
+        const int first = r * perRow;
+        const int inRow = std::min(perRow, static_cast<int>(cells.size()) - first);
+        for (int i = 0; i < inRow; ++i) {
+            SceneObject& cell = *cells[static_cast<std::size_t>(first + i)];
+            fitted_.push_back({&cell, cell.localPosition, cell.localScale});
+            cell.localPosition.x = centre + (static_cast<float>(i) - (inRow - 1) * 0.5f) * step;
+            cell.localPosition.y += static_cast<float>(rows - 1 - r) * rowGap;
+        }
+    }
+    return true;
 }
 
 void RootCanvas::FitContent() {
@@ -215,8 +265,8 @@ void RootCanvas::FitContent() {
             }
             const float factor = std::min(FitFactor(pivot.x, bounds.min.x, bounds.max.x, size.x),
                                           FitFactor(pivot.y, bounds.min.y, bounds.max.y, size.y));
-            if (factor < 1.0f) {
-                fitted_.emplace_back(child, child->localScale);
+            if (factor < 1.0f && !WrapRow(*child, size.x)) {
+                fitted_.push_back({child, child->localPosition, child->localScale});
                 child->localScale.x *= factor;
                 child->localScale.y *= factor;
             }

@@ -33,9 +33,10 @@ class WidgetRect;
 // (fixed size) below the canvas kMinimumButtonMillimetres across, the canvas giving up room for it.
 // Then every widget whose parents up to the root fill the whole canvas, and whose rectangle with
 // everything below it would reach past the canvas's edge, is shrunk about its pivot until it fits
-// (a popup's panel on a narrow screen, a row of colours); a later layout starts again from its own
-// scale. A screen of unknown size keeps the plain scaling above: the desktop and the tests lay out
-// as the reference does.
+// (a popup's panel on a narrow screen); a row of equal buttons (the colours) that would have to
+// shrink below the smallest button's size breaks into centred rows instead, stacked upwards. A
+// later layout starts again from the widgets' own places and scales. A screen of unknown size keeps
+// the plain scaling above: the desktop and the tests lay out as the reference does.
 class RootCanvas : public Component {
   public:
     static constexpr float kMinimumButtonMillimetres = 9.0f;
@@ -87,8 +88,14 @@ class RootCanvas : public Component {
     bool firstFrame_ = true;
     float match_ = 0.5f;
     float smallestButtonUnits_ = 0.0f;
-    // Widgets shrunk to fit, with the scale they had.
-    std::vector<std::pair<Ref<SceneObject>, Vec3>> fitted_;
+    // Widgets moved or shrunk to fit, with the place and scale they had.
+    struct Fitted {
+        Ref<SceneObject> object;
+        Vec3 position;
+        Vec3 scale;
+    };
+    bool WrapRow(SceneObject& row, float width);
+    std::vector<Fitted> fitted_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -104,6 +105,33 @@ TEST_F(RootCanvasFitTest, APanelShrunkForPortraitGetsItsOwnScaleBackInLandscape)
     Show({2532, 1170, kPhonePixelsPerMillimetre});
     EXPECT_FLOAT_EQ(panel->Object().localScale.x, 1.0f);
     EXPECT_FLOAT_EQ(panel->Object().localScale.y, 1.0f);
+}
+
+TEST_F(RootCanvasFitTest, ARowOfColoursTooWideForAnUprightPhoneBreaksIntoRowsAndBack) {
+    WidgetRect& row = AddWidget("Colors", canvas->Object());
+    row.SetAnchors({0, 0}, {1, 0});
+    row.SetPivot({0.5f, 0.5f});
+    row.SetSizeDelta({0, 132});
+    row.SetAnchoredPosition({0, 66});
+    std::vector<WidgetRect*> colours;
+    for (int i = 0; i < 9; ++i) {
+        colours.push_back(
+            &AddButton("Color", row.Object(), {0.5f, 0}, {-464.0f + 116.0f * i, 66}, 100));
+    }
+    const float nineMillimetres = RootCanvas::kMinimumButtonMillimetres * kPhonePixelsPerMillimetre;
+    const engine::Screen upright{1170, 2532, kPhonePixelsPerMillimetre};
+    Show(upright);
+    for (const WidgetRect* colour : colours) {
+        EXPECT_TRUE(Inside(*colour, upright));
+        EXPECT_GE(Side(*colour), nineMillimetres - 0.5f);
+    }
+    EXPECT_GT(colours[0]->GetWorldCorners()[0].y, colours[8]->GetWorldCorners()[2].y)
+        << "the first colours move up a row";
+    Show({2532, 1170, kPhonePixelsPerMillimetre});
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_FLOAT_EQ(colours[i]->AnchoredPosition().x, -464.0f + 116.0f * i);
+        EXPECT_FLOAT_EQ(colours[i]->AnchoredPosition().y, 66.0f);
+    }
 }
 
 TEST(ImageCoverTest, ACoveringImageShowsTheMiddleOfItsSpriteAtItsOwnShape) {
