@@ -38,6 +38,27 @@ export async function pressEverything(game, name, check = () => {}, maxSteps = 1
   const state = (screen) => screen.scene + '|' +
     screen.touchables.filter((t) => t.reachable).map((t) => t.path).sort().join(',');
   const backTried = new Set();  // states where back was pressed
+  // What each press led to, state by state, and which keys each state shows: the way back to a
+  // button seen but not yet pressed is the shortest known chain of presses.
+  const transitions = new Map();  // state -> Map(press key -> state)
+  const shows = new Map();  // state -> keys reachable there
+  const wayToSomethingNew = (from) => {
+    const queue = [[from, null]];
+    const visited = new Set([from]);
+    while (queue.length > 0) {
+      const [at, first] = queue.shift();
+      if (first && (shows.get(at) ?? []).some((k) => !pressed.has(k))) {
+        return first;
+      }
+      for (const [press, to] of transitions.get(at) ?? []) {
+        if (!visited.has(to)) {
+          visited.add(to);
+          queue.push([to, first ?? press]);
+        }
+      }
+    }
+    return null;
+  };
   const isRing = (t) => /\/Ring[A-Z]\w*$/.test(t.path);
   let backsInARow = 0;
   let idle = 0;
@@ -60,8 +81,16 @@ export async function pressEverything(game, name, check = () => {}, maxSteps = 1
              screen.touchables.find((t) => t.reachable && !isRing(t) && !pressed.has(key(screen, t)));
     }
     // What the last press led to shows once its block time is over, here.
-    if (lastPress && screen.touchables.some((t) => t.reachable) && state(screen) !== lastPress.before) {
-      leadsOn.add(lastPress.key);
+    if (screen.touchables.some((t) => t.reachable)) {
+      const now = state(screen);
+      shows.set(now, screen.touchables.filter((t) => t.reachable && !isRing(t)).map((t) => key(screen, t)));
+      if (lastPress && now !== lastPress.before) {
+        leadsOn.add(lastPress.key);
+        if (!transitions.has(lastPress.before)) {
+          transitions.set(lastPress.before, new Map());
+        }
+        transitions.get(lastPress.before).set(lastPress.key, now);
+      }
     }
     check(screen, `on ${screen.scene} before step ${step}`);
     if (!next && !screen.touchables.some((t) => t.reachable) && idle++ < 30) {
@@ -69,6 +98,17 @@ export async function pressEverything(game, name, check = () => {}, maxSteps = 1
     }
     if (!next && [...seen].every((k) => pressed.has(k))) {
       break;  // everything seen is pressed, and nothing new here
+    }
+    if (!next) {
+      // A known way to a button not pressed yet.
+      const way = wayToSomethingNew(state(screen));
+      next = way ? screen.touchables.find((t) => t.reachable && key(screen, t) === way) : undefined;
+      if (next && isRing(next)) {
+        next = ringToHold(screen) ?? next;
+      }
+    }
+    if (!next && ringToHold(screen)) {
+      next = ringToHold(screen);  // the grown-ups' check lets the tour on
     }
     if (!next && backTried.has(state(screen))) {
       // Back did not bring anything new: press again what leads on and was pressed least.
