@@ -2,7 +2,9 @@
 # Fails when a source file includes against the declared module direction (src/CMakeLists.txt):
 #   engine <- paint <- painting;  engine <- sound;  engine <- host;  engine <- widgets;
 #   frame -> sound, host;  painting -> paint, sound, frame, host;  game -> everything.
-# Only the desktop backend (src/engine/backends/sdl) includes SDL, and only the game includes a
+# Only the SDL backends (src/engine/backends/sdl, and the Android start in backends/jni/android)
+# include SDL, besides SDL_main.h in the program's main.cpp (its main is SDL_main on Android);
+# and only the game includes a
 # platform backend's headers (sdl, jni) from outside src/engine/backends. The paint kernels
 # ("paint/kernels/...") are included only by src/paint, tests/paint (and the literal oracles in
 # tests/literal/paint), bench and tests/fuzz.
@@ -38,9 +40,11 @@ while IFS= read -r -d '' file; do
     fi
   done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |
            sed -E 's/^([0-9]+):[^"]*"([^"]+)".*/\1:\2/' | grep -E '^[0-9]+:[a-z_]+/' || true)
-  if [[ "$relative" != engine/backends/sdl/* ]] &&
-     grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]SDL' "$file" >/dev/null; then
-    echo "$relative: only src/engine/backends/sdl includes SDL"
+  sdl_includes='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]SDL'
+  [[ "$relative" == game/main.cpp ]] && sdl_includes="$sdl_includes"'([^_]|_[^m]|_m[^a])'
+  if [[ "$relative" != engine/backends/sdl/* && "$relative" != engine/backends/jni/android/* ]] &&
+     grep -nE "$sdl_includes" "$file" >/dev/null; then
+    echo "$relative: only src/engine/backends/sdl and backends/jni/android include SDL"
     status=1
   fi
 done < <(find "$src" -type f \( -name '*.cpp' -o -name '*.hpp' \) -print0)

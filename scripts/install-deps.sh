@@ -9,7 +9,9 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   fonts-dejavu-core
   default-jdk-headless
+  groovy libxml2-utils  # the Android module's Gradle files and manifest, checked without the SDK
   xvfb xdotool imagemagick
+  vorbis-tools
 )
 
 missing=()

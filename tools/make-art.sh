@@ -1,9 +1,11 @@
 #!/bin/sh
 # Remakes every picture of the game's screens (assets/ui/*.png) from its SVG source in
-# assets/art/src. Run from anywhere:  sh tools/make-art.sh [--sheet FILE]
+# assets/art/src, the stamps (assets/stamps/*.png from assets/stamps/src) and the colouring pages
+# (assets/pages/*.png from assets/pages/src). Run from anywhere:  sh tools/make-art.sh [--sheet FILE]
 # --sheet FILE also writes a contact sheet of every picture (ImageMagick's montage) to look them
 # over at a glance.
-# Needs rsvg-convert (Debian package librsvg2-bin); optipng, when installed, shrinks the files.
+# Needs rsvg-convert (Debian package librsvg2-bin) and ImageMagick's convert; optipng, when
+# installed, shrinks the files.
 # Only the art needs these tools: the game's build and tests use the committed PNGs.
 set -eu
 
@@ -51,6 +53,7 @@ button_no_thanks 256 256
 sound_none 256 256
 sound_music 256 256
 sound_effects 256 256
+switch_off 256 256
 touch_single 256 256
 touch_multi 256 256
 star_empty 256 256
@@ -63,6 +66,19 @@ icon_rate 256 256
 swatch 256 256
 swatch_rainbow 256 256
 swatch_ring 256 256
+tool_brush 256 256
+tool_crayon 256 256
+tool_glitter 256 256
+tool_stamp 256 256
+tool_bucket 256 256
+tool_eraser 256 256
+tool_undo 256 256
+tool_redo 256 256
+tool_pages 256 256
+page_blank 256 256
+size_small 256 256
+size_medium 256 256
+size_large 256 256
 '
 
 # Every source must be listed, so a new drawing cannot be silently left out. Parts drawn by
@@ -94,6 +110,47 @@ printf '%s\n' "$pictures" | while read -r name width height; do
     fi
     mv "$tmp" "$out/$name.png"
     echo "made assets/ui/$name.png (${width}x${height})"
+done
+
+command -v convert >/dev/null 2>&1 || {
+    echo "make-art: convert not found (apt-get install imagemagick)" >&2
+    exit 1
+}
+
+# render SOURCE WIDTH HEIGHT TARGET CONVERT-OPTIONS...: renders beside the target, post-processes
+# with ImageMagick, and renames, so a failed run never leaves a half-written picture.
+render() {
+    source=$1 width=$2 height=$3 target=$4
+    shift 4
+    tmp="$(dirname "$target")/.$(basename "$target" .png).tmp.png"
+    if ! rsvg-convert --width "$width" --height "$height" --format png --output "$tmp" "$source" ||
+        ! convert "$tmp" "$@" "PNG32:$tmp"; then
+        rm -f "$tmp"
+        echo "make-art: could not render $source" >&2
+        exit 1
+    fi
+    if [ "$have_optipng" = yes ]; then
+        optipng -quiet -o2 -strip all "$tmp"
+    fi
+    mv "$tmp" "$target"
+    echo "made ${target#"$root"/} (${width}x${height})"
+}
+
+# Stamps: the bitmap brush paints every pixel that is not fully transparent, in copy mode, so the
+# edge is cut at half transparency instead of leaving see-through pixels in the picture.
+mkdir -p "$root/assets/stamps"
+for svg in "$root"/assets/stamps/src/*.svg; do
+    name=$(basename "$svg" .svg)
+    render "$svg" 128 128 "$root/assets/stamps/$name.png" -channel A -threshold 50% +channel
+done
+
+# Colouring pages: pure black outlines on pure white, no grey edge pixels. The same picture is
+# the page's mask layer, so every area between the outlines is one flat colour.
+mkdir -p "$root/assets/pages"
+for svg in "$root"/assets/pages/src/*.svg; do
+    name=$(basename "$svg" .svg)
+    render "$svg" 1280 800 "$root/assets/pages/$name.png" -background white -alpha remove \
+        -colorspace Gray -threshold 60% -colorspace sRGB -alpha on
 done
 
 if [ -n "$sheet" ]; then

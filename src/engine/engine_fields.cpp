@@ -214,7 +214,8 @@ const FieldTable& ParticleEmitter::Fields() const {
         engine::Fields<E>()
             .Add("texture", &E::texture)
             .Add("playOnStart", &E::playOnStart)
-            .AddNested<int>("burstCount", [](E& e) -> int& { return e.settings.burstCount; })
+            .AddNestedInRange("burstCount", 0, kMaxParticleCount,
+                              [](E& e) -> int& { return e.settings.burstCount; })
             .AddNested<float>("lifetimeMin", [](E& e) -> float& { return e.settings.lifetimeMin; })
             .AddNested<float>("lifetimeMax", [](E& e) -> float& { return e.settings.lifetimeMax; })
             .AddNested<float>("speedMin", [](E& e) -> float& { return e.settings.speedMin; })
@@ -227,7 +228,8 @@ const FieldTable& ParticleEmitter::Fields() const {
             .AddNested<Vec3>("gravity", [](E& e) -> Vec3& { return e.settings.gravity; })
             .AddNested<bool>("fadeOut", [](E& e) -> bool& { return e.settings.fadeOut; })
             .AddNested<bool>("shrink", [](E& e) -> bool& { return e.settings.shrink; })
-            .AddNested<int>("maxParticles", [](E& e) -> int& { return e.settings.maxParticles; })
+            .AddNestedInRange("maxParticles", 0, kMaxParticleCount,
+                              [](E& e) -> int& { return e.settings.maxParticles; })
             .Build();
     return table;
 }

@@ -2,6 +2,8 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
+#include "frame/back_button_seed.hpp"
+#include "frame/menu.hpp"
 #include "frame/scene_lookup.hpp"
 
 namespace frame {
@@ -22,6 +24,18 @@ void SendToCanvas(engine::World& world, std::string_view operation,
     if (engine::SceneObject* canvas = world.FindObject("Canvas")) {
         canvas->SendMessage(operation, argument);
     }
+}
+
+// A popup whose Menu names a `backOperation` is closed by that operation of the screen's
+// controller (the sound-mode popup goes on with the chosen mode); true when someone answered.
+bool CloseThroughScreen(engine::World& world, const std::string& popupName) {
+    engine::SceneObject* popup = FindNamed(world, popupName);
+    const Menu* menu = popup != nullptr ? popup->GetComponent<Menu>() : nullptr;
+    if (menu == nullptr || menu->backOperation.empty()) {
+        return false;
+    }
+    engine::SceneObject* camera = MainCameraObject(world);
+    return camera != nullptr && camera->SendMessage(menu->backOperation) > 0;
 }
 
 }  // namespace
@@ -60,12 +74,10 @@ void EscapeButtonManager::OnStart() {
 void EscapeButtonManager::OnSceneLoaded() {
     EscapeButonFunctionStack.Clear();
     bDisableEsc = false;
-    const std::string& scene = GetWorld().LastLoadedSceneName();
-    if (scene == "HomeScene") {
-        AddEscapeButonFunction("ExitGame", "");
-    }
-    if (scene == "PaintingScene") {
-        AddEscapeButonFunction("btnHomeClicked", "");
+    // The screen says what back does on it: home quits, painting goes home (their scene files).
+    if (const auto* seed = GetWorld().FindComponent<BackButtonSeed>();
+        seed != nullptr && !seed->entry.empty()) {
+        EscapeButonFunctionStack.Push(seed->entry);
     }
 }
 
@@ -101,6 +113,8 @@ void EscapeButtonManager::Dispatch() {
         if (name != "ClosePopUpMenuEsc") {
             SendToMainCamera(world, name, parameter);
             stack.Pop();
+        } else if (CloseThroughScreen(world, parameter)) {
+            // The screen's controller closes it with its own steps, which pop the entry.
         } else if (parameter != "PopUpOptions") {
             // The popup manager pops the entry when it closes the popup.
             SendToCanvas(world, name, parameter);

@@ -2,6 +2,7 @@
 
 #include "engine/core/component_registry.hpp"
 #include "frame/animation_events.hpp"
+#include "frame/back_button_seed.hpp"
 #include "frame/block_clicks.hpp"
 #include "frame/button_controll.hpp"
 #include "frame/escape_button_manager.hpp"
@@ -17,6 +18,7 @@ namespace frame {
 
 void RegisterFrameComponents(engine::ComponentRegistry& registry) {
     registry.Register<AnimationEvents>("AnimationEvents");
+    registry.Register<BackButtonSeed>("BackButtonSeed");
     registry.Register<BlockClicks>("BlockClicks");
     registry.Register<ButtonControll>("ButtonControll");
     registry.Register<EscapeButtonManager>("EscapeButtonManager");

@@ -59,6 +59,21 @@ void GrownUpsCheck::CallHostPage(std::string method) {
     Ask([world, method = std::move(method)] { frame::CallHostPage(*world, method); });
 }
 
+void GrownUpsCheck::OpenPopUp(engine::SceneObject* popup) {
+    if (popup == nullptr) {
+        GetWorld().GetLog().Warning("GrownUpsCheck: no popup given to open");
+        return;
+    }
+    engine::World* world = &GetWorld();
+    Ask([world, target = engine::Ref<engine::SceneObject>(popup)] {
+        engine::SceneObject* shown = target.Get();
+        MenuManager* manager = FindMenuManager(*world);
+        if (shown != nullptr && manager != nullptr) {
+            manager->ShowPopUpMenu(shown);
+        }
+    });
+}
+
 void GrownUpsCheck::Cancel() {
     leave_ = nullptr;
     if (Object().ActiveInHierarchy()) {
@@ -163,6 +178,7 @@ const engine::OperationTable& GrownUpsCheck::Operations() const {
     static const auto table = engine::Operations<GrownUpsCheck>()
                                   .Add("OpenUrl", &GrownUpsCheck::OpenUrl)
                                   .Add("CallHostPage", &GrownUpsCheck::CallHostPage)
+                                  .Add("OpenPopUp", &GrownUpsCheck::OpenPopUp)
                                   .Add("Cancel", &GrownUpsCheck::Cancel)
                                   .Add("RingPressed", &GrownUpsCheck::RingPressed)
                                   .Add("RingReleased", &GrownUpsCheck::RingReleased)
@@ -213,6 +229,15 @@ void OpenLinkAfterGrownUpsCheck(engine::World& world, std::string url) {
         return;
     }
     world.GetLog().Warning("No grown-ups' check on this screen: '" + url + "' stays closed");
+}
+
+void ShowPopUpAfterGrownUpsCheck(engine::World& world, engine::SceneObject* popup) {
+    if (GrownUpsCheck* check = FindGrownUpsCheck(world)) {
+        check->OpenPopUp(popup);
+        return;
+    }
+    world.GetLog().Warning(
+        "No grown-ups' check on this screen: the grown-ups' corner stays closed");
 }
 
 }  // namespace frame

@@ -39,6 +39,8 @@ class GrownUpsCheck : public engine::Component {
     // Operations for buttons: open a link, or a page of the host application, after the check.
     void OpenUrl(std::string url);
     void CallHostPage(std::string method);
+    // Opens a popup of the grown-ups (the sound switches) after the check.
+    void OpenPopUp(engine::SceneObject* popup);
     // Closes the check without leaving (its close button, a wrong circle).
     void Cancel();
 
@@ -84,5 +86,8 @@ GrownUpsCheck* FindGrownUpsCheck(const engine::World& world);
 // Opens the link once a grown-up has passed the check. Without a check on the screen the link
 // stays closed (with a warning): nothing leaves the game unasked.
 void OpenLinkAfterGrownUpsCheck(engine::World& world, std::string url);
+// Shows the popup through the popup manager once a grown-up has passed the check; without a
+// check on the screen it stays closed (with a warning).
+void ShowPopUpAfterGrownUpsCheck(engine::World& world, engine::SceneObject* popup);
 
 }  // namespace frame

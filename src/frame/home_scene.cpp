@@ -5,6 +5,7 @@
 #include "frame/block_clicks.hpp"
 #include "frame/frame_host.hpp"
 #include "frame/frame_sound.hpp"
+#include "frame/grown_ups_check.hpp"
 #include "frame/menu_manager.hpp"
 
 namespace frame {
@@ -49,11 +50,8 @@ void HomeScene::btnPlayClick() {
 
 void HomeScene::ButtonShopClicked() {
     BlockFor(1.0f);
-    if (MenuManager* manager = menuManager.Get()) {
-        manager->ShowPopUpMenu(PopUpShop.Get());
-    } else {
-        GetWorld().GetLog().Warning("HomeScene: no popup manager set for the shop");
-    }
+    // The grown-ups' corner holds the sound switches and the ways out: a grown-up opens it.
+    ShowPopUpAfterGrownUpsCheck(GetWorld(), PopUpShop.Get());
 }
 
 void HomeScene::ButtonCloseShopClicked() {

@@ -75,6 +75,7 @@ const engine::FieldTable& Menu::Fields() const {
     static const auto table = engine::Fields<Menu>()
                                   .Add("_animtor", &Menu::_animtor)
                                   .Add("BlockAll", &Menu::BlockAll)
+                                  .Add("backOperation", &Menu::backOperation)
                                   .Build();
     return table;
 }

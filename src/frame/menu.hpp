@@ -20,6 +20,9 @@ class Menu : public engine::Component {
   public:
     engine::Ref<engine::Animator> _animtor;
     engine::Ref<engine::CanvasGroup> BlockAll;
+    // The operation of the screen's controller (on the main camera's object) that the back
+    // button runs to close this popup; empty: the popup manager closes it.
+    std::string backOperation;
 
     void OnCreate() override;
     void OnStart() override;

@@ -22,6 +22,12 @@ constexpr const char* kMessageTitle =
 constexpr const char* kMessageBody =
     "PopUps/PopUpMessage/AnimationHolder/Body/ContentHolder/TextBG/TextMessage";
 constexpr int kRatePromptAfterStarts = 5;  // shown from the sixth start on
+constexpr const char* kCloseOnBack = "ClosePopUpMenuEsc";
+constexpr const char* kHostPrivacyPage = "yinsi";
+
+std::string ClosingEntry(const std::string& popup) {
+    return std::string(kCloseOnBack) + "*" + popup;
+}
 
 Menu* MenuOf(engine::World& world, engine::SceneObject& popup) {
     Menu* menu = popup.GetComponent<Menu>();
@@ -40,7 +46,7 @@ MenuManager* FindMenuManager(const engine::World& world) {
 
 void MenuManager::OnStart() {
     activeMenu.clear();
-    const bool home = GetWorld().LastLoadedSceneName() == "HomeScene";
+    const bool home = asksForRating;
     if (home) {
         ratePopUp = FindByPath(GetWorld(), "PopUps/PopUpRate");
     }
@@ -98,8 +104,11 @@ void MenuManager::ShowPopUpMenu(engine::SceneObject* menu) {
     activeMenu = menu->Name();
     bPopUpVisible = true;
     PlayPopUpShow(world, 0.05f);
-    if (menu->Name() != "PopUpSettings") {
-        EscapeButtonManager::AddEscapeButonFunction("ClosePopUpMenuEsc", menu->Name());
+    // Every popup, the sound-mode popup too, is closed by the back button; shown again while it
+    // is still open, it keeps its one entry.
+    BackButtonStack& stack = EscapeButtonManager::EscapeButonFunctionStack;
+    if (!stack.Contains(ClosingEntry(menu->Name()))) {
+        EscapeButtonManager::AddEscapeButonFunction(kCloseOnBack, menu->Name());
     }
 }
 
@@ -117,7 +126,10 @@ void MenuManager::ClosePopUpMenu(engine::SceneObject* menu) {
     }
     PlayPopUpHide(world, 0.4f);
     bPopUpVisible = false;
-    EscapeButtonManager::EscapeButonFunctionStack.Pop();
+    // Only the entry this popup pushed goes, wherever it sits: a popup opened above it since
+    // (the grown-ups' check over the rate prompt) keeps its own, and the screen's base entry
+    // stays.
+    EscapeButtonManager::EscapeButonFunctionStack.RemoveTopmost(ClosingEntry(menu->Name()));
 }
 
 void MenuManager::ClosePopUpMenuEsc(std::string menuName) {
@@ -129,10 +141,7 @@ void MenuManager::ClosePopUpMenuEsc(std::string menuName) {
     if (!menu->ActiveInHierarchy()) {
         // Already closed some other way: its close animation would never play and the blocker
         // would catch every touch for good. The entry is stale; drop it so the next press goes on.
-        BackButtonStack& stack = EscapeButtonManager::EscapeButonFunctionStack;
-        if (stack.Top() == "ClosePopUpMenuEsc*" + menuName) {
-            stack.Pop();
-        }
+        EscapeButtonManager::EscapeButonFunctionStack.RemoveTopmost(ClosingEntry(menuName));
         world.GetLog().Info("Popup '" + menuName + "' is already closed");
         return;
     }
@@ -228,11 +237,16 @@ void MenuManager::btnClicked_PlaySound() {
 void MenuManager::OpenPrivacyPolicyLink() {
     engine::World& world = GetWorld();
     const std::optional<std::string> link = PrivacyPolicyLink(world);
-    if (!link || link->empty()) {
-        world.GetLog().Warning("OpenPrivacyPolicyLink: no ads facade with a privacy link");
+    if (link && !link->empty()) {
+        OpenLinkAfterGrownUpsCheck(world, *link);
         return;
     }
-    OpenLinkAfterGrownUpsCheck(world, *link);
+    // No page of the ads facade: the host shows the game's own, bundled one.
+    if (GrownUpsCheck* check = FindGrownUpsCheck(world)) {
+        check->CallHostPage(kHostPrivacyPage);
+    } else {
+        world.GetLog().Warning("No grown-ups' check on this screen: the privacy page stays closed");
+    }
 }
 
 void MenuManager::EnableObject(engine::SceneObject* object) {
@@ -252,6 +266,7 @@ const engine::FieldTable& MenuManager::Fields() const {
                                   .Add("disabledObjects", &MenuManager::disabledObjects)
                                   .Add("ratePopUp", &MenuManager::ratePopUp)
                                   .Add("BlockAll", &MenuManager::BlockAll)
+                                  .Add("asksForRating", &MenuManager::asksForRating)
                                   .Build();
     return table;
 }

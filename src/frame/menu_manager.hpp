@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/process_values.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/routine.hpp"
 
@@ -26,13 +27,17 @@ class MenuManager : public engine::Component {
   public:
     // Process-wide: the popup shown last (emptied when it closes and at every start), whether the
     // first home visit is still to come, and whether a popup was shown since the last close.
-    static inline std::string activeMenu;
-    static inline bool bFirstLoadMainScene = true;
-    static inline bool bPopUpVisible = false;
+    static inline std::string& activeMenu = engine::ProcessValues::Shared().frame.activeMenu;
+    static inline bool& bFirstLoadMainScene =
+        engine::ProcessValues::Shared().frame.bFirstLoadMainScene;
+    static inline bool& bPopUpVisible = engine::ProcessValues::Shared().frame.bPopUpVisible;
 
     std::vector<engine::Ref<engine::SceneObject>> disabledObjects;
     engine::Ref<engine::SceneObject> ratePopUp;
     engine::Ref<engine::CanvasGroup> BlockAll;
+    // Set by the home screen's scene: this screen has the rate prompt ("PopUps/PopUpRate") and
+    // considers it on the first visit of the run.
+    bool asksForRating = false;
 
     void OnStart() override;
     engine::Routine DelayStartMainScene();

@@ -7,6 +7,7 @@
 #include "frame/grown_ups_check.hpp"
 #include "frame/menu_manager.hpp"
 #include "frame/scene_lookup.hpp"
+#include "host/game_links.hpp"
 
 namespace frame {
 
@@ -22,7 +23,8 @@ std::string StarPath(std::int32_t index) {
 }  // namespace
 
 void Rate::OnStart() {
-    rateURL = rateUrlAndroid;
+    // The scene may name another store page; by default it is this build's own.
+    rateURL = rateUrlAndroid.empty() ? host::StorePageLink() : rateUrlAndroid;
 }
 
 void Rate::StoreAlreadyRated() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/component.hpp"
+#include "engine/core/process_values.hpp"
 #include "engine/core/routine.hpp"
 
 namespace engine {
@@ -20,8 +21,9 @@ namespace frame {
 class Rate : public engine::Component {
   public:
     // Process-wide, filled by the popup manager's first home visit from the stored counters.
-    static inline std::int32_t alreadyRated = 0;
-    static inline std::int32_t appStartedNumber = 0;
+    static inline std::int32_t& alreadyRated = engine::ProcessValues::Shared().frame.alreadyRated;
+    static inline std::int32_t& appStartedNumber =
+        engine::ProcessValues::Shared().frame.appStartedNumber;
 
     std::string rateUrlAndroid;
     std::string rateUrlIOS;

@@ -20,9 +20,17 @@
 #include "host/ads_provider_connector.hpp"
 #include "host/desktop_ads_provider.hpp"
 #include "host/desktop_host.hpp"
+#include "host/game_links.hpp"
 #include "sound/sound_manager.hpp"
 #include "sound/sound_manager_object.hpp"
 #include "widgets/frame_rate_overlay.hpp"
+
+#ifdef FP_ANDROID
+// On Android this main is the SDL_main that SDL's activity calls on the game's thread.
+#include <SDL_main.h>
+
+#include "engine/backends/jni/android/android_app.hpp"
+#endif
 
 namespace {
 
@@ -70,6 +78,12 @@ void PrintHelp(const std::filesystem::path& programFolder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef FP_ANDROID
+    if (std::string error; !engine::PrepareAndroidFolders(error)) {
+        std::fprintf(stderr, "fingerpaint: %s\n", error.c_str());
+        return EXIT_FAILURE;
+    }
+#endif
     const auto parsed =
         engine::ParseDesktopOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
@@ -105,20 +119,27 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fingerpaint: %s\n", error.c_str());
         return EXIT_FAILURE;
     }
+    // In a browser there is nothing to quit to: a quit shows home again.
+    app->SetSceneInPlaceOfQuit("HomeScene");
+#ifdef FP_ANDROID
+    // The host activity answers the host calls and shows what adverts there are.
+    engine::ConnectAndroidHost(world);
+#else
     // The privacy page is a page of its own among the assets; in a browser it is served beside
     // the game and opens in a new tab.
 #ifdef __EMSCRIPTEN__
-    const std::string privacyPage = "privacy.html";
+    const std::string privacyPage = host::kPrivacyPageFile;
 #else
-    const std::string privacyPage = "file://" + (game::AssetFolder() / "privacy.html").string();
+    const std::string privacyPage =
+        "file://" + (game::AssetFolder() / host::kPrivacyPageFile).string();
 #endif
-    app->SetSceneInPlaceOfQuit("HomeScene");
     world.SetHost(std::make_unique<host::DesktopHost>(world, privacyPage));
     // No adverts on the desktop: a rewarded video says "Sorry" and the game goes on.
     engine::SceneObject& desktopAds = world.CreateObject("DesktopAds");
     world.MarkSurvivesSceneChange(desktopAds);
     desktopAds.AddComponent<host::AdsProviderConnector>(
         std::make_shared<host::DesktopAdsProvider>());
+#endif
     if (parsed.options.showFps) {
         widgets::ShowFrameRate(world);
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/component.hpp"
+#include "engine/core/process_values.hpp"
 #include "engine/core/ref.hpp"
 #include "host/ads_sdk.hpp"
 
@@ -21,11 +22,13 @@ namespace host {
 class AdsManager : public engine::Component, public AdEventListener {
   public:
     // Process-wide advert flags; they keep their values across scenes.
-    static inline bool bVideoRewardReady = false;
-    static inline bool bPlayVideoReward = false;
-    static inline bool startInterstitialShown = false;
-    static inline bool unlockingInProgress = false;
-    static inline bool rewardPlayer = false;
+    static inline bool& bVideoRewardReady = engine::ProcessValues::Shared().host.bVideoRewardReady;
+    static inline bool& bPlayVideoReward = engine::ProcessValues::Shared().host.bPlayVideoReward;
+    static inline bool& startInterstitialShown =
+        engine::ProcessValues::Shared().host.startInterstitialShown;
+    static inline bool& unlockingInProgress =
+        engine::ProcessValues::Shared().host.unlockingInProgress;
+    static inline bool& rewardPlayer = engine::ProcessValues::Shared().host.rewardPlayer;
 
     // The facade of the loaded scenes: the cached one, or the first found when the cache is
     // empty or its object was destroyed. Null when no loaded object carries one.

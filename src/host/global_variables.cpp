@@ -2,12 +2,13 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
+#include "host/game_links.hpp"
 
 namespace host {
 
 void GlobalVariables::OnCreate() {
     GetWorld().MarkSurvivesSceneChange(Object());
-    applicationID = "com.Test.Package.Name";
+    applicationID = ApplicationId();
     currentLvl = GetWorld().GetRandom().Range(0, 19);
 }
 

@@ -12,8 +12,6 @@
 
 namespace painting {
 
-std::vector<std::int32_t> Gameplay::AktivniNadDugmetom;
-
 namespace {
 
 engine::Ref<Gameplay> instance;
@@ -36,6 +34,9 @@ constexpr float kBlockHome = 1.0f;
 constexpr const char* kButtonTag = "BUTTON";
 constexpr const char* kHomeScene = "HomeScene";
 constexpr const char* kClearHostMethod = "chaping";
+// The child's choices, kept across visits and runs.
+constexpr const char* kSoundModeKey = "PaintingSoundMode";
+constexpr const char* kMultiTouchKey = "PaintingMultiTouch";
 
 const engine::ColorF kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
@@ -110,7 +111,7 @@ void Gameplay::OnCreate() {
     engine::World& world = GetWorld();
     instance = this;
     // The paint engine asks the input which fingers are claimed; on this screen, those that
-    // began on a button. The list outlives the screen, so the query may too.
+    // began on a button. The destroy hook takes the query away again.
     world.GetInput().SetFingerClaimQuery(&Gameplay::IsFingerOverButton);
     world.GetInput().SetMultiTouchEnabled(true);
     if (engine::SceneObject* cover = bgDestroy.Get()) {
@@ -121,6 +122,8 @@ void Gameplay::OnCreate() {
 void Gameplay::OnDestroy() {
     if (instance.Get() == this) {
         instance.Reset();
+        // Other screens let every finger paint: the claims of this one go with it.
+        GetWorld().GetInput().SetFingerClaimQuery(nullptr);
     }
 }
 
@@ -131,17 +134,25 @@ void Gameplay::OnStart() {
 engine::Routine Gameplay::StartUp() {
     Frame().BlockInputFor(kOpeningBlockSeconds);
     co_await engine::WaitSeconds(kSettingsDelaySeconds);
+    // The popup still opens on every visit, with the last choice shown chosen: one tap goes on.
+    const engine::SettingsStore& settings = GetWorld().Settings();
+    if (const std::string remembered = settings.GetString(kSoundModeKey, ""); !remembered.empty()) {
+        ApplySoundMode(remembered);
+    }
+    if (settings.HasKey(kMultiTouchKey)) {
+        bMoultitouchEnabled = settings.GetInt(kMultiTouchKey, 1) != 0;
+    }
     ShowPopUp(PopUpSettings, "PopUpSettings");
     SetTouchButtonsColor();
     if (MiniGamePainting* board = mgPainting.Get()) {
         board->ChangeColor(MiniGamePainting::kRainbowIndex);
     }
     SetDrawEnabled(false);
+    // The grown-ups' switches (effects, music) stay as they were set: the sound modes play
+    // only what those allow.
     if (sound::SoundManager* manager = Sound()) {
         manager->ChangePaintingSound();
     }
-    sound::SoundManager::musicOn = 1;
-    sound::SoundManager::soundOn = 1;
     co_await engine::WaitSeconds(kCoverSeconds);
     if (engine::SceneObject* cover = bgDestroy.Get()) {
         cover->SetActive(false);
@@ -221,6 +232,9 @@ void Gameplay::SetTouchButtonsColor() {
 void Gameplay::ButtonTouchSelect(const std::string& option) {
     bMoultitouchEnabled = option == "moultitouch";
     SetTouchButtonsColor();
+    Remember([&](engine::SettingsStore& settings) {
+        settings.SetInt(kMultiTouchKey, bMoultitouchEnabled ? 1 : 0);
+    });
     if (sound::SoundManager* manager = Sound()) {
         manager->Play_ButtonClick();
     }
@@ -228,6 +242,32 @@ void Gameplay::ButtonTouchSelect(const std::string& option) {
 }
 
 void Gameplay::ButtonPlaySelect(const std::string& option) {
+    if (ApplySoundMode(option)) {
+        Remember(
+            [&](engine::SettingsStore& settings) { settings.SetString(kSoundModeKey, option); });
+    } else {
+        GetWorld().GetLog().Warning("Gameplay: unknown sound mode \"" + option +
+                                    "\"; the mode stays as it was");
+    }
+    CloseSettings();
+}
+
+void Gameplay::ButtonCloseSettingsPopUp() {
+    CloseSettings();
+}
+
+void Gameplay::Remember(const std::function<void(engine::SettingsStore&)>& write) {
+    engine::SettingsStore& settings = GetWorld().Settings();
+    write(settings);
+    if (!settings.Save()) {
+        GetWorld().GetLog().Warning("Gameplay: the child's choice could not be saved");
+    }
+}
+
+bool Gameplay::ApplySoundMode(const std::string& option) {
+    if (option != "no sound" && option != "music" && option != "effects") {
+        return false;
+    }
     Tint(btnPlayNoSoundImg, kWhite);
     Tint(btnPlayMusicImg, kWhite);
     Tint(btnPlaySFXImg, kWhite);
@@ -243,10 +283,11 @@ void Gameplay::ButtonPlaySelect(const std::string& option) {
         bMusicOn = false;
         bSoundOn = true;
         Tint(btnPlaySFXImg, ActiveColor);
-    } else {
-        GetWorld().GetLog().Warning("Gameplay: unknown sound mode \"" + option +
-                                    "\"; the mode stays as it was");
     }
+    return true;
+}
+
+void Gameplay::CloseSettings() {
     sound::SoundManager* manager = Sound();
     if (manager != nullptr) {
         manager->Stop_Music();
@@ -368,6 +409,7 @@ const engine::OperationTable& Gameplay::Operations() const {
             .Add("ButtonTouchSelect", &Gameplay::ButtonTouchSelect)
             .Add("SetTouchButtonsColor", &Gameplay::SetTouchButtonsColor)
             .Add("ButtonPlaySelect", &Gameplay::ButtonPlaySelect)
+            .Add("ButtonCloseSettingsPopUp", &Gameplay::ButtonCloseSettingsPopUp)
             .Add("ButtonClearAllClicked", &Gameplay::ButtonClearAllClicked)
             .Add("ButtonSettingsClicked", &Gameplay::ButtonSettingsClicked)
             .Add("ButtonShowOptionsPopUp", &Gameplay::ButtonShowOptionsPopUp)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/process_values.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/types.hpp"
 #include "engine/ui/image.hpp"
@@ -13,6 +15,9 @@
 #include "painting/mini_game_painting.hpp"
 #include "painting/screen_frame.hpp"
 
+namespace engine {
+class SettingsStore;
+}
 namespace frame {
 class MenuManager;
 }
@@ -58,7 +63,8 @@ class Gameplay : public engine::Component {
     engine::Ref<engine::WidgetRect> blockBannerDrawing;
     // Finger ids of touches that began over a widget tagged "BUTTON": such fingers never paint.
     // One list for the whole process, created empty once and never cleared; it outlives scenes.
-    static std::vector<std::int32_t> AktivniNadDugmetom;
+    static inline std::vector<std::int32_t>& AktivniNadDugmetom =
+        engine::ProcessValues::Shared().painting.AktivniNadDugmetom;
 
     static bool IsFingerOverButton(std::int32_t fingerId);
 
@@ -71,7 +77,10 @@ class Gameplay : public engine::Component {
 
     void ButtonTouchSelect(const std::string& option);
     void SetTouchButtonsColor();
+    // Chooses the sound mode ("no sound", "music", "effects"), remembers it, closes the popup.
     void ButtonPlaySelect(const std::string& option);
+    // The back button on the sound-mode popup: goes on with the mode shown chosen.
+    void ButtonCloseSettingsPopUp();
     void ButtonClearAllClicked();
     void ButtonSettingsClicked();
     void ButtonShowOptionsPopUp();
@@ -93,6 +102,11 @@ class Gameplay : public engine::Component {
     void ShowPopUp(const engine::Ref<engine::SceneObject>& popup, const char* field);
     void ClosePopUp(const engine::Ref<engine::SceneObject>& popup, const char* field);
     bool BeganOverButton(engine::Vec2 screenPosition) const;
+    // Sets the flags and tints of a known mode; false (and nothing changed) for another text.
+    bool ApplySoundMode(const std::string& option);
+    // The steps after a sound mode is chosen: music stopped, painting back, popup closed.
+    void CloseSettings();
+    void Remember(const std::function<void(engine::SettingsStore&)>& write);
 
     std::unique_ptr<ScreenFrame> frame_;
 };

@@ -6,6 +6,8 @@
 #include "painting/mini_game_painting.hpp"
 #include "painting/mouse_as_finger.hpp"
 #include "painting/screen_fit.hpp"
+#include "painting/tools/page_picker.hpp"
+#include "painting/tools/tool_tray.hpp"
 
 namespace painting {
 
@@ -15,6 +17,8 @@ void RegisterPaintingComponents(engine::ComponentRegistry& registry) {
     registry.Register<MiniGamePainting>("MiniGamePainting");
     registry.Register<MouseAsFinger>("MouseAsFinger");
     registry.Register<ScreenFit>("ScreenFit");
+    registry.Register<tools::PagePicker>("PagePicker");
+    registry.Register<tools::ToolTray>("ToolTray");
 }
 
 }  // namespace painting

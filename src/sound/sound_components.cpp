@@ -1,6 +1,7 @@
 #include "sound/sound_components.hpp"
 
 #include "engine/core/component_registry.hpp"
+#include "sound/scene_music.hpp"
 #include "sound/sound_manager.hpp"
 #include "sound/sound_settings.hpp"
 
@@ -8,6 +9,7 @@ namespace sound {
 
 void RegisterSoundComponents(engine::ComponentRegistry& registry) {
     registry.Register<SoundManager>("SoundManager");
+    registry.Register<SceneMusic>("SceneMusic");
     registry.Register<SoundSettings>("SoundSettings");
 }
 

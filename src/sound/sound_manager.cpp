@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/world.hpp"
+#include "sound/scene_music.hpp"
 
 namespace sound {
 
@@ -11,7 +12,6 @@ namespace {
 
 constexpr const char* kSoundOnKey = "SoundOn";
 constexpr const char* kMusicOnKey = "MusicOn";
-constexpr const char* kPaintingScene = "PaintingScene";
 
 // Volume step per frame of the stop and pause fades, and the length of the timed fade.
 constexpr float kFadeStep = 0.1f;
@@ -98,6 +98,22 @@ void SoundManager::OnStart() {
     world.Platform().SetKeepScreenAwake(true);
 }
 
+void SoundManager::OnSceneLoaded() {
+    const SceneMusic* declared = GetWorld().FindComponent<SceneMusic>();
+    resumesCutShortFade_ = declared != nullptr && declared->resumesCutShortFade;
+    if (declared == nullptr || declared->music == "keep") {
+        return;
+    }
+    if (declared->music == "play") {
+        Play_Music();
+    } else if (declared->music == "stop") {
+        Stop_Music();
+    } else {
+        GetWorld().GetLog().Warning("SceneMusic: unknown music \"" + declared->music +
+                                    "\" (keep, play or stop); the music stays as it is");
+    }
+}
+
 void SoundManager::SetSound(bool bEnabled) {
     engine::SettingsStore& settings = GetWorld().Settings();
     if (bEnabled) {
@@ -132,10 +148,20 @@ void SoundManager::Play_ButtonClick() {
     }
 }
 
+void SoundManager::StopMusicRoutine() {
+    musicRoutine_.Stop();
+    musicRoutine_ = {};
+}
+
+void SoundManager::StartMusicRoutine(engine::Routine routine) {
+    StopMusicRoutine();
+    musicRoutine_ = StartRoutine(std::move(routine));
+}
+
 void SoundManager::Play_Music() {
-    StopAllRoutines();
+    StopMusicRoutine();
     engine::SoundSource* music = gameplayMusic.Get();
-    if (bFade && GetWorld().LastLoadedSceneName() == kPaintingScene) {
+    if (bFade && resumesCutShortFade_) {
         bFade = false;
         if (music != nullptr) {
             music->Pause();
@@ -148,23 +174,23 @@ void SoundManager::Play_Music() {
 }
 
 void SoundManager::Stop_Music() {
-    StopAllRoutines();
+    StopMusicRoutine();
     if (HasSound(gameplayMusic) && musicOn == 1) {
-        StartRoutine(FadeOut(gameplayMusic, kFadeStep));
+        StartMusicRoutine(FadeOut(gameplayMusic, kFadeStep));
     }
 }
 
 void SoundManager::Pause_Music() {
-    StopAllRoutines();
+    StopMusicRoutine();
     if (HasSound(gameplayMusic) && musicOn == 1) {
-        StartRoutine(FadeOutAndPause(gameplayMusic, kFadeStep));
+        StartMusicRoutine(FadeOutAndPause(gameplayMusic, kFadeStep));
     }
 }
 
 void SoundManager::Pause_Music2() {
-    StopAllRoutines();
+    StopMusicRoutine();
     if (HasSound(gameplayMusic) && musicOn == 1) {
-        StartRoutine(FadeOutAndPause2(gameplayMusic, kTimedFadeSeconds));
+        StartMusicRoutine(FadeOutAndPause2(gameplayMusic, kTimedFadeSeconds));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/audio/sound_source.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/process_values.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/routine.hpp"
 
@@ -22,8 +23,8 @@ class SoundManager : public engine::Component {
   public:
     // The switches for the whole process: effects and music act only while theirs equals 1. The
     // start hook overwrites them from the settings store.
-    static inline std::int32_t soundOn = 1;
-    static inline std::int32_t musicOn = 1;
+    static inline std::int32_t& soundOn = engine::ProcessValues::Shared().sound.soundOn;
+    static inline std::int32_t& musicOn = engine::ProcessValues::Shared().sound.musicOn;
 
     // The manager of this run: the cached one while it lives (in `world`), else the first one
     // among the loaded objects, else null. Callers without a manager skip their call.
@@ -40,11 +41,13 @@ class SoundManager : public engine::Component {
     engine::Ref<engine::SoundSource> soundDrawing;
     // The volume the scene gave the music, read by the start hook.
     float OriginalMusicVolume = 0.0f;
-    // True from the start of a timed fade until it ends normally, or until Play_Music on the
-    // painting screen clears it.
+    // True from the start of a timed fade until it ends normally, or until Play_Music on a
+    // screen whose music follows the painting fingers (SceneMusic) clears it.
     bool bFade = false;
 
     void OnStart() override;
+    // Reads the music the new screen declares (SceneMusic).
+    void OnSceneLoaded() override;
     const engine::FieldTable& Fields() const override;
     const engine::OperationTable& Operations() const override;
 
@@ -58,7 +61,7 @@ class SoundManager : public engine::Component {
     void Pause_Music();
     void Pause_Music2();
 
-    // Play the popup sound after `time` seconds, unless a music operation cancels it first.
+    // Play the popup sound after `time` seconds; the music operations leave it waiting.
     void Play_PopUpShow(float time);
     void Play_PopUpHide(float time);
 
@@ -84,11 +87,17 @@ class SoundManager : public engine::Component {
     engine::Routine StepFade(engine::Ref<engine::SoundSource> sound, float step, FadeEnd end);
     float VolumeToRestore(const engine::SoundSource& sound) const;
     void SetMuteOfChildren(bool mute);
+    // The music's fade, the one routine the music operations stop: the popup sounds waiting out
+    // their delay are left to play, however often the painting screen calls the music.
+    void StopMusicRoutine();
+    void StartMusicRoutine(engine::Routine routine);
     // Named-message forms of Play_Sound and Stop_Sound: the source on the given object.
     void PlaySoundOn(engine::SceneObject* object);
     void StopSoundOn(engine::SceneObject* object);
 
     static engine::Ref<SoundManager> instance;
+    engine::RoutineHandle musicRoutine_;
+    bool resumesCutShortFade_ = false;
 };
 
 }  // namespace sound

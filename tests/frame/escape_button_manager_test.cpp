@@ -56,7 +56,8 @@ class EscapeButtonTest : public FrameTest {
     }
 
     void Build(engine::World& w, bool painting) {
-        Screen screen = BuildScreen(w, {"PopUpShop", "PopUpOptions", "PopUpSettings"});
+        Screen screen = BuildScreen(w, {"PopUpShop", "PopUpOptions", "PopUpSettings"},
+                                    painting ? "PaintingScene" : "HomeScene");
         probe = &screen.camera->AddComponent<ControllerProbe>();
         closer = painting ? &screen.camera->AddComponent<OptionsCloser>() : nullptr;
         menus = screen.manager;
@@ -141,13 +142,15 @@ TEST_F(EscapeButtonTest, BackWithAPopupOpenClosesItAndThePopupManagerPops) {
     EXPECT_FALSE(shop->ActiveSelf());
 }
 
-TEST_F(EscapeButtonTest, PaintingScreenWithTheSettingsPopupShowingGoesHome) {
+TEST_F(EscapeButtonTest, PaintingScreenWithTheSettingsPopupShowingClosesIt) {
     ASSERT_TRUE(world.LoadScene("PaintingScene"));
     runner.Step();
     menus->ShowPopUpMenu(world.FindPath("Canvas/PopUps/PopUpSettings"));
-    ASSERT_EQ(Stack(), std::vector<std::string>{"btnHomeClicked"}) << "settings push nothing";
+    ASSERT_EQ(Stack(),
+              (std::vector<std::string>{"btnHomeClicked", "ClosePopUpMenuEsc*PopUpSettings"}));
     PressBack();
-    EXPECT_EQ(probe->heard, std::vector<std::string>{"btnHomeClicked"});
+    EXPECT_TRUE(probe->heard.empty()) << "still on the painting screen";
+    EXPECT_EQ(Stack(), std::vector<std::string>{"btnHomeClicked"});
 }
 
 TEST_F(EscapeButtonTest, TheOptionsPopupClosesThroughThePaintingController) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/world.hpp"
@@ -9,6 +10,7 @@
 #include "engine/settings/memory_settings_store.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/text.hpp"
+#include "frame/back_button_seed.hpp"
 #include "frame/block_clicks.hpp"
 #include "frame/escape_button_manager.hpp"
 #include "frame/home_scene.hpp"
@@ -21,12 +23,7 @@ namespace fp::test {
 
 // The frame's process-wide state back to a fresh run: every test is a new start of the game.
 inline void ResetFrameProcessState() {
-    frame::MenuManager::activeMenu.clear();
-    frame::MenuManager::bFirstLoadMainScene = true;
-    frame::MenuManager::bPopUpVisible = false;
-    frame::Rate::alreadyRated = 0;
-    frame::Rate::appStartedNumber = 0;
-    frame::EscapeButtonManager::EscapeButonFunctionStack.Clear();
+    engine::ProcessValues::Reset();
     frame::BlockClicks::Instance = nullptr;
     frame::HomeScene::Instance = nullptr;
 }
@@ -56,7 +53,8 @@ class FrameTest : public WorldTest {
         engine::SceneObject* popUps = nullptr;
     };
 
-    static Screen BuildScreen(engine::World& w, const std::vector<std::string>& popups) {
+    static Screen BuildScreen(engine::World& w, const std::vector<std::string>& popups,
+                              std::string_view screenName = "HomeScene") {
         Screen screen;
         screen.camera = &w.CreateObject("Main Camera");
         screen.camera->tag = "MainCamera";
@@ -68,6 +66,14 @@ class FrameTest : public WorldTest {
             engine::SceneObject& popup = w.CreateObject(name, screen.popUps);
             popup.AddComponent<frame::Menu>();
             popup.SetActive(false);
+        }
+        // What the scene files of the two screens declare: their back entry, and the rate
+        // prompt at home.
+        if (screenName == "HomeScene") {
+            screen.manager->asksForRating = true;
+            w.CreateObject("Screen").AddComponent<frame::BackButtonSeed>().entry = "ExitGame";
+        } else if (screenName == "PaintingScene") {
+            w.CreateObject("Screen").AddComponent<frame::BackButtonSeed>().entry = "btnHomeClicked";
         }
         engine::SceneObject& block = w.CreateObject("BlockAll", screen.canvas);
         screen.blockAll = &block.AddComponent<engine::CanvasGroup>();

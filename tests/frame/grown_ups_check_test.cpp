@@ -114,11 +114,17 @@ TEST_F(GrownUpsCheckTest, AHostPageWaitsForTheCheckToo) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "moreGame"));
 }
 
-TEST_F(GrownUpsCheckTest, ThePrivacyLinkOfTheAdsFacadeWaitsForTheCheckAndAnEmptyOneStaysClosed) {
+// Without a page of the ads facade the host shows the game's own bundled page ("yinsi"); either
+// waits for the check.
+TEST_F(GrownUpsCheckTest, ThePrivacyPageWaitsForTheCheck) {
     auto& ads = world.CreateObject("AdsManager").AddComponent<host::AdsManager>();
     screen.manager->OpenPrivacyPolicyLink();
-    EXPECT_FALSE(check->IsAsking()) << "no link to open";
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "privacy link"));
+    ASSERT_TRUE(check->IsAsking());
+    check->RingPressed(check->TargetRing());
+    runner.StepSeconds(2.05);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "yinsi")) << "no host in a test World";
+    EXPECT_TRUE(platform->openedUrls.empty());
+
     ads.privacyPolicyLink = "https://example.org/privacy";
     screen.manager->OpenPrivacyPolicyLink();
     ASSERT_TRUE(check->IsAsking());

@@ -26,7 +26,7 @@ class MenuManagerTest : public FrameTest {
             ++homeBuilds;
         });
         world.RegisterScene("PaintingScene", [this](engine::World& w) {
-            screen = BuildScreen(w, {"PopUpSettings", "PopUpOptions"});
+            screen = BuildScreen(w, {"PopUpSettings", "PopUpOptions"}, "PaintingScene");
         });
     }
 
@@ -35,6 +35,8 @@ class MenuManagerTest : public FrameTest {
     }
     void LoadHome() {
         ASSERT_TRUE(world.LoadScene("HomeScene"));
+        // As the back button's manager seeds it on a load.
+        frame::EscapeButtonManager::EscapeButonFunctionStack.Clear();
         frame::EscapeButtonManager::AddEscapeButonFunction("ExitGame");
     }
 
@@ -66,24 +68,49 @@ TEST_F(MenuManagerTest, ShowingAPopupActivatesItBlocksInputAndPushesItsClosingEn
     EXPECT_FALSE(screen.blockAll->blocksRaycasts);
 }
 
-TEST_F(MenuManagerTest, TheSettingsPopupPushesNothingButItsClosePopsTheTopEntry) {
-    ASSERT_TRUE(world.LoadScene("PaintingScene"));
-    frame::EscapeButtonManager::AddEscapeButonFunction("btnHomeClicked");
-    runner.Step();
-    screen.manager->ShowPopUpMenu(PopUp("PopUpSettings"));
-    EXPECT_EQ(Stack(), std::vector<std::string>{"btnHomeClicked"});
-    screen.manager->ClosePopUpMenu(PopUp("PopUpSettings"));
-    EXPECT_TRUE(Stack().empty());
+// A popup pops only the entry it pushed, wherever that sits: closing one never takes the
+// screen's base entry or another popup's.
+TEST_F(MenuManagerTest, ClosingAPopupRemovesOnlyItsOwnEntry) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> shown;
+        const char* closed;
+        std::vector<std::string> after;
+    };
+    const std::vector<Case> cases{
+        {"the sound-mode popup", {"PopUpSettings"}, "PopUpSettings", {"ExitGame"}},
+        {"one beneath another",
+         {"PopUpShop", "PopUpMessage"},
+         "PopUpShop",
+         {"ExitGame", "ClosePopUpMenuEsc*PopUpMessage"}},
+        {"the top one",
+         {"PopUpShop", "PopUpMessage"},
+         "PopUpMessage",
+         {"ExitGame", "ClosePopUpMenuEsc*PopUpShop"}},
+        {"one never shown",
+         {"PopUpShop"},
+         "PopUpMessage",
+         {"ExitGame", "ClosePopUpMenuEsc*PopUpShop"}},
+        {"one shown twice", {"PopUpShop", "PopUpShop"}, "PopUpShop", {"ExitGame"}},
+    };
+    for (const Case& c : cases) {
+        LoadHome();
+        runner.Step();
+        for (const char* popup : c.shown) {
+            screen.manager->ShowPopUpMenu(PopUp(popup));
+        }
+        screen.manager->ClosePopUpMenu(PopUp(c.closed));
+        EXPECT_EQ(Stack(), c.after) << c.name;
+    }
 }
 
-TEST_F(MenuManagerTest, ClosingAnotherPopupKeepsTheActiveNameButStillPops) {
+TEST_F(MenuManagerTest, ClosingAnotherPopupKeepsTheActiveName) {
     LoadHome();
     runner.Step();
     screen.manager->ShowPopUpMenu(PopUp("PopUpShop"));
     screen.manager->ShowPopUpMenu(PopUp("PopUpMessage"));
     screen.manager->ClosePopUpMenu(PopUp("PopUpShop"));
     EXPECT_EQ(MenuManager::activeMenu, "PopUpMessage");
-    EXPECT_EQ(Stack(), (std::vector<std::string>{"ExitGame", "ClosePopUpMenuEsc*PopUpShop"}));
 }
 
 TEST_F(MenuManagerTest, ClosingByNameIgnoresUnknownNamesAndDropsTheEntryOfAClosedPopup) {

@@ -4,6 +4,7 @@
 
 #include "engine/ui/image.hpp"
 #include "frame/block_clicks.hpp"
+#include "frame/grown_ups_check.hpp"
 #include "frame/home_scene.hpp"
 #include "frame/intro_loading.hpp"
 #include "frame/splash_scene.hpp"
@@ -145,12 +146,25 @@ TEST_F(SceneFlowTest, PlayLoadsThePaintingScreen) {
     EXPECT_EQ(world.LastLoadedSceneName(), "PaintingScene");
 }
 
-TEST_F(SceneFlowTest, TheShopOpensAndClosesThroughThePopupManager) {
+TEST_F(SceneFlowTest, TheGrownUpsCornerOpensOnlyAfterTheCheckAndClosesThroughThePopupManager) {
     ASSERT_TRUE(world.LoadScene("HomeScene"));
     frame::EscapeButtonManager::AddEscapeButonFunction("ExitGame");
     runner.StepSeconds(2.0);
-    home->ButtonShopClicked();
     engine::SceneObject* shop = screen.popUps->FindChild("PopUpShop");
+    home->ButtonShopClicked();
+    EXPECT_FALSE(shop->ActiveSelf()) << "no check on this screen: the corner stays closed";
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "grown-ups' corner stays closed"));
+
+    engine::SceneObject& checkObject = world.CreateObject("PopUpGrownUps", screen.popUps);
+    checkObject.AddComponent<frame::Menu>();
+    auto& check = checkObject.AddComponent<frame::GrownUpsCheck>();
+    check.rings = {&world.CreateObject("Ring", &checkObject)};
+    checkObject.SetActive(false);
+    home->ButtonShopClicked();
+    EXPECT_FALSE(shop->ActiveSelf());
+    ASSERT_TRUE(check.IsAsking());
+    check.RingPressed(check.TargetRing());
+    runner.StepSeconds(2.1);
     EXPECT_TRUE(shop->ActiveSelf());
     EXPECT_EQ(Stack().back(), "ClosePopUpMenuEsc*PopUpShop");
     EXPECT_TRUE(screen.blockAll->blocksRaycasts);

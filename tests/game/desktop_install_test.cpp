@@ -18,18 +18,19 @@ TEST(DesktopInstall, TheInstalledProgramFindsItsAssetsFromAnyFolder) {
                                 prefix.string() + "' >/dev/null";
     ASSERT_EQ(std::system(install.c_str()), 0) << install;
 
-    for (const char* file : {"bin/fingerpaint", "share/fingerpaint/assets/brush_soft_round.png",
+    for (const char* file : {"games/fingerpaint", "share/fingerpaint/assets/brush_soft_round.png",
                              "share/fingerpaint/assets/privacy.html",
                              "share/applications/org.fingerpaint.Fingerpaint.desktop",
                              "share/metainfo/org.fingerpaint.Fingerpaint.metainfo.xml",
-                             "share/icons/hicolor/512x512/apps/org.fingerpaint.Fingerpaint.png"}) {
+                             "share/icons/hicolor/512x512/apps/org.fingerpaint.Fingerpaint.png",
+                             "share/doc/fingerpaint/copyright"}) {
         EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
     }
     const fs::path shot = prefix / "shot.png";
     const std::string run =
         "cd / && env -u FINGERPAINT_ASSETS SDL_VIDEODRIVER=dummy "
         "SDL_AUDIODRIVER=dummy '" +
-        (prefix / "bin/fingerpaint").string() + "' --headless --frames 3 --screenshot '" +
+        (prefix / "games/fingerpaint").string() + "' --headless --frames 3 --screenshot '" +
         shot.string() + "' 2>/dev/null";
     EXPECT_EQ(std::system(run.c_str()), 0) << run;
     EXPECT_GT(fs::exists(shot) ? fs::file_size(shot) : 0, 0u);

@@ -1,24 +1,32 @@
 // The frame's screens from their scene files, headless, as a player meets them: the intro, the
 // loading screen and the home screen with its popups, the back button and the rate prompt.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/animation/animator.hpp"
+#include "engine/audio/headless_sound_source.hpp"
 #include "engine/graphics/image_file.hpp"
 #include "engine/scene/scene_file.hpp"
 #include "engine/settings/memory_settings_store.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/widget_rect.hpp"
 #include "frame/escape_button_manager.hpp"
 #include "frame/frame_fixture.hpp"
 #include "frame/grown_ups_check.hpp"
 #include "frame/menu_manager.hpp"
 #include "frame/rate.hpp"
 #include "game/game_components.hpp"
+#include "host/game_links.hpp"
+#include "paint/tiskora.hpp"
 #include "support/world_fixture.hpp"
 
 namespace {
@@ -59,6 +67,14 @@ class FrameFlowTest : public fp::test::FrameTest {
         frame.keysDown = {engine::Key::Escape};
         runner.Step(frame);
         runner.StepSeconds(2.1);  // past the back button's lock
+    }
+    // A grown-up holds the named circle until the check lets them through.
+    void PassTheCheck() {
+        auto* check = At("Canvas/PopUps/PopUpGrownUps")->GetComponent<frame::GrownUpsCheck>();
+        ASSERT_TRUE(check->IsAsking());
+        check->RingPressed(check->TargetRing());
+        runner.StepSeconds(2.1);
+        runner.StepSeconds(1.1);  // the next popup's opening
     }
     bool InputBlocked() const {
         return At("Canvas/BlockAll")->GetComponent<engine::CanvasGroup>()->blocksRaycasts;
@@ -143,7 +159,7 @@ TEST_F(FrameFlowTest, ARatingLightsTheStarsAsksAGrownUpAndNeverComesBack) {
     check->RingPressed(check->TargetRing());
     runner.StepSeconds(2.1);
     ASSERT_EQ(platform->openedUrls.size(), 1u);
-    EXPECT_NE(platform->openedUrls[0].find("details?id="), std::string::npos);
+    EXPECT_EQ(platform->openedUrls[0], host::StorePageLink()) << "this build's own store page";
     runner.StepSeconds(1.0);
     EXPECT_FALSE(Showing("PopUpGrownUps"));
     EXPECT_FALSE(InputBlocked());
@@ -161,7 +177,11 @@ TEST_F(FrameFlowTest, TheGrownUpsCornerOpensAndEveryWayOutWaitsForTheCheck) {
     runner.StepSeconds(2.0);
     Click("Canvas/GrownUps");
     runner.StepSeconds(1.1);
+    ASSERT_FALSE(Showing("PopUpShop")) << "the corner itself waits for a grown-up";
+    ASSERT_TRUE(Showing("PopUpGrownUps"));
+    PassTheCheck();
     ASSERT_TRUE(Showing("PopUpShop"));
+    EXPECT_FALSE(Showing("PopUpGrownUps"));
     EXPECT_FALSE(InputBlocked());
     Click("Canvas/PopUps/PopUpShop/AnimationHolder/Body/MoreGames");
     runner.StepSeconds(0.6);
@@ -185,6 +205,8 @@ TEST_F(FrameFlowTest, PlayGoesToThePaintingScreenAndBackComesHomeThenQuits) {
     ASSERT_EQ(world.LastLoadedSceneName(), "PaintingScene");
     runner.StepSeconds(3.0);
     EXPECT_EQ(Stack().front(), "btnHomeClicked");
+    PressBack();  // the sound-mode popup
+    EXPECT_EQ(world.LastLoadedSceneName(), "PaintingScene");
     PressBack();
     runner.StepFrames(2);
     EXPECT_EQ(world.LastLoadedSceneName(), "HomeScene");
@@ -212,6 +234,341 @@ TEST_F(FrameFlowTest, AFingerOnThePlayButtonSquashesIt) {
     EXPECT_EQ(animator->CurrentStateName(), "Pressed");
     EXPECT_TRUE(animator->GetBool("bPointerIn"));
     EXPECT_LT(At("Canvas/Play")->localScale.x, 0.95f);
+}
+
+}  // namespace
+
+namespace {
+
+const std::vector<std::string> kPopUps{"PopUpShop",     "PopUpRate",    "PopUpMessage",
+                                       "PopUpGrownUps", "PopUpOptions", "PopUpSettings",
+                                       "PopUpCorner"};
+
+// The back button on every screen in every popup state, on the real scene files: each row
+// brings a screen into a state as a player would, presses back once and names what must be on
+// screen afterwards. Input must never be left blocked, and the next press must answer too.
+TEST_F(FrameFlowTest, TheBackButtonAlwaysAnswers) {
+    struct Row {
+        const char* state;
+        std::function<void()> reach;
+        const char* sceneAfter;
+        std::vector<std::string> showingAfter;
+        bool quits = false;
+    };
+    const auto home = [this] {
+        ASSERT_TRUE(world.LoadScene("HomeScene"));
+        runner.StepSeconds(2.0);
+    };
+    const auto painting = [this] {
+        ASSERT_TRUE(world.LoadScene("PaintingScene"));
+        runner.StepSeconds(2.0);  // the opening, with the sound-mode popup up
+    };
+    const auto choose = [this, painting] {
+        painting();
+        Click("Canvas/PopUps/PopUpSettings/AnimationHolder/ButtonMusic");
+        runner.StepSeconds(1.5);
+    };
+    const auto options = [this, choose] {
+        choose();
+        Click("Canvas/ButtonOptions");
+        runner.StepSeconds(1.5);
+    };
+    const std::vector<Row> rows{
+        {"home, the grown-ups' check before the corner",
+         [this, home] {
+             home();
+             Click("Canvas/GrownUps");
+             runner.StepSeconds(1.1);
+         },
+         "HomeScene",
+         {}},
+        {"home, the corner",
+         [this, home] {
+             home();
+             Click("Canvas/GrownUps");
+             runner.StepSeconds(1.1);
+             PassTheCheck();
+         },
+         "HomeScene",
+         {}},
+        {"home, the check over the corner",
+         [this, home] {
+             home();
+             Click("Canvas/GrownUps");
+             runner.StepSeconds(1.1);
+             PassTheCheck();
+             Click("Canvas/PopUps/PopUpShop/AnimationHolder/Body/Privacy");
+             runner.StepSeconds(1.1);
+         },
+         "HomeScene",
+         {"PopUpShop"}},
+        {"home, the rate prompt",
+         [this, home] {
+             home();
+             frame::FindMenuManager(world)->ShowPopUpMenu(At("Canvas/PopUps/PopUpRate"));
+             runner.StepSeconds(1.1);
+         },
+         "HomeScene",
+         {}},
+        {"home, a star pressed: the check over the closing rate prompt",
+         [this, home] {
+             home();
+             frame::FindMenuManager(world)->ShowPopUpMenu(At("Canvas/PopUps/PopUpRate"));
+             runner.StepSeconds(1.1);
+             Click(
+                 "Canvas/PopUps/PopUpRate/AnimationHolder/Body/ContentHolder/StarsHolder/"
+                 "StarBG3");
+             runner.StepSeconds(1.5);
+         },
+         "HomeScene",
+         {}},
+        {"painting, the sound-mode popup of the opening", painting, "PaintingScene", {}},
+        {"painting, nothing open", choose, "HomeScene", {}},
+        {"painting, options", options, "PaintingScene", {}},
+        {"painting, the sound-mode popup from the options",
+         [this, options] {
+             options();
+             Click("Canvas/PopUps/PopUpOptions/AnimationHolder/ButtonSettings");
+             runner.StepSeconds(1.5);
+         },
+         "PaintingScene",
+         {}},
+        {"painting, the grown-ups' check from the options",
+         [this, options] {
+             options();
+             Click("Canvas/PopUps/PopUpOptions/AnimationHolder/ButtonGrownUps");
+             runner.StepSeconds(1.1);
+         },
+         "PaintingScene",
+         {"PopUpOptions"}},
+        {"painting, the corner from the options",
+         [this, options] {
+             options();
+             Click("Canvas/PopUps/PopUpOptions/AnimationHolder/ButtonGrownUps");
+             runner.StepSeconds(1.1);
+             PassTheCheck();
+         },
+         "PaintingScene",
+         {"PopUpOptions"}},
+        {"home, nothing open", home, "HomeScene", {}, true},
+    };
+    StartTheGame();
+    runner.StepSeconds(2.0);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.state);
+        row.reach();
+        if (HasFatalFailure()) {
+            return;
+        }
+        PressBack();
+        runner.StepFrames(2);
+        EXPECT_EQ(world.QuitRequested(), row.quits);
+        if (row.quits) {
+            return;  // the last row
+        }
+        EXPECT_EQ(world.LastLoadedSceneName(), row.sceneAfter);
+        std::vector<std::string> showing;
+        for (const std::string& popup : kPopUps) {
+            if (Showing(popup)) {
+                showing.push_back(popup);
+            }
+        }
+        EXPECT_EQ(showing, row.showingAfter);
+        EXPECT_FALSE(InputBlocked());
+        EXPECT_FALSE(Stack().empty()) << "the screen's own entry stays";
+        if (row.sceneAfter == std::string("PaintingScene") && row.showingAfter.empty()) {
+            EXPECT_TRUE(world.FindComponent<paint::Tiskora>()->drawEnabled) << "painting goes on";
+        }
+    }
+    ADD_FAILURE() << "the last row quits";
+}
+
+}  // namespace
+
+namespace {
+
+// A screen that none of the frame's or the sound's code knows by name: its scene file alone says
+// what back does there and what the music does, and both work.
+TEST_F(FrameFlowTest, ANewScreenDeclaresItsBackEntryAndItsMusic) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("fp_new_screen_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "PictureShelf.json";
+    std::ofstream(file) << R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "position": [640, 400, -10],
+       "components": [{"type": "Camera", "orthographicSize": 400}, {"type": "MenuManager"}]},
+      {"name": "Screen", "components": [
+        {"type": "BackButtonSeed", "entry": "LoadScene*HomeScene"},
+        {"type": "SceneMusic", "music": "stop"}]}]})";
+    const engine::SceneFileEntry shelf = engine::MakeSceneFileEntry(file);
+    world.RegisterScene("PictureShelf", shelf.build, shelf.prepare);
+
+    StartTheGame();
+    runner.StepSeconds(2.0);
+    auto* music = world.FindPath("SoundManager/Music")->GetComponent<engine::SoundSource>();
+    ASSERT_TRUE(music->IsPlaying()) << "the home screen's music";
+    ASSERT_TRUE(world.LoadScene("PictureShelf"));
+    EXPECT_EQ(Stack(), std::vector<std::string>{"LoadScene*HomeScene"});
+    runner.StepSeconds(1.0);
+    EXPECT_FALSE(music->IsPlaying()) << "the shelf stops the music";
+
+    PressBack();
+    runner.StepFrames(2);
+    EXPECT_EQ(world.LastLoadedSceneName(), "HomeScene") << "back on the shelf goes home";
+    EXPECT_EQ(Stack(), std::vector<std::string>{"ExitGame"});
+    runner.StepSeconds(1.0);
+    EXPECT_TRUE(music->IsPlaying()) << "home plays it again";
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+namespace {
+
+// The rate prompt's opening interrupted: by a second press that opens it again, by a resize of
+// the window, by a load of the home screen. Each time it ends fully open, input goes through,
+// and a star answers where it is drawn.
+TEST_F(FrameFlowTest, AnInterruptedOpeningEndsOpenWithItsButtonsWhereTheyAreDrawn) {
+    struct Interruption {
+        const char* name;
+        std::function<void()> interrupt;
+    };
+    const auto rate = [this] { return At("Canvas/PopUps/PopUpRate"); };
+    const std::vector<Interruption> interruptions{
+        {"a second press", [&] { frame::FindMenuManager(world)->ShowPopUpMenu(rate()); }},
+        {"a resize",
+         [&] {
+             world.SetScreen({1024, 768});
+         }},
+        {"a scene load",
+         [&] {
+             ASSERT_TRUE(world.LoadScene("HomeScene"));
+             runner.StepSeconds(2.0);
+             frame::FindMenuManager(world)->ShowPopUpMenu(rate());
+         }},
+    };
+    StartTheGame();
+    runner.StepSeconds(2.0);
+    for (const Interruption& interruption : interruptions) {
+        SCOPED_TRACE(interruption.name);
+        ASSERT_TRUE(world.LoadScene("HomeScene"));
+        world.SetScreen({1280, 800});
+        runner.StepSeconds(2.0);
+        frame::FindMenuManager(world)->ShowPopUpMenu(rate());
+        runner.StepSeconds(0.1);  // part-way: the prompt is growing
+        ASSERT_LT(At("Canvas/PopUps/PopUpRate/AnimationHolder")->localScale.x, 0.95f);
+        interruption.interrupt();
+        runner.StepSeconds(1.0);
+        ASSERT_TRUE(Showing("PopUpRate"));
+        EXPECT_FLOAT_EQ(At("Canvas/PopUps/PopUpRate/AnimationHolder")->localScale.x, 1.0f);
+        EXPECT_FALSE(InputBlocked());
+        // The third star, pressed where it is drawn, lights the first three.
+        const std::string stars =
+            "Canvas/PopUps/PopUpRate/AnimationHolder/Body/ContentHolder/StarsHolder/";
+        auto* star = At(stars + "StarBG3")->GetComponent<engine::WidgetRect>();
+        const auto corners = star->GetWorldCorners();
+        const engine::Vec2 centre{(corners[0].x + corners[2].x) / 2,
+                                  (corners[0].y + corners[2].y) / 2};
+        for (const bool down : {true, false}) {
+            engine::InputFrame frame;
+            frame.pointer = {down, down, !down, centre};
+            runner.Step(frame);
+        }
+        EXPECT_TRUE(At(stars + "StarBG3/Star3")->ActiveSelf());
+        runner.StepSeconds(3.0);
+        if (Showing("PopUpGrownUps")) {
+            At("Canvas/PopUps/PopUpGrownUps")->GetComponent<frame::GrownUpsCheck>()->Cancel();
+            runner.StepSeconds(1.0);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The whole way a child and a grown-up go, headless on the real scene files: home, play, a sound
+// mode, a stroke, options, the sound-mode popup, back, back home, the grown-ups' corner, music
+// off, play again (no music while painting, every press clicks), back, back, quit.
+TEST_F(FrameFlowTest, FromHomeToPaintingToTheGrownUpsCornerAndOut) {
+    StartTheGame();
+    runner.StepSeconds(2.0);
+    const auto source = [this](const char* name) {
+        return world.FindPath(std::string("SoundManager/") + name)
+            ->GetComponent<engine::HeadlessSoundSource>();
+    };
+    engine::HeadlessSoundSource* music = source("Music");
+    engine::HeadlessSoundSource* click = source("ButtonClick");
+    const auto stroke = [this](float y) {
+        for (int i = 0; i < 40; ++i) {
+            engine::InputFrame frame;
+            frame.touches = {{0,
+                              i == 0 ? engine::TouchPhase::Began : engine::TouchPhase::Moved,
+                              {300.0f + 12.0f * i, y}}};
+            runner.Step(frame);
+        }
+    };
+    const auto endStroke = [this] {
+        engine::InputFrame frame;
+        frame.touches = {{0, engine::TouchPhase::Ended, {800.0f, 400.0f}}};
+        runner.Step(frame);
+        runner.Step();
+    };
+
+    Click("Canvas/Play");
+    runner.StepSeconds(2.0);
+    ASSERT_EQ(world.LastLoadedSceneName(), "PaintingScene");
+    Click("Canvas/PopUps/PopUpSettings/AnimationHolder/ButtonMusic");
+    runner.StepSeconds(1.5);
+    stroke(400.0f);
+    EXPECT_TRUE(music->IsPlaying()) << "music mode: the music plays while a finger paints";
+    endStroke();
+    Click("Canvas/ButtonOptions");
+    runner.StepSeconds(1.5);
+    Click("Canvas/PopUps/PopUpOptions/AnimationHolder/ButtonSettings");
+    runner.StepSeconds(1.5);
+    ASSERT_TRUE(Showing("PopUpSettings"));
+    PressBack();
+    EXPECT_FALSE(Showing("PopUpSettings"));
+    EXPECT_EQ(world.LastLoadedSceneName(), "PaintingScene");
+    PressBack();
+    runner.StepFrames(2);
+    ASSERT_EQ(world.LastLoadedSceneName(), "HomeScene");
+
+    runner.StepSeconds(2.0);
+    Click("Canvas/GrownUps");
+    runner.StepSeconds(1.1);
+    PassTheCheck();
+    ASSERT_TRUE(Showing("PopUpShop"));
+    Click("Canvas/PopUps/PopUpShop/AnimationHolder/Body/SoundMusic");
+    runner.StepSeconds(0.5);
+    EXPECT_FALSE(music->IsPlaying()) << "music off";
+    EXPECT_TRUE(At("Canvas/PopUps/PopUpShop/AnimationHolder/Body/SoundMusic/MusicOnOff")
+                    ->GetComponent<engine::Image>()
+                    ->Enabled())
+        << "the off marker shows";
+    EXPECT_EQ(settings->SavedValues().GetInt("MusicOn", -1), 0);
+    Click("Canvas/PopUps/PopUpShop/AnimationHolder/Body/Close");
+    runner.StepSeconds(1.2);
+
+    Click("Canvas/Play");
+    runner.StepSeconds(2.0);
+    ASSERT_EQ(world.LastLoadedSceneName(), "PaintingScene");
+    const int clicksBefore = click->PlayCount();
+    Click("Canvas/PopUps/PopUpSettings/AnimationHolder/ButtonMusic");
+    runner.StepSeconds(1.5);
+    stroke(300.0f);
+    EXPECT_FALSE(music->IsPlaying()) << "the grown-up switched the music off";
+    endStroke();
+    Click("Canvas/ButtonOptions");
+    runner.StepSeconds(1.5);
+    Click("Canvas/PopUps/PopUpOptions/AnimationHolder/ButtonClose");
+    runner.StepSeconds(1.5);
+    EXPECT_EQ(click->PlayCount(), clicksBefore + 3) << "the mode, options and close each click";
+    PressBack();
+    runner.StepFrames(2);
+    EXPECT_EQ(world.LastLoadedSceneName(), "HomeScene");
+    PressBack();
+    EXPECT_TRUE(world.QuitRequested());
 }
 
 }  // namespace

@@ -69,9 +69,10 @@ class FrameProgramTest : public game_tests::ProgramRunTest {
 
 TEST_F(FrameProgramTest, FromTheIntroToPaintingAndBackOutCountingEachStart) {
     // 400 frames: the title's animation, the loading bar and the home screen's first moment.
-    // The play button sits in the middle, a little below (y up from the bottom).
-    const std::string session =
-        Idle(400) + Press(640, 290) + Idle(250) + Back() + Idle(150) + Back() + Idle(600);
+    // The play button sits in the middle, a little below (y up from the bottom). On the painting
+    // screen the first back closes the sound-mode popup, the second goes home.
+    const std::string session = Idle(400) + Press(640, 290) + Idle(250) + Back() + Idle(150) +
+                                Back() + Idle(150) + Back() + Idle(600);
     std::string log;
     ASSERT_EQ(Run(session, log), 0) << log;
     EXPECT_NE(log.find("appStartedNumber 1"), std::string::npos) << log;

@@ -121,7 +121,7 @@ TEST_F(PaintingReplay, ClearAllLeavesAWhiteCanvasAndTheGameGoesOn) {
     Paint();
     Tap(1204.5, 724.5);  // options
     Wait(70);
-    Tap(460.5, 400.5);  // clear all
+    Tap(370.5, 400.5);  // clear all
     Wait(70);
     const auto shot = Run("cleared");
     ASSERT_TRUE(shot);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/desktop_ads_provider.hpp"
+#include "host/game_links.hpp"
 #include "host/global_variables.hpp"
 #include "host/scripted_ads_provider.hpp"
 #include "support/world_fixture.hpp"
@@ -208,42 +209,27 @@ TEST_F(ScriptedAdsTest, AReadyRewardedVideoIsShownAndMarksTheUnlock) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "VIDEO IS READY"));
 }
 
+// Every creation draws the level anew, each of 0..18 (and nothing else) coming up: over 1000
+// draws a level missing by chance is less likely than one in 10^20.
 TEST_F(AdsManagerTest, GlobalVariablesDrawTheLevelAgainOnEachCreation) {
     std::set<int> levels;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         auto& globals = world.CreateObject("Globals").AddComponent<host::GlobalVariables>();
         levels.insert(host::GlobalVariables::currentLvl);
         world.Destroy(globals.Object());
     }
-    EXPECT_EQ(host::GlobalVariables::applicationID, "com.Test.Package.Name");
-    EXPECT_GT(levels.size(), 1u);
-    EXPECT_GE(*levels.begin(), 0);
-    EXPECT_LE(*levels.rbegin(), 18);
+    std::set<int> all;
+    for (int level = 0; level <= 18; ++level) {
+        all.insert(level);
+    }
+    EXPECT_EQ(levels, all);
 }
 
-}  // namespace
-
-#include "host/ads_provider_connector.hpp"
-
-namespace {
-
-TEST(AdsProviderConnector, GivesTheFacadeOfEachLoadedSceneTheBuildsProvider) {
-    engine::World world;
-    world.SetLogToStderr(false);
-    engine::HeadlessRunner runner(world);
-    auto provider = std::make_shared<host::DesktopAdsProvider>();
-    engine::SceneObject& keeper = world.CreateObject("DesktopAds");
-    world.MarkSurvivesSceneChange(keeper);
-    keeper.AddComponent<host::AdsProviderConnector>(provider);
-    runner.Step();  // no facade yet: nothing happens
-
-    world.RegisterScene("Home",
-                        [](engine::World& w) { w.CreateObject("Ads").AddComponent<AdsManager>(); });
-    ASSERT_TRUE(world.LoadScene("Home"));
-    AdsManager* ads = AdsManager::Instance(world);
-    ASSERT_NE(ads, nullptr);
-    EXPECT_EQ(ads->Provider(), provider.get());
-    EXPECT_NE(ads->rewardBasedAdMobVideo, nullptr);
+TEST_F(AdsManagerTest, TheApplicationIdAndTheStorePageComeFromTheBuild) {
+    world.CreateObject("Globals").AddComponent<host::GlobalVariables>();
+    EXPECT_EQ(host::GlobalVariables::applicationID, "org.fingerpaint.Fingerpaint");
+    EXPECT_EQ(host::StorePageLink(),
+              "https://play.google.com/store/apps/details?id=org.fingerpaint.Fingerpaint");
 }
 
 }  // namespace

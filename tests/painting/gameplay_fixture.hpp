@@ -20,6 +20,7 @@
 #include "painting/gameplay.hpp"
 #include "painting/mini_game_painting.hpp"
 #include "painting/screen_frame.hpp"
+#include "sound/scene_music.hpp"
 #include "sound/sound_manager.hpp"
 #include "support/world_fixture.hpp"
 
@@ -114,6 +115,8 @@ class GameplayTest : public WorldTest {
         sounds->ButtonClick = click;
         sounds->DrawingSounds = {drawing};
 
+        // The music follows the painting fingers, as the painting screen's scene file declares.
+        world.CreateObject("Screen").AddComponent<sound::SceneMusic>().resumesCutShortFade = true;
         cover = &world.CreateObject("bgDestroy");
         cover->SetActive(false);
         engine::SceneObject& cameraObject = *scene.cameraObject;

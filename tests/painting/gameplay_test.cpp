@@ -3,12 +3,14 @@
 // times.
 #include "painting/gameplay.hpp"
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "gameplay_fixture.hpp"
+#include "painting/mouse_as_finger.hpp"
 
 namespace {
 
@@ -53,12 +55,62 @@ TEST_F(GameplayTest, TheOpeningFollowsItsTimeline) {
     EXPECT_TRUE(cover->IsDestroyed());
 }
 
-TEST_F(GameplayTest, TheSoundManagerSwitchesAreOnForEveryVisit) {
-    sound::SoundManager::soundOn = 0;
-    sound::SoundManager::musicOn = 0;
+// The grown-ups' switches hold on the painting screen: a sound mode plays only what they allow.
+TEST_F(GameplayTest, TheGrownUpsSwitchesHoldThroughTheVisit) {
+    world.Settings().SetInt("SoundOn", 0);
+    world.Settings().SetInt("MusicOn", 0);
+    music->Stop();
+    for (const auto& [mode, silenced] :
+         {std::pair{"music", music}, std::pair{"effects", drawing}}) {
+        OpenAndChoose(mode);
+        Touches({Finger(0, TouchPhase::Began, kOnCanvas)});
+        Touches({Finger(0, TouchPhase::Moved, kOnCanvas)});
+        EXPECT_FALSE(silenced->IsPlaying()) << mode << " is switched off";
+        Touches({Finger(0, TouchPhase::Ended, kOnCanvas)});
+    }
+    EXPECT_EQ(sound::SoundManager::soundOn, 0);
+    EXPECT_EQ(sound::SoundManager::musicOn, 0);
+}
+
+TEST_F(GameplayTest, TheChoicesAreStored) {
+    runner.StepSeconds(1.6);
+    gameplay->ButtonTouchSelect("singletouch");
+    gameplay->ButtonPlaySelect("music");
+    EXPECT_EQ(world.Settings().GetString("PaintingSoundMode", ""), "music");
+    EXPECT_EQ(world.Settings().GetInt("PaintingMultiTouch", -1), 0);
+}
+
+// The next visit (or run) opens the sound-mode popup with the last choices shown chosen and
+// already in force, so that one tap, or the back button, goes on.
+TEST_F(GameplayTest, TheStoredChoicesAreShownChosenOnTheNextVisit) {
+    world.Settings().SetString("PaintingSoundMode", "music");
+    world.Settings().SetInt("PaintingMultiTouch", 0);
     runner.StepSeconds(0.4);
-    EXPECT_EQ(sound::SoundManager::soundOn, 1);
-    EXPECT_EQ(sound::SoundManager::musicOn, 1);
+    EXPECT_TRUE(popUpSettings->ActiveSelf()) << "the popup still opens on each visit";
+    EXPECT_EQ(musicImage->color, kModeTint);
+    EXPECT_EQ(noSoundImage->color, kWhite);
+    EXPECT_EQ(effectsImage->color, kWhite);
+    EXPECT_TRUE(gameplay->bMusicOn);
+    EXPECT_FALSE(gameplay->bSoundOn);
+    EXPECT_FALSE(gameplay->bMoultitouchEnabled);
+    EXPECT_EQ(singleImage->color, kTouchTint);
+    EXPECT_FALSE(world.GetInput().MultiTouchEnabled());
+
+    runner.StepSeconds(1.3);
+    gameplay->ButtonCloseSettingsPopUp();
+    runner.StepSeconds(0.6);
+    EXPECT_FALSE(popUpSettings->ActiveSelf());
+    EXPECT_TRUE(T().drawEnabled);
+    Touches({Finger(0, TouchPhase::Began, kOnCanvas)});
+    EXPECT_TRUE(music->IsPlaying());
+}
+
+TEST_F(GameplayTest, TheFingerClaimsGoWithTheScreen) {
+    runner.Step();
+    Gameplay::AktivniNadDugmetom = {3};
+    EXPECT_TRUE(world.GetInput().IsFingerClaimed(3));
+    ASSERT_TRUE(world.LoadScene("HomeScene"));
+    EXPECT_FALSE(world.GetInput().IsFingerClaimed(3)) << "another screen paints with every finger";
 }
 
 TEST_F(GameplayTest, AButtonTouchSlidingOntoTheCanvasNeverPaintsNorSounds) {
@@ -166,13 +218,29 @@ TEST_F(GameplayTest, MusicModePlaysAndPausesTheMusicWithThePaintingFingers) {
     EXPECT_FLOAT_EQ(music->Volume(), sounds->OriginalMusicVolume) << "back at its volume";
 }
 
-TEST_F(GameplayTest, TheMousePaintsNothingAndStartsNoSound) {
+// On the desktop the mouse is one more finger (as the painting scene sets it up): pressed on a
+// button it never paints nor sounds, wherever it is dragged; pressed on the canvas it does both.
+TEST_F(GameplayTest, TheMouseGoesTheRoadOfAFinger) {
+    world.CreateObject("Mouse").AddComponent<painting::MouseAsFinger>();
     OpenAndChoose("effects");
     UsePlainCircle(T());
-    engine::InputFrame frame;
-    frame.pointer = {true, true, false, kOnCanvas};
-    runner.Step(frame);
-    EXPECT_FALSE(drawing->IsPlaying()) << "no touches: the sounds stay silent";
+    const auto mouse = [&](bool down, bool held, bool up, engine::Vec2 at) {
+        engine::InputFrame frame;
+        frame.pointer = {down, held, up, at};
+        runner.Step(frame);
+    };
+    mouse(true, true, false, kOnButton);
+    mouse(false, true, false, kOnCanvas);
+    mouse(false, true, false, kOnCanvas);
+    EXPECT_EQ(PaintedPixels(), 0) << "a press that began on a button";
+    EXPECT_FALSE(drawing->IsPlaying());
+    mouse(false, false, true, kOnCanvas);
+    runner.Step();
+
+    mouse(true, true, false, kOnCanvas);
+    mouse(false, true, false, {130.5f, 50.5f});
+    EXPECT_GT(PaintedPixels(), 0);
+    EXPECT_TRUE(drawing->IsPlaying());
 }
 
 TEST_F(GameplayTest, SoundModesSetTheFlagsAndTintTheirButton) {
@@ -210,9 +278,9 @@ TEST_F(GameplayTest, AnUnknownSoundModeKeepsTheModeButStillClosesAndReenables) {
     gameplay->ButtonPlaySelect("loud");
     EXPECT_TRUE(gameplay->bMusicOn);
     EXPECT_FALSE(gameplay->bSoundOn);
-    for (engine::Image* image : {noSoundImage, musicImage, effectsImage}) {
-        EXPECT_EQ(image->color, kWhite);
-    }
+    EXPECT_EQ(musicImage->color, kModeTint) << "the mode in force stays shown";
+    EXPECT_EQ(noSoundImage->color, kWhite);
+    EXPECT_EQ(effectsImage->color, kWhite);
     EXPECT_EQ(calls, (std::vector<std::string>{"close PopUpSettings", "block 0.8"}));
     runner.StepSeconds(0.52);
     EXPECT_FALSE(music->IsPlaying()) << "the music was stopped";
@@ -335,12 +403,20 @@ TEST_F(GameplayTest, ClearAllWithoutAHostClearsLogsAndGoesOn) {
 }
 
 TEST_F(GameplayTest, ColourButtonsChangeTheColourAndTheDrawingSound) {
+    engine::HeadlessSoundSource& crayon = Source(sounds->Object(), "DrawCrayon", 4.0, true);
+    sounds->DrawingSounds = {drawing, &crayon};
     OpenAndChoose("effects");
     gameplay->ButtonChangeColor(2);
     runner.StepSeconds(0.2);
     EXPECT_EQ(board->activeColorIndex, 2);
     EXPECT_EQ(T().paintColor, engine::ToRgba8(board->PaintingColors[2]));
-    EXPECT_EQ(sounds->soundDrawing.Get(), drawing);
+    // Each press draws a drawing sound anew: over twenty presses both come up.
+    std::set<const engine::SoundSource*> chosen;
+    for (int press = 0; press < 20; ++press) {
+        gameplay->ButtonChangeColor(press % 9);
+        chosen.insert(sounds->soundDrawing.Get());
+    }
+    EXPECT_EQ(chosen, (std::set<const engine::SoundSource*>{drawing, &crayon}));
 }
 
 TEST_F(GameplayTest, HomeStopsTheOpeningAndLoadsTheHomeScreen) {

@@ -16,6 +16,7 @@
 #include "frame/frame_components.hpp"
 #include "painting/mini_game_painting.hpp"
 #include "painting/painting_components.hpp"
+#include "sound/sound_components.hpp"
 #include "support/scene_json.hpp"
 
 namespace {
@@ -37,6 +38,7 @@ class PaintingSceneFile : public ::testing::Test {
         roots = ReadSceneRoots(kAssets / "scenes" / "PaintingScene.json");
         frame::RegisterFrameComponents(registry);
         painting::RegisterPaintingComponents(registry);
+        sound::RegisterSoundComponents(registry);
     }
 
     // "Canvas/PopUps/PopUpOptions": a root, then children.
@@ -209,7 +211,10 @@ TEST_F(PaintingSceneFile, EveryButtonIsAPictureOfAtLeast96UnitsTaggedAndAnswerin
             EXPECT_TRUE(parameters.count("bPointerIn") && parameters.count("Highlighted")) << path;
         }
     });
-    EXPECT_EQ(buttons, 9 + 4 + 3 + 3);
+    // Palette, home/options/touch modes, options (with the grown-ups' corner), sound modes, the
+    // corner's switches and close, the grown-ups' check's close, the tool tray, the stamp picker
+    // (twelve stamps and close) and the paper picker (blank, eight pages and close).
+    EXPECT_EQ(buttons, 9 + 4 + 4 + 3 + 3 + 1 + 12 + 13 + 10);
 }
 
 }  // namespace

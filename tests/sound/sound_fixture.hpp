@@ -7,6 +7,7 @@
 #include "engine/audio/headless_sound_source.hpp"
 #include "engine/core/world.hpp"
 #include "engine/settings/memory_settings_store.hpp"
+#include "sound/scene_music.hpp"
 #include "sound/sound_manager.hpp"
 #include "support/world_fixture.hpp"
 
@@ -27,7 +28,10 @@ class SoundManagerTest : public WorldTest {
         settings = store.get();
         world.SetSettings(std::move(store));
         world.RegisterScene("HomeScene", [](engine::World&) {});
-        world.RegisterScene("PaintingScene", [](engine::World&) {});
+        // Its music follows the painting fingers, as the painting screen's scene file declares.
+        world.RegisterScene("PaintingScene", [](engine::World& w) {
+            w.CreateObject("Screen").AddComponent<sound::SceneMusic>().resumesCutShortFade = true;
+        });
 
         engine::SceneObject& object = world.CreateObject("SoundManager");
         music = &Source(object, "GameplayMusic", kMusicSeconds, true);

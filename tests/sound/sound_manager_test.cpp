@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -105,10 +106,10 @@ TEST_F(SoundManagerTest, SetSoundStoresTheSwitchWithoutSavingAndMutesTheDirectCh
 
 // --- music -----------------------------------------------------------------------------------
 
-TEST_F(SoundManagerTest, PlayMusicWhileItPlaysOnlyStopsTheRoutines) {
+TEST_F(SoundManagerTest, PlayMusicWhileItPlaysOnlyStopsTheFade) {
     runner.Step();
     runner.StepSeconds(0.5);
-    manager->Play_PopUpShow(0.05f);
+    manager->Pause_Music2();
     manager->Play_Music();
     EXPECT_EQ(manager->RunningRoutineCount(), 0);
     EXPECT_EQ(music->PlayCount(), 1) << "no restart";
@@ -165,11 +166,10 @@ TEST_F(SoundManagerTest, AFadeOfTheMusicRestoresTheSceneVolumeEvenFromALoweredOn
     EXPECT_FLOAT_EQ(music->Volume(), kMusicVolume);
 }
 
-TEST_F(SoundManagerTest, MusicOperationsWhileMusicIsOffOnlyStopTheRoutines) {
+TEST_F(SoundManagerTest, MusicOperationsWhileMusicIsOffOnlyStopTheFade) {
     settings->SetInt("MusicOn", 0);
     runner.Step();
     music->Play();  // playing regardless, e.g. started before the switch went off
-    manager->Play_PopUpShow(0.05f);
     const auto expectUntouched = [&](const char* operation) {
         EXPECT_EQ(manager->RunningRoutineCount(), 0) << operation;
         runner.StepFrames(10);
@@ -182,7 +182,6 @@ TEST_F(SoundManagerTest, MusicOperationsWhileMusicIsOffOnlyStopTheRoutines) {
     expectUntouched("Pause_Music");
     manager->Pause_Music2();
     expectUntouched("Pause_Music2");
-    EXPECT_FALSE(popUpShow->IsPlaying());
     EXPECT_EQ(popUpShow->PlayCount(), 0);
 }
 
@@ -279,13 +278,28 @@ TEST_F(SoundManagerTest, PopupSoundsPlayAfterTheirDelay) {
     EXPECT_TRUE(popUpHide->IsPlaying());
 }
 
-TEST_F(SoundManagerTest, APopupSoundStillWaitingIsCancelledByPlayMusic) {
+// The painting screen calls a music operation on every frame; a popup sound waiting out its
+// delay meanwhile must still play.
+TEST_F(SoundManagerTest, APopupSoundStillWaitingOutlivesEveryMusicOperation) {
+    struct Case {
+        const char* name;
+        std::function<void(SoundManager&)> operation;
+    };
+    const std::vector<Case> cases{{"Play_Music", [](SoundManager& m) { m.Play_Music(); }},
+                                  {"Stop_Music", [](SoundManager& m) { m.Stop_Music(); }},
+                                  {"Pause_Music", [](SoundManager& m) { m.Pause_Music(); }},
+                                  {"Pause_Music2", [](SoundManager& m) { m.Pause_Music2(); }}};
     runner.Step();
-    manager->Play_PopUpShow(0.05f);
-    runner.Step();
-    manager->Play_Music();
-    runner.StepSeconds(0.5);
-    EXPECT_EQ(popUpShow->PlayCount(), 0);
+    for (const Case& c : cases) {
+        const char* name = c.name;
+        const int before = popUpShow->PlayCount();
+        manager->Play_PopUpShow(0.05f);
+        for (int frame = 0; frame < 30; ++frame) {
+            c.operation(*manager);
+            runner.Step();
+        }
+        EXPECT_EQ(popUpShow->PlayCount(), before + 1) << name;
+    }
 }
 
 TEST_F(SoundManagerTest, PopupSoundsAreNotScheduledWhileEffectsAreOff) {

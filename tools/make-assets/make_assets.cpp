@@ -145,6 +145,86 @@ Picture SoftRoundBrush(int size) {
     return brush;
 }
 
+// Pattern textures for the tinted brushes: red is how much of the chosen colour a pixel takes
+// (the rest is paper white), green how light it stays (255 keeps the colour, less darkens it).
+// The painting screen tints them with the chosen colour, so the rainbow works with them too.
+
+// A repeatable pseudo-random number in 0..1 for a lattice point; the lattice wraps at
+// `periodX` cells across and `periodY` up.
+double LatticeNoise(int x, int y, int periodX, int periodY, std::uint32_t seed) {
+    x = ((x % periodX) + periodX) % periodX;
+    y = ((y % periodY) + periodY) % periodY;
+    std::uint32_t h = seed ^ (static_cast<std::uint32_t>(x) * 374761393u) ^
+                      (static_cast<std::uint32_t>(y) * 668265263u);
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return ((h ^ (h >> 16)) & 0xffffu) / 65535.0;
+}
+
+// Smooth noise over a lattice of periodX × periodY cells that repeats seamlessly.
+double TilingNoise(double x, double y, int periodX, int periodY, std::uint32_t seed) {
+    const int x0 = static_cast<int>(std::floor(x));
+    const int y0 = static_cast<int>(std::floor(y));
+    const double fx = x - x0;
+    const double fy = y - y0;
+    const double sx = fx * fx * (3 - 2 * fx);
+    const double sy = fy * fy * (3 - 2 * fy);
+    const double a = LatticeNoise(x0, y0, periodX, periodY, seed);
+    const double b = LatticeNoise(x0 + 1, y0, periodX, periodY, seed);
+    const double c = LatticeNoise(x0, y0 + 1, periodX, periodY, seed);
+    const double d = LatticeNoise(x0 + 1, y0 + 1, periodX, periodY, seed);
+    return (a + (b - a) * sx) + ((c + (d - c) * sx) - (a + (b - a) * sx)) * sy;
+}
+
+// Wax crayon: dense colour with the paper showing through in flecks that run along the strokes,
+// where the wax skipped over the grain of the paper.
+Picture CrayonGrain(int size) {
+    Picture p(size, size, kWhite);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const double u = static_cast<double>(x) / size;
+            const double v = static_cast<double>(y) / size;
+            // Features of a couple of pixels whatever the size; the streaks are long and thin.
+            const int cells = size / 2;
+            const double streak = TilingNoise(u * cells / 8.0, v * cells, cells / 8, cells, 7u);
+            const double paper = TilingNoise(u * cells, v * cells, cells, cells, 11u);
+            const double fleck = 0.55 * paper + 0.45 * streak;
+            const double cover =
+                fleck > 0.66 ? 0.25 : std::clamp(0.8 + 0.3 * (0.66 - fleck), 0.0, 1.0);
+            const double shade = 0.88 + 0.12 * streak;
+            p.Set(x, y,
+                  {static_cast<std::uint8_t>(std::lround(cover * 255)),
+                   static_cast<std::uint8_t>(std::lround(shade * 255)), 0, 255});
+        }
+    }
+    return p;
+}
+
+// Glitter: the colour in tiny flakes of light and shade, with white four-pointed sparkles.
+Picture GlitterFlakes(int size) {
+    Picture p(size, size, kWhite);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const double flake = LatticeNoise(x / 2, y / 2, size / 2, size / 2, 23u);
+            const double shade = 0.68 + 0.32 * flake;
+            const double cover = flake > 0.93 ? 0.35 : 1.0;
+            p.Set(x, y,
+                  {static_cast<std::uint8_t>(std::lround(cover * 255)),
+                   static_cast<std::uint8_t>(std::lround(shade * 255)), 0, 255});
+        }
+    }
+    const Color sparkle{0, 255, 0, 255};
+    for (int i = 0; i < size / 10; ++i) {
+        const int cx = static_cast<int>(LatticeNoise(i, 1, 97, 97, 5u) * size);
+        const int cy = static_cast<int>(LatticeNoise(i, 2, 97, 97, 5u) * size);
+        const int arm = 2 + i % 3;
+        for (int d = -arm; d <= arm; ++d) {
+            p.Set((cx + d + size) % size, cy, sparkle);
+            p.Set(cx, (cy + d + size) % size, sparkle);
+        }
+    }
+    return p;
+}
+
 Color Rainbow(double t) {
     static const Color kColors[] = {{239, 71, 111, 255}, {255, 166, 43, 255}, {255, 214, 10, 255},
                                     {6, 214, 160, 255},  {17, 138, 178, 255}, {131, 56, 236, 255}};
@@ -295,7 +375,8 @@ int main(int argc, char** argv) {
         (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h"))) {
         std::puts(
             "usage: make-assets [FOLDER]\n"
-            "Draws the demo screen's brush, patterns, colouring page and mask and writes them as\n"
+            "Draws the demo screen's brush, patterns, colouring page and mask, and the painting\n"
+            "screen's crayon and glitter textures, and writes them as\n"
             "PNG files into FOLDER (default: ./assets).");
         return argc == 2 ? 0 : 2;
     }
@@ -324,6 +405,9 @@ int main(int argc, char** argv) {
     ok = dots.Save(folder / "pattern_polka_dots.png") && ok;
     ok = hearts.Save(folder / "pattern_hearts.png") && ok;
     ok = PatternSheet(dots, hearts).Save(folder / "pattern_sheet.png") && ok;
+    // Larger than the demo's patterns, so the repeat does not show along a long stroke.
+    ok = CrayonGrain(2 * kPatternSize).Save(folder / "pattern_crayon.png") && ok;
+    ok = GlitterFlakes(2 * kPatternSize).Save(folder / "pattern_glitter.png") && ok;
     ok = page.Save(folder / "colouring_page.png") && ok;
     ok = mask.Save(folder / "colouring_mask.png") && ok;
     return ok ? 0 : 1;

@@ -420,6 +420,92 @@ def make_sparkles():
     return mix(buf, shimmer, 0.08)
 
 
+# Short sounds for choosing a tool on the painting screen: each tool has a voice of its own.
+
+def make_tool_brush():
+    """A soft swish up: a brush dipped and lifted."""
+    rng = random.Random(31)
+    buf = silence(0.3)
+    swish = filter_circular(noise(0.3, rng), ("bandpass", 1800.0, 1.2))
+    n = len(swish)
+    mix(buf, multiply(swish, lambda i: math.sin(math.pi * i / n) ** 2))
+    add_wrapped(buf, at(0.05), [0.4 * s for s in tone(660.0, 0.2, [(1.0, 1.0, 1.0)], decay=0.08,
+                                                      attack=0.01, glide_to=990.0)], False)
+    return buf
+
+
+def make_tool_crayon():
+    """Three quick scratches of a crayon on paper."""
+    rng = random.Random(37)
+    buf = silence(0.32)
+    for k in range(3):
+        scratch = filter_circular(noise(0.06, rng), ("highpass", 3000.0, 0.8))
+        n = len(scratch)
+        add_wrapped(buf, at(0.02 + 0.1 * k),
+                    multiply(scratch, lambda i: math.sin(math.pi * i / n)), False)
+    return buf
+
+
+def make_tool_glitter():
+    """A quick run of high twinkles."""
+    buf = silence(0.45)
+    for k, name in enumerate(["C7", "E7", "G7", "C8"]):
+        add_wrapped(buf, at(0.07 * k), [0.6 * s for s in music_box(note_freq(name), 0.25)],
+                    False)
+    return buf
+
+
+def make_tool_stamp():
+    """A round rubber "thump" with a little squeak."""
+    buf = silence(0.3)
+    mix(buf, tone(180.0, 0.25, [(1.0, 1.0, 1.0), (2.0, 0.3, 0.5)], decay=0.06, attack=0.002,
+                  glide_to=110.0))
+    add_wrapped(buf, at(0.03), [0.3 * s for s in tone(1500.0, 0.08, [(1.0, 1.0, 1.0)],
+                                                      decay=0.03, attack=0.005)], False)
+    return buf
+
+
+def make_tool_bucket():
+    """A "glug" of paint poured out: two falling bubbles."""
+    buf = silence(0.4)
+    add_wrapped(buf, 0, tone(520.0, 0.16, [(1.0, 1.0, 1.0)], decay=0.06, attack=0.004,
+                             glide_to=260.0), False)
+    add_wrapped(buf, at(0.16), tone(420.0, 0.2, [(1.0, 1.0, 1.0)], decay=0.07, attack=0.004,
+                                    glide_to=200.0), False)
+    return buf
+
+
+def make_tool_eraser():
+    """A soft rub to and fro."""
+    rng = random.Random(41)
+    buf = silence(0.36)
+    rub = filter_circular(noise(0.36, rng), ("bandpass", 700.0, 0.9))
+    return mix(buf, multiply(rub, periodic_envelope(2, len(rub), 0.05)))
+
+
+def make_tool_undo():
+    """Two notes stepping down: back one step."""
+    buf = silence(0.32)
+    add_wrapped(buf, 0, music_box(note_freq("G5"), 0.2), False)
+    add_wrapped(buf, at(0.1), music_box(note_freq("D5"), 0.22), False)
+    return buf
+
+
+def make_tool_redo():
+    """Two notes stepping up: forward again."""
+    buf = silence(0.32)
+    add_wrapped(buf, 0, music_box(note_freq("D5"), 0.2), False)
+    add_wrapped(buf, at(0.1), music_box(note_freq("G5"), 0.22), False)
+    return buf
+
+
+def make_tool_size():
+    """A little "pop": the brush changes size."""
+    buf = silence(0.15)
+    return mix(buf, tone(900.0, 0.15, [(1.0, 1.0, 1.0)], decay=0.03, attack=0.002,
+                         glide_to=1300.0))
+
+
 SOUNDS = {
     "music": make_music,
     "click": make_click,
@@ -429,6 +515,15 @@ SOUNDS = {
     "draw_crayon": make_crayon,
     "draw_bubbles": make_bubbles,
     "draw_sparkles": make_sparkles,
+    "tool_brush": make_tool_brush,
+    "tool_crayon": make_tool_crayon,
+    "tool_glitter": make_tool_glitter,
+    "tool_stamp": make_tool_stamp,
+    "tool_bucket": make_tool_bucket,
+    "tool_eraser": make_tool_eraser,
+    "tool_undo": make_tool_undo,
+    "tool_redo": make_tool_redo,
+    "tool_size": make_tool_size,
 }
 
 

@@ -21,6 +21,10 @@ struct Particle {
     float lifetime = 0.0f;
 };
 
+// The most particles one emitter holds or one burst asks for: a scene file's counts are bounded
+// by it, so a typo cannot make a button press allocate and simulate millions of sprites.
+inline constexpr int kMaxParticleCount = 10000;
+
 // What a burst looks like. Ranges are uniform; colours are picked at random from the list.
 struct ParticleSettings {
     int burstCount = 20;

@@ -387,6 +387,29 @@ class Fields {
         return *this;
     }
 
+    // An integer field inside a member struct that takes only `minimum`..`maximum`; a scene file
+    // with a value outside is an error that names the range.
+    template <class Access>
+    Fields& AddNestedInRange(std::string name, int minimum, int maximum, Access access) {
+        FieldType type = detail::FieldTypeOf<int>();
+        type.minimum = minimum;
+        type.maximum = maximum;
+        table_.Add(Field{std::move(name), std::move(type),
+                         [access, minimum, maximum](Component& c, const FieldValue& value) {
+                             int decoded = 0;
+                             std::string error = detail::Assign<int>(decoded, value);
+                             if (error.empty() && (decoded < minimum || decoded > maximum)) {
+                                 error = "an integer in " + std::to_string(minimum) + ".." +
+                                         std::to_string(maximum);
+                             }
+                             if (error.empty()) {
+                                 access(static_cast<T&>(c)) = decoded;
+                             }
+                             return error;
+                         }});
+        return *this;
+    }
+
     FieldTable Build() { return std::move(table_); }
 
   private:

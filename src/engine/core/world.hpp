@@ -14,6 +14,7 @@
 #include "engine/core/frame_time.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/platform_services.hpp"
+#include "engine/core/process_values.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/routine_scheduler.hpp"
 #include "engine/core/scene_load.hpp"
@@ -62,6 +63,8 @@ class World {
     // Whether log lines also go to stderr (on by default; tests may turn it off).
     void SetLogToStderr(bool enabled);
     Random& GetRandom() { return random_; }
+    // The game's process-wide values: one record for the whole process, shared by every World.
+    ProcessValues& Values() { return ProcessValues::Shared(); }
     FrameTime& Time() { return time_; }
     const FrameTime& Time() const { return time_; }
     Input& GetInput() { return input_; }

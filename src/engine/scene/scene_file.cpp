@@ -210,7 +210,8 @@ class ModelReader {
         const ComponentRegistry::Entry* registered = registry_.Find(type);
         if (registered == nullptr) {
             throw JsonLoadError(typeKeyed ? JsonPointerAppend(at, "type") : at,
-                                "a registered component type (" + registry_.Names() + ")");
+                                "a registered component type (" + registry_.Names() +
+                                    "): unknown component type \"" + type + "\"");
         }
         ComponentSpec* spec = nullptr;
         for (ComponentSpec& c : into.components) {
@@ -435,7 +436,8 @@ class SceneResolver final : public FieldResolver {
         if (!typeName.empty()) {
             wanted = world_.Components().Find(typeName);
             if (wanted == nullptr) {
-                error = "a registered component type (" + world_.Components().Names() + ")";
+                error = "a registered component type (" + world_.Components().Names() +
+                        "): unknown component type \"" + std::string(typeName) + "\"";
                 return std::nullopt;
             }
         }
