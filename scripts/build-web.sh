@@ -88,7 +88,8 @@ staging="$PWD/build/web/assets.new"
 rm -rf "$staging"
 mkdir -p "$staging"
 # Left out: the drawings' sources, notes, and the desktop's window icon.
-(cd assets && find . -path ./art -prune -o -type f ! -name '*.md' ! -path ./ui/icon.png -print) |
+(cd assets && find . \( -path ./art -o -path '*/src' \) -prune -o -type f ! -name '*.md' \
+  ! -path ./ui/icon.png -print) |
 while read -r file; do
   mkdir -p "$staging/$(dirname "$file")"
   case "$file" in

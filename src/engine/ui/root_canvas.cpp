@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/animation/animator.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/widget_rect.hpp"
@@ -48,19 +49,23 @@ void Extend(const SceneObject& node, Vec2 offset, Vec2 scale, Bounds& bounds) {
 
 // The largest factor, at most 1, by which a scaling about `pivot` brings [low, high] inside
 // [0, size] on one axis; 1 when the pivot itself lies outside (shrinking cannot help).
-float FitFactor(float pivot, float low, float high, float size) {
-    if (pivot < 0.0f || pivot > size) {
+float FitFactor(float pivot, float low, float high, float size, float margin = 0.0f) {
+    if (pivot < margin || pivot > size - margin) {
         return 1.0f;
     }
     float factor = 1.0f;
-    if (low < 0.0f && pivot - low > 0.0f) {
-        factor = std::min(factor, pivot / (pivot - low));
+    if (low < margin && pivot - low > 0.0f) {
+        factor = std::min(factor, (pivot - margin) / (pivot - low));
     }
-    if (high > size && high - pivot > 0.0f) {
-        factor = std::min(factor, (size - pivot) / (high - pivot));
+    if (high > size - margin && high - pivot > 0.0f) {
+        factor = std::min(factor, (size - margin - pivot) / (high - pivot));
     }
     return factor;
 }
+
+// A widget that must shrink keeps this share of the canvas free at its edges, room for the
+// buttons in it that grow back to a finger's size.
+constexpr float kFitMargin = 0.03f;
 
 void SmallestButtonBelow(const SceneObject& object, float& smallest) {
     for (const SceneObject* child : object.Children()) {
@@ -221,7 +226,9 @@ bool RootCanvas::WrapRow(SceneObject& row, float width) {
     if (!(step > 0.0f) || shrunk * std::min(cellSize.x, cellSize.y) >= smallestButtonUnits_) {
         return false;
     }
-    const int perRow = std::max(1, static_cast<int>((width / rowScale - cellSize.x) / step) + 1);
+    // Pressed and chosen colours grow: the rows keep a tenth of the width free.
+    const int perRow =
+        std::max(1, static_cast<int>((width * 0.9f / rowScale - cellSize.x) / step) + 1);
     const int rows = (static_cast<int>(cells.size()) + perRow - 1) / perRow;
     const float centre = (cells.front()->localPosition.x + cells.back()->localPosition.x) * 0.5f;
     const float rowGap = step - cellSize.x + cellSize.y;
@@ -238,12 +245,31 @@ bool RootCanvas::WrapRow(SceneObject& row, float width) {
     return true;
 }
 
+void RootCanvas::GrowButtonsBack(SceneObject& shrunk, float factor) {
+    if (smallestButtonUnits_ <= 0.0f) {
+        return;
+    }
+    for (SceneObject* child : shrunk.Children()) {
+        const WidgetRect* rect = child->GetComponent<WidgetRect>();
+        if (rect != nullptr && child->GetComponent<Button>() != nullptr &&
+            rect->AnchorMin() == rect->AnchorMax()) {
+            const float side = std::min(rect->SizeDelta().x, rect->SizeDelta().y) * factor;
+            if (side > 0.0f && side < smallestButtonUnits_) {
+                fitted_.push_back({child, child->localPosition, child->localScale});
+                child->localScale.x *= smallestButtonUnits_ / side;
+                child->localScale.y *= smallestButtonUnits_ / side;
+            }
+        }
+        GrowButtonsBack(*child, factor);
+    }
+}
+
 void RootCanvas::FitContent() {
     const Vec2 size = Object().GetComponent<WidgetRect>()->RectSize();
     // Down the chain of widgets that fill the canvas; each other widget is measured and fitted.
-    std::vector<const SceneObject*> filling{&Object()};
+    std::vector<SceneObject*> filling{&Object()};
     while (!filling.empty()) {
-        const SceneObject* parent = filling.back();
+        SceneObject* parent = filling.back();
         filling.pop_back();
         const WidgetRect* parentRect = parent->GetComponent<WidgetRect>();
         // A filling widget's rectangle is the canvas: its local point q is canvas point q - min.
@@ -257,19 +283,43 @@ void RootCanvas::FitContent() {
                 filling.push_back(child);
                 continue;
             }
+            // A popup's animation drives the scale of its panel (open at 1, closed at 0): such a
+            // panel is measured open, and its popup is shrunk instead.
+            const bool animated =
+                parent != &Object() && parent->GetComponent<Animator>() != nullptr;
             const Vec2 pivot = origin + Vec2{child->localPosition.x, child->localPosition.y};
             Bounds bounds;
-            Extend(*child, pivot, {child->localScale.x, child->localScale.y}, bounds);
+            Extend(*child, pivot,
+                   animated ? Vec2{1.0f, 1.0f} : Vec2{child->localScale.x, child->localScale.y},
+                   bounds);
             if (bounds.Empty()) {
                 continue;
             }
-            const float factor = std::min(FitFactor(pivot.x, bounds.min.x, bounds.max.x, size.x),
-                                          FitFactor(pivot.y, bounds.min.y, bounds.max.y, size.y));
-            if (factor < 1.0f && !WrapRow(*child, size.x)) {
-                fitted_.push_back({child, child->localPosition, child->localScale});
-                child->localScale.x *= factor;
-                child->localScale.y *= factor;
+            if (std::min(FitFactor(pivot.x, bounds.min.x, bounds.max.x, size.x),
+                         FitFactor(pivot.y, bounds.min.y, bounds.max.y, size.y)) >= 1.0f ||
+                WrapRow(*child, size.x)) {
+                continue;
             }
+            const float margin = kFitMargin * std::min(size.x, size.y);
+            const float factor =
+                std::min(FitFactor(pivot.x, bounds.min.x, bounds.max.x, size.x, margin),
+                         FitFactor(pivot.y, bounds.min.y, bounds.max.y, size.y, margin));
+            SceneObject& shrunk = animated ? *parent : *child;
+            fitted_.push_back({&shrunk, shrunk.localPosition, shrunk.localScale});
+            shrunk.localScale.x *= factor;
+            shrunk.localScale.y *= factor;
+            if (animated) {
+                // The popup's other layers (its backdrop) still cover the screen.
+                for (SceneObject* layer : parent->Children()) {
+                    const WidgetRect* layerRect = layer->GetComponent<WidgetRect>();
+                    if (layerRect != nullptr && FillsItsParent(*layerRect)) {
+                        fitted_.push_back({layer, layer->localPosition, layer->localScale});
+                        layer->localScale.x /= factor;
+                        layer->localScale.y /= factor;
+                    }
+                }
+            }
+            GrowButtonsBack(*child, factor);
         }
     }
 }

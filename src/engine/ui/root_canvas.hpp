@@ -95,6 +95,8 @@ class RootCanvas : public Component {
         Vec3 scale;
     };
     bool WrapRow(SceneObject& row, float width);
+    // Buttons below a widget shrunk by `factor` grow back to the smallest button's size.
+    void GrowButtonsBack(SceneObject& shrunk, float factor);
     std::vector<Fitted> fitted_;
 };
 

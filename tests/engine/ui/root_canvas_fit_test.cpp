@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/animation/animator.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/widget_rect.hpp"
@@ -88,6 +89,7 @@ TEST_F(RootCanvasFitTest, ThePhoneLayoutKeepsEveryButtonInsideAndNineMillimetres
         }
         EXPECT_TRUE(Inside(*panel, screen));
         EXPECT_GE(Side(*corner), nineMillimetres - 0.5f);
+        EXPECT_GE(Side(*close), nineMillimetres - 0.5f) << "a shrunk panel's button grows back";
     }
 }
 
@@ -132,6 +134,31 @@ TEST_F(RootCanvasFitTest, ARowOfColoursTooWideForAnUprightPhoneBreaksIntoRowsAnd
         EXPECT_FLOAT_EQ(colours[i]->AnchoredPosition().x, -464.0f + 116.0f * i);
         EXPECT_FLOAT_EQ(colours[i]->AnchoredPosition().y, 66.0f);
     }
+}
+
+TEST_F(RootCanvasFitTest, AnAnimatedPanelIsFittedThroughItsPopupWhoseBackdropStillCovers) {
+    WidgetRect& popup = AddWidget("PopUpStamps", canvas->Object());
+    popup.SetAnchors({0, 0}, {1, 1});
+    popup.SetSizeDelta({0, 0});
+    popup.SetAnchoredPosition({0, 0});
+    popup.Object().AddComponent<engine::Animator>();
+    WidgetRect& backdrop = AddWidget("Backdrop", popup.Object());
+    backdrop.SetAnchors({0, 0}, {1, 1});
+    backdrop.SetSizeDelta({0, 0});
+    backdrop.SetAnchoredPosition({0, 0});
+    WidgetRect& holder = AddWidget("AnimationHolder", popup.Object());
+    holder.SetSizeDelta({780, 330});
+    holder.SetAnchoredPosition({0, 0});
+    holder.Object().localScale = {0, 0, 1};  // closed: the animation opens it to 1
+    WidgetRect& stamp = AddButton("stamp0", holder.Object(), {0.5f, 0.5f}, {-300, 62}, 110);
+    const engine::Screen upright{1170, 2532, kPhonePixelsPerMillimetre};
+    Show(upright);
+    holder.Object().localScale = {1, 1, 1};  // opened
+    EXPECT_TRUE(Inside(holder, upright));
+    EXPECT_TRUE(Inside(stamp, upright));
+    const auto covered = backdrop.GetWorldCorners();
+    EXPECT_LE(covered[0].x, 0.5f);
+    EXPECT_GE(covered[2].x, upright.width - 0.5f);
 }
 
 TEST(ImageCoverTest, ACoveringImageShowsTheMiddleOfItsSpriteAtItsOwnShape) {
