@@ -166,8 +166,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fingerpaint: %s\n", loaded.error.c_str());
         return parsed.options.scene.empty() ? EXIT_FAILURE : 2;
     }
-    const int exitCode = app->Run();
-    world.Shutdown();
+    int exitCode = app->Run();
+    // Run saved at its end already; this saves what changed since (nothing, as a rule).
+    if (!world.Shutdown() && exitCode == 0) {
+        exitCode = EXIT_FAILURE;
+    }
     app.reset();
     world.GetLog().RemoveSink(terminal);
     return exitCode;

@@ -116,7 +116,7 @@ test('a page sent to the background stores its settings at once', async () => {
   try {
     const { page } = game;
     const stored = await page.evaluate(async () => {
-      Module._fingerpaint_page_hidden();
+      Module._fingerpaint_application_event(0);
       // Written back to IndexedDB: read the folder back from the browser's storage.
       await new Promise((resolve) => setTimeout(resolve, 500));
       return new Promise((resolve) => {

@@ -24,6 +24,11 @@ class World;
 //   OnFrame       once per frame
 //   OnSceneLoaded after every scene load, once the new scene's objects exist
 //   OnDestroy     when the component or its object is destroyed (if it was created)
+// and, when the application is about to leave the screen or end (World::NotifyApplication):
+//   OnApplicationPause(true) before it goes to the background, (false) when it is back
+//   OnApplicationQuit        once, before it ends (by the player, the system or a signal)
+// Both are the moment to hand what must not be lost to the stores: the process may be stopped
+// right after them.
 class Component : public std::enable_shared_from_this<Component> {
   public:
     Component() = default;
@@ -37,6 +42,8 @@ class Component : public std::enable_shared_from_this<Component> {
     virtual void OnFixedStep() {}
     virtual void OnSceneLoaded() {}
     virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
 
     // Where this type's frame and fixed-step hooks run among the others: lower first, equal ones
     // in creation order. Declared once per type by overriding; World::SetHookOrder overrides it.

@@ -7,11 +7,13 @@
 #include "engine/engine_components.hpp"
 #include "engine/scene/scene_file.hpp"
 #include "engine/settings/memory_settings_store.hpp"
+#include "engine/storage/memory_picture_store.hpp"
 
 namespace engine {
 
 World::World()
     : settings_(std::make_unique<MemorySettingsStore>()),
+      pictures_(std::make_unique<MemoryPictureStore>()),
       platform_(std::make_unique<HeadlessPlatformServices>()),
       assets_(log_, [this](const std::filesystem::path& file) { return Audio().LoadClip(file); }),
       routines_(time_, log_) {
@@ -42,6 +44,12 @@ void World::SetLogToStderr(bool enabled) {
 void World::SetSettings(std::unique_ptr<SettingsStore> settings) {
     if (settings) {
         settings_ = std::move(settings);
+    }
+}
+
+void World::SetPictures(std::unique_ptr<PictureStore> pictures) {
+    if (pictures) {
+        pictures_ = std::move(pictures);
     }
 }
 
@@ -316,6 +324,7 @@ void World::RunFixedSteps() {
 
 void World::Step(float frameSeconds) {
     inFrame_ = true;  // from here a scene load waits for its point of the frame
+    pictures_->DeliverResults();
     DeliverHostMessages();
     const float measured = frameSeconds > 0.0f ? frameSeconds : 0.0f;
     const float capped = std::min(measured, time_.maximumDeltaTime);
@@ -526,12 +535,37 @@ void World::DestroyAll() {
     destroyedComponents_.clear();
 }
 
-void World::Shutdown() {
-    if (settings_->HasUnsavedChanges() && !settings_->SaveIfChanged()) {
-        log_.Error("Settings could not be saved at exit");
+bool World::NotifyApplication(ApplicationEvent event) {
+    switch (event) {
+        case ApplicationEvent::EnterBackground:
+            ForEachLive("OnApplicationPause", [](Component& c) { c.OnApplicationPause(true); });
+            break;
+        case ApplicationEvent::EnterForeground:
+            ForEachLive("OnApplicationPause", [](Component& c) { c.OnApplicationPause(false); });
+            return true;
+        case ApplicationEvent::Quit:
+            if (!quitNotified_) {
+                quitNotified_ = true;
+                ForEachLive("OnApplicationQuit", [](Component& c) { c.OnApplicationQuit(); });
+            }
+            break;
     }
+    bool saved = pictures_->Flush();
+    if (!saved) {
+        log_.Error("Pictures could not be saved");
+    }
+    if (settings_->HasUnsavedChanges() && !settings_->SaveIfChanged()) {
+        log_.Error("Settings could not be saved");
+        saved = false;
+    }
+    return saved;
+}
+
+bool World::Shutdown() {
+    const bool saved = NotifyApplication(ApplicationEvent::Quit);
     routines_.StopEverything();
     DestroyAll();
+    return saved;
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 #include "engine/assets/asset_registry.hpp"
 #include "engine/audio/audio_system.hpp"
+#include "engine/core/application_event.hpp"
 #include "engine/core/component_registry.hpp"
 #include "engine/core/frame_time.hpp"
 #include "engine/core/log.hpp"
@@ -24,6 +25,7 @@
 #include "engine/host/host_message_queue.hpp"
 #include "engine/input/input.hpp"
 #include "engine/settings/settings_store.hpp"
+#include "engine/storage/picture_store.hpp"
 
 namespace engine {
 
@@ -71,6 +73,9 @@ class World {
     RoutineScheduler& Routines() { return routines_; }
     SettingsStore& Settings() { return *settings_; }
     void SetSettings(std::unique_ptr<SettingsStore> settings);
+    // The player's saved pictures; an in-memory store until a backend sets its own.
+    PictureStore& Pictures() { return *pictures_; }
+    void SetPictures(std::unique_ptr<PictureStore> pictures);
     PlatformServices& Platform() { return *platform_; }
     // The display size in pixels, which cameras and root canvases map screen points with.
     const Screen& GetScreen() const { return screen_; }
@@ -156,8 +161,19 @@ class World {
     bool QuitRequested() const { return quitRequested_; }
     // Takes a request back (a platform with nothing to quit to goes on instead).
     void CancelQuit() { quitRequested_ = false; }
-    // The normal end: saves settings that were set but not saved, then destroys every object.
-    void Shutdown();
+
+    // The one entry point for "the application is about to go to the background / end: save
+    // now". Backends call it (the desktop for the system's will-enter-background event, a closed
+    // window, a quit and the terminating signals; the browser page when it is hidden; the host
+    // bridge's pause). It runs the components' OnApplicationPause / OnApplicationQuit hooks,
+    // then, for the background and the end, waits for the queued picture saves and saves the
+    // settings that changed. Quit runs its hooks once; later calls only save again. True when
+    // everything was saved.
+    bool NotifyApplication(ApplicationEvent event);
+
+    // The normal end: NotifyApplication(Quit) unless that already ran (it then saves what changed
+    // since), then destroys every object. True when the pictures and the settings were saved.
+    bool Shutdown();
 
   private:
     friend class SceneObject;
@@ -193,6 +209,7 @@ class World {
     Input input_;
     Screen screen_;
     std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<PictureStore> pictures_;
     std::unique_ptr<PlatformServices> platform_;
     HeadlessAudioSystem headlessAudio_;
     AudioSystem* audio_ = nullptr;
@@ -221,6 +238,7 @@ class World {
     std::vector<std::shared_ptr<SceneLoad>> backgroundLoads_;
     std::string lastLoadedScene_;
     bool quitRequested_ = false;
+    bool quitNotified_ = false;
     bool logToStderr_ = true;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/settings/json_settings_store.hpp"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -25,23 +27,39 @@ std::string Quoted(const fs::path& path) {
 
 struct FileText {
     std::string text;
-    std::optional<std::string> error;
+    std::optional<std::string> error;       // the file is not a settings file (set it aside)
+    std::optional<std::string> unreadable;  // the file could not be read (leave it alone)
 };
 
-FileText ReadWholeFile(const fs::path& path) {
+FileText ReadWholeFile(const fs::path& path, std::uintmax_t maxBytes) {
     std::error_code error;
     if (!fs::is_regular_file(path, error)) {
-        return {{}, "it is not a regular file"};
+        return {{}, "it is not a regular file", std::nullopt};
     }
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (!error && size > maxBytes) {
+        return {{},
+                "it is larger than " + std::to_string(maxBytes) + " bytes (" +
+                    std::to_string(size) + ")",
+                std::nullopt};
+    }
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        return {{}, "it cannot be opened"};
+        const int reason = errno != 0 ? errno : EIO;
+        return {{}, std::nullopt, std::error_code(reason, std::generic_category()).message()};
     }
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string text;
+    text.resize(static_cast<std::size_t>(std::min(size, maxBytes)) + 1);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) {
-        return {{}, "it cannot be read"};
+        return {{}, std::nullopt, "it cannot be read"};
     }
-    return {std::move(text), std::nullopt};
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > maxBytes) {
+        return {{}, "it is larger than " + std::to_string(maxBytes) + " bytes", std::nullopt};
+    }
+    return {std::move(text), std::nullopt, std::nullopt};
 }
 
 // "<file>.corrupt-<UTC time>", with a number appended when that name is taken already.
@@ -117,7 +135,14 @@ void JsonSettingsStore::Load() {
         return;
     }
 
-    const FileText file = ReadWholeFile(filePath_);
+    const FileText file = ReadWholeFile(filePath_, kMaxFileBytes);
+    if (file.unreadable) {
+        // Not corrupt, only out of reach: the player's settings may be whole in there.
+        keepFile_ = true;
+        log_.Warning("Settings file " + Quoted(filePath_) + " cannot be read (" + *file.unreadable +
+                     "); starting with the default settings and leaving the file as it is");
+        return;
+    }
     SettingsParseResult parsed;
     if (file.error) {
         parsed.error = file.error;
@@ -135,7 +160,7 @@ void JsonSettingsStore::Load() {
         return;
     }
 
-    values_ = std::move(parsed.values);
+    ReplaceValues(std::move(parsed.values));
     if (parsed.skippedEntries.empty()) {
         return;
     }
@@ -148,36 +173,19 @@ void JsonSettingsStore::Load() {
                       ? "could not keep a copy at " + Quoted(aside.path) + " (" + *aside.error + ")"
                       : "kept a copy at " + Quoted(aside.path)));
     // The file differs from what the store holds; the next save writes it clean.
-    unsaved_ = true;
+    MarkUnsaved();
 }
 
-std::int32_t JsonSettingsStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
-    return values_.GetInt(key, defaultValue);
-}
-
-std::string JsonSettingsStore::GetString(std::string_view key,
-                                         std::string_view defaultValue) const {
-    return values_.GetString(key, defaultValue);
-}
-
-bool JsonSettingsStore::HasKey(std::string_view key) const {
-    return values_.HasKey(key);
-}
-
-void JsonSettingsStore::SetInt(std::string_view key, std::int32_t value) {
-    unsaved_ = values_.Set(key, value) || unsaved_;
-}
-
-void JsonSettingsStore::SetString(std::string_view key, std::string_view value) {
-    unsaved_ = values_.Set(key, std::string(value)) || unsaved_;
-}
-
-bool JsonSettingsStore::Save() {
-    if (const auto error = WriteFileAtomically(filePath_, SettingsToJson(values_))) {
+bool JsonSettingsStore::Persist(const SettingsValues& values) {
+    if (keepFile_) {
+        log_.Error("Could not save the settings to " + Quoted(filePath_) +
+                   ": the file could not be read at the start and is not overwritten");
+        return false;
+    }
+    if (const auto error = WriteFileAtomically(filePath_, SettingsToJson(values))) {
         log_.Error("Could not save the settings to " + Quoted(filePath_) + ": " + *error);
         return false;
     }
-    unsaved_ = false;
     return true;
 }
 

@@ -1,6 +1,10 @@
 #include "engine/settings/json_settings_store.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include <cstdint>
 #include <limits>
@@ -230,6 +234,67 @@ TEST_F(JsonSettingsStoreTest, UnreadableFileIsSetAside) {
     store->SetString("name", "Ana");
     EXPECT_TRUE(store->Save());
     EXPECT_EQ(Open()->GetString("name", ""), "Ana");
+}
+
+// A settings file the program may not open (its permissions) holds settings that are simply out of
+// reach: it stays where it is, untouched, and no save replaces it with the defaults.
+TEST_F(JsonSettingsStoreTest, AFileThatCannotBeOpenedIsKeptAndNeverOverwritten) {
+    std::filesystem::create_directories(file_.parent_path());
+    const std::string stored = R"({"SoundOn": 0, "appStartedNumber": 41})"
+                               "\n";
+    WriteFile(file_, stored);
+    std::filesystem::permissions(file_, std::filesystem::perms::none);
+    // Root opens any file: the store then runs as a user that may not.
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        for (auto folder = file_.parent_path(); folder != folder_.Path().parent_path();
+             folder = folder.parent_path()) {
+            std::filesystem::permissions(folder, std::filesystem::perms::all);
+        }
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (asRoot && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            ::_exit(10);
+        }
+        Log log;
+        CapturingLogSink sink;
+        log.AddSink(sink);
+        JsonSettingsStore store(file_, log);
+        int failures = 0;
+        failures += store.HasKey("SoundOn") ? 1 : 0;  // the defaults
+        failures += sink.Count(LogLevel::Warning, "cannot be read") == 1 ? 0 : 2;
+        store.SetInt("appStartedNumber", 1);
+        failures += store.Save() ? 4 : 0;
+        failures += store.HasUnsavedChanges() ? 0 : 8;
+        failures += sink.Count(LogLevel::Error, "not overwritten") == 1 ? 0 : 16;
+        ::_exit(failures);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "failed checks (bits): " << WEXITSTATUS(status);
+    std::filesystem::permissions(file_, std::filesystem::perms::owner_all);
+    EXPECT_EQ(ReadFile(file_), stored);
+    EXPECT_TRUE(AsideFile().empty());
+}
+
+// A huge file is not read at all: set aside like a corrupt one, so no start pays for it again.
+TEST_F(JsonSettingsStoreTest, AFileBeyondTheSizeLimitIsSetAsideUnread) {
+    std::filesystem::create_directories(file_.parent_path());
+    {
+        std::ofstream out(file_, std::ios::binary);
+        out << "{\"pad\": \"";
+        out << std::string(JsonSettingsStore::kMaxFileBytes, 'x');
+        out << "\"}";
+    }
+    const auto size = std::filesystem::file_size(file_);
+    const auto store = Open();
+    EXPECT_FALSE(store->HasKey("pad"));
+    EXPECT_EQ(sink_.Count(LogLevel::Warning, "larger than"), 1);
+    EXPECT_FALSE(std::filesystem::exists(file_));
+    EXPECT_EQ(std::filesystem::file_size(AsideFile()), size);
 }
 
 TEST_F(JsonSettingsStoreTest, RepeatedCorruptionKeepsEveryBadFile) {

@@ -15,6 +15,7 @@
 
 #include "engine/backends/sdl/frame_pacer.hpp"
 #include "engine/backends/sdl/input_recording.hpp"
+#include "engine/backends/sdl/quit_signals.hpp"
 #include "engine/backends/sdl/sdl_audio.hpp"
 #include "engine/backends/sdl/sdl_events.hpp"
 #include "engine/backends/sdl/sdl_input.hpp"
@@ -23,6 +24,7 @@
 #include "engine/backends/sdl/sdl_text.hpp"
 #include "engine/core/world.hpp"
 #include "engine/settings/json_settings_store.hpp"
+#include "engine/storage/file_picture_store.hpp"
 
 #ifdef __EMSCRIPTEN__
 #include "engine/backends/sdl/web/browser_page.hpp"
@@ -81,6 +83,8 @@ struct DesktopApp::Impl {
     bool SetUp(std::string& error);
     void SyncScreenSize();
     InputFrame NextInput();
+    // Signals and the system's background moves, handed to the world.
+    void HandleApplicationEvents();
     bool Finished() const;
     double Seconds() const;
     // One frame: time, input, the world's step (which draws), the screenshot, presenting.
@@ -118,13 +122,6 @@ namespace {
 // The app the page talks to (there is one page and one program in it).
 DesktopApp::Impl* browserApp = nullptr;
 
-// Everything that must survive the page being closed is stored now.
-void SaveEverythingNow(World& world) {
-    // The settings are written back to the browser's storage after a save (BrowserSettingsStore).
-    world.Settings().SaveIfChanged();
-    // The picture store's "save now" joins here once the game has one.
-}
-
 void BrowserFrame(void* data) {
     auto& app = *static_cast<DesktopApp::Impl*>(data);
     const double started = emscripten_get_now();
@@ -152,23 +149,32 @@ void BrowserFrame(void* data) {
     }
 }
 
+// The world of the page, for the page's own calls between frames.
+World* pageWorld = nullptr;
+
 void RunInBrowser(DesktopApp::Impl& app) {
     browserApp = &app;
+    pageWorld = &app.world;
     // The locals of main() stay where they are while the browser runs the frames.
     emscripten_set_main_loop_arg(&BrowserFrame, &app, 0, 1);
 }
 
 }  // namespace
 
+// The page calls this when it is hidden (0), shown again (1) or closed (2), e.g. on
+// visibilitychange and pagehide: Module._fingerpaint_application_event(0).
+extern "C" EMSCRIPTEN_KEEPALIVE int fingerpaint_application_event(int event) {
+    if (pageWorld == nullptr || event < 0 || event > 2) {
+        return 0;
+    }
+    constexpr ApplicationEvent kEvents[] = {ApplicationEvent::EnterBackground,
+                                            ApplicationEvent::EnterForeground,
+                                            ApplicationEvent::Quit};
+    return pageWorld->NotifyApplication(kEvents[event]) ? 1 : 0;
+}
+
 // Called by the page (web/index.html and the browser tests).
 extern "C" {
-
-// The page is hidden (another app, a locked phone, a closed tab): it may never come back.
-EMSCRIPTEN_KEEPALIVE void fingerpaint_page_hidden() {
-    if (browserApp != nullptr) {
-        SaveEverythingNow(browserApp->world);
-    }
-}
 
 // What is on the screen now, as JSON (see screen_report.hpp); valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* fingerpaint_describe_screen() {
@@ -272,8 +278,15 @@ bool DesktopApp::Impl::SetUp(std::string& error) {
     // run stores (the start count); tests point $XDG_DATA_HOME at a scratch folder.
 #ifdef __EMSCRIPTEN__
     world.SetSettings(std::make_unique<web::BrowserSettingsStore>(DesktopApp::SettingsFile(), log));
+    // No threads in the page: a save writes at once, then the storage goes back to IndexedDB.
+    world.SetPictures(std::make_unique<FilePictureStore>(
+        PicturesFolder("fingerpaint", ApplicationFolder()), log, FilePictureStore::Writing::InSave,
+        nullptr, [] { web::SyncPersistentFolder(); }));
 #else
     world.SetSettings(std::make_unique<JsonSettingsStore>(DesktopApp::SettingsFile(), log));
+    world.SetPictures(std::make_unique<FilePictureStore>(
+        PicturesFolder("fingerpaint", ApplicationFolder()), log));
+    InstallQuitSignals();
 #endif
 
     if (!options.replayFile.empty()) {
@@ -328,7 +341,25 @@ InputFrame DesktopApp::Impl::NextInput() {
     if (translator.QuitRequested()) {
         world.RequestQuit();
     }
+    HandleApplicationEvents();
     return replay ? replay->Next() : live;
+}
+
+void DesktopApp::Impl::HandleApplicationEvents() {
+    for (const ApplicationEvent event : translator.TakeApplicationEvents()) {
+        world.NotifyApplication(event);
+    }
+#ifndef __EMSCRIPTEN__
+    if (TakeSaveSignal()) {
+        world.GetLog().Info("SIGUSR1: saving");
+        world.NotifyApplication(ApplicationEvent::EnterBackground);
+        world.NotifyApplication(ApplicationEvent::EnterForeground);
+    }
+    if (const int signal = TakeQuitSignal(); signal != 0) {
+        world.GetLog().Info("signal " + std::to_string(signal) + ": quitting");
+        world.RequestQuit();
+    }
+#endif
 }
 
 bool DesktopApp::Impl::Finished() const {
@@ -444,6 +475,11 @@ int DesktopApp::Run() {
         } else if (const double wait = pacer.WaitAfterFrame(app.Seconds()); wait > 0.0) {
             SDL_Delay(static_cast<Uint32>(std::lround(wait * 1000.0)));
         }
+    }
+    // The end, however it came: what the game keeps is saved now, and a failure shows in the
+    // exit status.
+    if (!app.world.NotifyApplication(ApplicationEvent::Quit)) {
+        app.exitCode = 1;
     }
     const FrameStatistics& stats = app.statistics;
     if (app.window != nullptr && stats.Frames() > 1) {

@@ -149,6 +149,10 @@ void SdlInputTranslator::Apply(const SDL_Event& event) {
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             CancelAll();
+            appEvents_.push_back(ApplicationEvent::EnterBackground);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            appEvents_.push_back(ApplicationEvent::EnterForeground);
             break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {

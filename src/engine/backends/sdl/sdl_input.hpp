@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "engine/core/application_event.hpp"
 #include "engine/input/input.hpp"
 
 union SDL_Event;
@@ -44,6 +46,8 @@ class SdlInputTranslator {
 
     // The window was closed (or the system asked the program to end).
     bool QuitRequested() const { return quitRequested_; }
+    // The system's background and foreground moves since the last call, in order.
+    std::vector<ApplicationEvent> TakeApplicationEvents() { return std::exchange(appEvents_, {}); }
     int TrackedFingerCount() const { return static_cast<int>(fingers_.size()); }
     // Events held back for the next frame (see the one-press-a-frame rule).
     int DeferredEventCount() const;
@@ -93,6 +97,7 @@ class SdlInputTranslator {
     std::vector<Key> keysDown_;
     std::vector<Key> keysUp_;
     bool quitRequested_ = false;
+    std::vector<ApplicationEvent> appEvents_;
     bool redrawRequested_ = true;  // nothing has been drawn yet
 
     std::vector<SDL_Event> deferred_;
