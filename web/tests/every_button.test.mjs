@@ -55,7 +55,7 @@ function layoutProblems(screen, device) {
 for (const device of devices) {
   test(`on a ${device.name.replace('-', ' ')} ${device.every ? 'every button answers, ' : 'the buttons '}` +
        'fit and are big enough',
-       { timeout: 400000 }, async () => {
+       { timeout: device.every ? 900000 : 300000 }, async () => {
     const game = await openGame(browser, site.url + '?windowed', device.page);
     const problems = new Set();
     try {
@@ -63,7 +63,7 @@ for (const device of devices) {
         for (const problem of layoutProblems(screen, device)) {
           problems.add(problem);
         }
-      }, device.every ? 200 : 40);
+      }, device.every ? 260 : 40);
       if (device.every) {
         const missed = [...seen].filter((k) => !pressed.has(k));
         assert.deepEqual(missed, [], 'buttons seen but never pressed');
