@@ -40,13 +40,7 @@ async function pictureMiddle(game) {
   return decodePng(await game.page.screenshot({ clip: middle }));
 }
 
-// Whether the picture keeps its own resolution through a turn is the picture store's work; until
-// the painting screen keeps it, this test shows how far the picture moves.
-const keepsResolution = process.env.FINGERPAINT_PICTURE_KEEPS_RESOLUTION === '1';
-
-test('a turn to landscape and back leaves the picture as it was',
-     keepsResolution ? {} : { todo: 'the painting screen scales its picture to each new window size' },
-     async () => {
+test('a turn to landscape and back leaves the picture as it was', async () => {
   const page = { width: 390, height: 844, scale: 3, mobile: true };
   const game = await openGame(browser, site.url + '?scene=PaintingScene&windowed', page);
   try {

@@ -13,6 +13,7 @@ namespace {
 constexpr const char* kPersistentFolder = "/home/web_user/.local/share";
 constexpr int kHandheldSmallerSide = 600;
 constexpr double kDensityIndependentPixelsPerInch = 160.0;
+constexpr double kDesktopCssPixelsPerInch = 96.0;
 constexpr double kMillimetresPerInch = 25.4;
 
 // clang-format off
@@ -84,9 +85,11 @@ CanvasSize PageCanvasSize() {
     if (!(size.devicePixelRatio > 0.0)) {
         size.devicePixelRatio = 1.0;
     }
-    if (const int side = ScreenSmallerSide(); side > 0 && side < kHandheldSmallerSide) {
-        size.cssPixelsPerMillimetre = kDensityIndependentPixelsPerInch / kMillimetresPerInch;
-    }
+    const int side = ScreenSmallerSide();
+    size.cssPixelsPerMillimetre =
+        (side > 0 && side < kHandheldSmallerSide ? kDensityIndependentPixelsPerInch
+                                                 : kDesktopCssPixelsPerInch) /
+        kMillimetresPerInch;
     return size;
 }
 
