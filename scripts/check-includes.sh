@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a source file includes against the declared module direction (src/CMakeLists.txt):
 #   engine <- paint <- painting;  engine <- sound;  engine <- host;  engine <- widgets;
-#   frame -> sound, host;  painting -> paint, sound, frame, host;  game -> everything.
+#   frame -> sound, host, widgets;  painting -> paint, sound, frame, host;  game -> everything.
 # Only the SDL backends (src/engine/backends/sdl, and the Android start in backends/jni/android)
 # include SDL, besides SDL_main.h in the program's main.cpp (its main is SDL_main on Android);
 # and only the game includes a
@@ -17,7 +17,7 @@ declare -A allowed=(
   [sound]="engine sound"
   [host]="engine host"
   [widgets]="engine widgets"
-  [frame]="engine frame sound host"
+  [frame]="engine frame sound host widgets"
   [painting]="engine painting paint sound frame host"
   [game]="engine paint painting sound frame host widgets game"
 )

@@ -79,6 +79,11 @@ page_blank 256 256
 size_small 256 256
 size_medium 256 256
 size_large 256 256
+gallery_frame 320 200
+gallery_new_page 320 200
+gallery_replay 256 256
+gallery_export 256 256
+gallery_delete 256 256
 '
 
 # Every source must be listed, so a new drawing cannot be silently left out. Parts drawn by

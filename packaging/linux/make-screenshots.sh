@@ -46,16 +46,16 @@ wave() {  # x1 x2 y amplitude waves (from the top-left): one stroke along a sine
 {
   idle 120
   click 860 400          # effects, in the sound popup that opens first
-  wave 200 1080 230 50 2  # the rainbow, chosen at the start
-  wave 200 1080 290 50 2
+  wave 280 1090 230 50 2  # the rainbow, chosen at the start (right of the tool tray)
+  wave 280 1090 290 50 2
   click 176 734          # red
-  wave 220 1060 380 40 3
+  wave 290 1080 380 40 3
   click 407 734          # yellow
-  wave 240 1040 440 30 2
+  wave 300 1070 440 30 2
   click 523 734          # green
-  wave 260 1020 500 40 3
+  wave 310 1060 500 40 3
   click 640 734          # blue
-  wave 280 1000 560 30 2
+  wave 320 1050 560 30 2
   idle 10
 } >"$scratch/painting.jsonl"
 

@@ -7,6 +7,7 @@
 #include "frame/button_controll.hpp"
 #include "frame/escape_button_manager.hpp"
 #include "frame/grown_ups_check.hpp"
+#include "frame/gallery_strip.hpp"
 #include "frame/home_scene.hpp"
 #include "frame/intro_loading.hpp"
 #include "frame/menu.hpp"
@@ -24,6 +25,7 @@ void RegisterFrameComponents(engine::ComponentRegistry& registry) {
     registry.Register<EscapeButtonManager>("EscapeButtonManager");
     registry.Register<GrownUpsCheck>("GrownUpsCheck");
     registry.Register<GrownUpsHoldRing>("GrownUpsHoldRing");
+    registry.Register<GalleryStrip>("GalleryStrip");
     registry.Register<HomeScene>("HomeScene");
     registry.Register<IntroLoading>("IntroLoading");
     registry.Register<Menu>("Menu");

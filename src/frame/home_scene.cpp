@@ -7,6 +7,7 @@
 #include "frame/frame_sound.hpp"
 #include "frame/grown_ups_check.hpp"
 #include "frame/menu_manager.hpp"
+#include "frame/picture_choice.hpp"
 
 namespace frame {
 
@@ -43,9 +44,7 @@ void HomeScene::btnPlayClick() {
     engine::World& world = GetWorld();
     PlayButtonClick(world);
     BlockFor(2.0f);
-    if (const auto status = world.LoadScene("PaintingScene"); !status) {
-        world.GetLog().Error("Can't load scene: " + status.error);
-    }
+    OpenPaintingScreen(world, PictureChoice::BlankPaper());
 }
 
 void HomeScene::ButtonShopClicked() {

@@ -36,6 +36,11 @@ void Menu::SetBlocking(bool blocking) {
 
 void Menu::OpenMenu() {
     Blocker();
+    if (opened_) {
+        // Shown again while fully open: the state machine stays in its open state and will not
+        // play the opening (nor call MenuOpened) again, so blocking now would block for good.
+        return;
+    }
     if (engine::Animator* animator = _animtor.Get()) {
         animator->SetTrigger("tOpen");
         animator->ResetTrigger("tClose");
@@ -45,6 +50,7 @@ void Menu::OpenMenu() {
 
 void Menu::CloseMenu() {
     Blocker();
+    opened_ = false;
     if (engine::Animator* animator = _animtor.Get()) {
         animator->SetTrigger("tClose");
         animator->ResetTrigger("tOpen");
@@ -53,6 +59,7 @@ void Menu::CloseMenu() {
 }
 
 void Menu::MenuOpened() {
+    opened_ = true;
     SetBlocking(false);
 }
 

@@ -40,6 +40,10 @@ class Menu : public engine::Component {
   private:
     engine::CanvasGroup* Blocker();
     void SetBlocking(bool blocking);
+
+    // From the end of the opening (MenuOpened) to the next CloseMenu; a popup deactivated
+    // without closing stays open in its state machine, and so here.
+    bool opened_ = false;
 };
 
 }  // namespace frame

@@ -114,6 +114,9 @@ class Tiskora : public engine::Component, public BrushSettings {
     std::vector<engine::Vec2> pixelUVOlds;  // kFingerSlots entries once set up
     // The touch path's fingers whose beginning it saw and whose end it has not seen yet.
     std::array<bool, kFingerSlots> liveFingerSlots{};
+    // The touch path's fingers whose last ray missed the canvas (a picture fitted into a window
+    // of another shape leaves room beside it).
+    std::array<bool, kFingerSlots> fingerOffCanvas{};
     // The single-pointer path saw the press that is still held.
     bool pressInProgress = false;
 
@@ -275,6 +278,17 @@ class Tiskora : public engine::Component, public BrushSettings {
     template <class Fill>
     void RunWithLockMask(Fill&& fill);
     void ReplaceLockMask(std::vector<std::uint8_t> mask);
+
+    // The texels the dabs since the last upload may have changed, so that the upload sends only
+    // those; `changeTracked_` once a dab was counted. Without it an upload sends everything, as
+    // for code that wrote `pixels` directly.
+    void MarkChanged(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
+    void MarkDisc(int x, int y);  // a circle of brushSize around (x, y)
+    engine::TexelRegion changed_;
+    bool changeTracked_ = false;
+    // The texture and version that the last upload left equal to `pixels`.
+    const engine::Texture* sentTexture_ = nullptr;
+    std::uint64_t sentVersion_ = 0;
 
     // The brush bytes and the fills' scratch memory (tiskora_kernel_state.hpp).
     struct KernelState;

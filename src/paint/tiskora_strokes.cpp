@@ -231,8 +231,16 @@ void Tiskora::TouchPaint() {
             if (struck) {
                 pixelUVOlds[slot] = pixelUVs[slot];
                 pixelUVs[slot] = PositionFromHit();
+                if (fingerOffCanvas[slot]) {
+                    // Back on the canvas (or on it for the first time in this press): the stroke
+                    // starts here; no line joins it to where the finger last painted.
+                    pixelUVOlds[slot] = pixelUVs[slot];
+                    fingerOffCanvas[slot] = false;
+                }
                 DrawAt(kernels::TruncateToPixel(pixelUVs[slot].x),
                        kernels::TruncateToPixel(pixelUVs[slot].y));
+            } else {
+                fingerOffCanvas[slot] = true;
             }
         }
         if (phase == engine::TouchPhase::Began) {

@@ -5,19 +5,22 @@
 #include "engine/core/component.hpp"
 #include "engine/core/types.hpp"
 
+namespace engine {
+class WidgetRect;
+}
+
 namespace paint {
 class Tiskora;
 }
 
 namespace painting {
 
-// On the canvas object of the painting screen (the paint engine with createCanvasMesh). When the
-// window changes size or turns, the canvas quad is built again under the new widget rectangle, so
-// fingers keep painting where they touch, and the picture is kept: the surface takes the new size
-// of "Canvas" (as the board sized it at the start) and the old picture is scaled down to fit it
-// whole, centred on white, with the texture scaler. Fitting rather than cropping means nothing the
-// child painted is cut off, and nothing is stretched out of shape; a picture already smaller than
-// the new surface keeps its size.
+// On the canvas object of the painting screen (the paint engine with createCanvasMesh). The
+// picture keeps the size it was painted or saved at, whatever the window does: its rectangle is
+// fitted whole into the rectangle of its parent, centred and with its own shape, and the canvas
+// quad is built again under it, so the picture is shown fitted and fingers paint where they touch
+// it. Its pixels are never scaled, so any number of resizes and turns leaves them as they were.
+// A picture opened at another size (a saved one) is fitted the same way.
 //
 // Its frame hook runs after the root canvases have laid out the new size and before the paint
 // engine paints (kHookOrder).
@@ -28,8 +31,11 @@ class KeepPictureOnResize : public engine::Component {
 
     void OnFrame() override;
 
+    // The size of a picture of `picture` pixels fitted whole into `room` with its own shape.
+    static engine::Vec2 FittedSize(engine::Vec2 picture, engine::Vec2 room);
+
   private:
-    void FitPicture(paint::Tiskora& engine, int width, int height);
+    void FitRect(engine::WidgetRect& rect, const paint::Tiskora& engine) const;
 
     bool seen_ = false;
     std::array<engine::Vec3, 4> corners_{};

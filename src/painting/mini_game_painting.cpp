@@ -6,6 +6,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/widget_rect.hpp"
+#include "painting/picture_keeper.hpp"
 
 namespace painting {
 
@@ -100,6 +101,11 @@ engine::Routine MiniGamePainting::StartUp() {
         PaintingColors.empty() ? engine::ToColorF(engine->paintColor) : PaintingColors[0];
     engine->SetBitmapBrush(brush, paint::BrushProperties::Default, false, true, firstColor, false,
                            false, nullptr);
+    // The picture chosen on the home screen goes on the fresh surface, after the screen's own
+    // start.
+    if (PictureKeeper* keeper = GetComponent<PictureKeeper>()) {
+        keeper->OpenChosenPicture();
+    }
 }
 
 void MiniGamePainting::OnFixedStep() {
@@ -154,6 +160,11 @@ engine::Routine MiniGamePainting::ChangeColor(int colorInd, float pauseTime) {
 }
 
 void MiniGamePainting::Eraser() {
+    // With a keeper the page is a new picture: the old one is saved to the gallery first.
+    if (PictureKeeper* keeper = GetComponent<PictureKeeper>()) {
+        keeper->NewPage();
+        return;
+    }
     if (paint::Tiskora* engine = Engine("Eraser")) {
         engine->ClearImage();
         engine->ClearPixelUVs();

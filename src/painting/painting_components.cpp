@@ -5,6 +5,7 @@
 #include "painting/keep_picture_on_resize.hpp"
 #include "painting/mini_game_painting.hpp"
 #include "painting/mouse_as_finger.hpp"
+#include "painting/picture_keeper.hpp"
 #include "painting/screen_fit.hpp"
 #include "painting/tools/page_picker.hpp"
 #include "painting/tools/tool_tray.hpp"
@@ -16,6 +17,7 @@ void RegisterPaintingComponents(engine::ComponentRegistry& registry) {
     registry.Register<KeepPictureOnResize>("KeepPictureOnResize");
     registry.Register<MiniGamePainting>("MiniGamePainting");
     registry.Register<MouseAsFinger>("MouseAsFinger");
+    registry.Register<PictureKeeper>("PictureKeeper");
     registry.Register<ScreenFit>("ScreenFit");
     registry.Register<tools::PagePicker>("PagePicker");
     registry.Register<tools::ToolTray>("ToolTray");

@@ -18,6 +18,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/widget_event_system.hpp"
 #include "engine/ui/widget_rect.hpp"
 #include "frame/escape_button_manager.hpp"
 #include "frame/frame_fixture.hpp"
@@ -424,9 +425,9 @@ TEST_F(FrameFlowTest, ANewScreenDeclaresItsBackEntryAndItsMusic) {
 }  // namespace
 namespace {
 
-// The rate prompt's opening interrupted: by a second press that opens it again, by a resize of
-// the window, by a load of the home screen. Each time it ends fully open, input goes through,
-// and a star answers where it is drawn.
+// The rate prompt interrupted while it opens and once it is open: by a second press that shows
+// it again, by a resize of the window, by a load of the home screen. Each time it ends fully open,
+// input goes through, and the outermost star answers where it is drawn.
 TEST_F(FrameFlowTest, AnInterruptedOpeningEndsOpenWithItsButtonsWhereTheyAreDrawn) {
     struct Interruption {
         const char* name;
@@ -446,40 +447,89 @@ TEST_F(FrameFlowTest, AnInterruptedOpeningEndsOpenWithItsButtonsWhereTheyAreDraw
              frame::FindMenuManager(world)->ShowPopUpMenu(rate());
          }},
     };
+    struct Moment {
+        const char* name;
+        double seconds;
+        bool growing;
+    };
+    // Part-way through the opening, and after it, when its end has let input through.
+    const std::vector<Moment> moments{{"part-way", 0.1, true}, {"open", 1.0, false}};
+    const std::string stars =
+        "Canvas/PopUps/PopUpRate/AnimationHolder/Body/ContentHolder/StarsHolder/";
     StartTheGame();
     runner.StepSeconds(2.0);
-    for (const Interruption& interruption : interruptions) {
-        SCOPED_TRACE(interruption.name);
-        ASSERT_TRUE(world.LoadScene("HomeScene"));
-        world.SetScreen({1280, 800});
-        runner.StepSeconds(2.0);
-        frame::FindMenuManager(world)->ShowPopUpMenu(rate());
-        runner.StepSeconds(0.1);  // part-way: the prompt is growing
-        ASSERT_LT(At("Canvas/PopUps/PopUpRate/AnimationHolder")->localScale.x, 0.95f);
-        interruption.interrupt();
-        runner.StepSeconds(1.0);
-        ASSERT_TRUE(Showing("PopUpRate"));
-        EXPECT_FLOAT_EQ(At("Canvas/PopUps/PopUpRate/AnimationHolder")->localScale.x, 1.0f);
-        EXPECT_FALSE(InputBlocked());
-        // The third star, pressed where it is drawn, lights the first three.
-        const std::string stars =
-            "Canvas/PopUps/PopUpRate/AnimationHolder/Body/ContentHolder/StarsHolder/";
-        auto* star = At(stars + "StarBG3")->GetComponent<engine::WidgetRect>();
-        const auto corners = star->GetWorldCorners();
-        const engine::Vec2 centre{(corners[0].x + corners[2].x) / 2,
-                                  (corners[0].y + corners[2].y) / 2};
-        for (const bool down : {true, false}) {
-            engine::InputFrame frame;
-            frame.pointer = {down, down, !down, centre};
-            runner.Step(frame);
-        }
-        EXPECT_TRUE(At(stars + "StarBG3/Star3")->ActiveSelf());
-        runner.StepSeconds(3.0);
-        if (Showing("PopUpGrownUps")) {
-            At("Canvas/PopUps/PopUpGrownUps")->GetComponent<frame::GrownUpsCheck>()->Cancel();
+    for (const Moment& moment : moments) {
+        for (const Interruption& interruption : interruptions) {
+            SCOPED_TRACE(std::string(interruption.name) + " " + moment.name);
+            ASSERT_TRUE(world.LoadScene("HomeScene"));
+            world.SetScreen({1280, 800});
+            runner.StepSeconds(2.0);
+            frame::FindMenuManager(world)->ShowPopUpMenu(rate());
+            runner.StepSeconds(moment.seconds);
+            const float scale = At("Canvas/PopUps/PopUpRate/AnimationHolder")->localScale.x;
+            if (moment.growing) {
+                ASSERT_LT(scale, 0.95f);
+            } else {
+                ASSERT_FLOAT_EQ(scale, 1.0f);
+            }
+            interruption.interrupt();
             runner.StepSeconds(1.0);
+            ASSERT_TRUE(Showing("PopUpRate"));
+            EXPECT_FLOAT_EQ(At("Canvas/PopUps/PopUpRate/AnimationHolder")->localScale.x, 1.0f);
+            EXPECT_FALSE(InputBlocked());
+            // The first star, pressed where it is drawn, lights.
+            const auto corners =
+                At(stars + "StarBG1")->GetComponent<engine::WidgetRect>()->GetWorldCorners();
+            const engine::Vec2 centre{(corners[0].x + corners[2].x) / 2,
+                                      (corners[0].y + corners[2].y) / 2};
+            for (const bool down : {true, false}) {
+                engine::InputFrame frame;
+                frame.pointer = {down, down, !down, centre};
+                runner.Step(frame);
+            }
+            EXPECT_TRUE(At(stars + "StarBG1/Star1")->ActiveSelf());
+            runner.StepSeconds(3.0);
+            if (Showing("PopUpGrownUps")) {
+                At("Canvas/PopUps/PopUpGrownUps")->GetComponent<frame::GrownUpsCheck>()->Cancel();
+                runner.StepSeconds(1.0);
+            }
         }
     }
+}
+
+// Drawn part-way grown (its state machine held there), the prompt's outer stars answer at the
+// places they are drawn, not where they stand when it is fully open.
+TEST_F(FrameFlowTest, APartGrownPromptAnswersWhereItIsDrawn) {
+    StartTheGame();
+    runner.StepSeconds(2.0);
+    engine::SceneObject* rate = At("Canvas/PopUps/PopUpRate");
+    frame::FindMenuManager(world)->ShowPopUpMenu(rate);
+    runner.StepSeconds(1.0);
+    const std::string stars =
+        "Canvas/PopUps/PopUpRate/AnimationHolder/Body/ContentHolder/StarsHolder/";
+    const auto centreOf = [&](const std::string& star) {
+        const auto c = At(stars + star)->GetComponent<engine::WidgetRect>()->GetWorldCorners();
+        return engine::Vec2{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+    };
+    const engine::Vec2 openPlace = centreOf("StarBG5");
+    rate->GetComponent<engine::Animator>()->SetEnabled(false);
+    At("Canvas/PopUps/PopUpRate/AnimationHolder")->localScale = {0.73f, 0.73f, 1.0f};
+    const engine::Vec2 drawnPlace = centreOf("StarBG5");
+    ASSERT_LT(drawnPlace.x, openPlace.x - 50.0f);
+    const auto* events = world.FindComponent<engine::WidgetEventSystem>();
+    const auto under = events->WidgetsUnder(openPlace);
+    EXPECT_TRUE(under.empty() || under.front() != At(stars + "StarBG5")) << "not where it is not";
+    const auto press = [&](engine::Vec2 at) {
+        for (const bool down : {true, false}) {
+            engine::InputFrame frame;
+            frame.pointer = {down, down, !down, at};
+            runner.Step(frame);
+        }
+    };
+    press(openPlace);
+    EXPECT_FALSE(At(stars + "StarBG5/Star5")->ActiveSelf());
+    press(drawnPlace);
+    EXPECT_TRUE(At(stars + "StarBG5/Star5")->ActiveSelf());
 }
 
 }  // namespace

@@ -542,11 +542,15 @@ TEST_F(PaintingToolsTest, APageKeepsItsOutlinesAndAreasWhenTheScreenTurns) {
     ChooseColour(0);
     ChooseTool("bucket");
     Tap({640.5f, 560.5f});  // the roof
+    const auto painted = engine->pixels;
     world.SetScreen({800, 1280});
     runner.StepSeconds(0.5);
+    // The page keeps its own size and pixels; the turned screen shows it fitted across its width.
     const int w = engine->TexWidth();
     const int h = engine->TexHeight();
-    ASSERT_LT(w, h);  // the surface turned with the screen
+    ASSERT_EQ(w, 1280);
+    ASSERT_EQ(h, 800);
+    ASSERT_EQ(engine->pixels, painted);
     ASSERT_EQ(engine->maskPixels.size(), engine->pixels.size());
     // Every outline of the mask layer is pure black on the picture too, and the red roof is
     // kept; the bucket still fills exactly one area of the mask.
@@ -558,19 +562,17 @@ TEST_F(PaintingToolsTest, APageKeepsItsOutlinesAndAreasWhenTheScreenTurns) {
         red += engine->pixels[i] > 200 && engine->pixels[i + 1] < 80 ? 1 : 0;
     }
     EXPECT_GT(red, 2000u);
-    EXPECT_FALSE(tray->CanUndo());
-    // A window pane, where the page's fit for this size puts it; the canvas covers the screen,
-    // so the touch goes to the screen point in the same place.
-    const double scale = std::min(w / 1280.0, h / 800.0);
-    const int x = static_cast<int>((w - 1280 * scale) / 2 + 485 * scale);
-    const int y = static_cast<int>((h - 800 * scale) / 2 + 418 * scale);
+    // A window pane. The screen is 0.625 of the reference across, so its canvas is 1280 x 2048
+    // units and the page sits in the middle of it, from 624 units up.
+    const int x = 485;
+    const int y = 418;
     const std::set<int> pane = MaskArea(x, y);
     ASSERT_GT(pane.size(), 100u);
     ASSERT_EQ(engine->pixels[(static_cast<std::size_t>(y) * w + x) * 4], 255);
     tray->SelectTool("bucket");
     const auto before = engine->pixels;
-    Tap({(static_cast<float>(x) + 0.5f) * 800.0f / static_cast<float>(w),
-         (static_cast<float>(y) + 0.5f) * 1280.0f / static_cast<float>(h)});
+    Tap({(static_cast<float>(x) + 0.5f) * 0.625f,
+         (624.0f + static_cast<float>(y) + 0.5f) * 0.625f});
     const std::vector<int> changed = Changed(before, engine->pixels);
     EXPECT_EQ(std::set<int>(changed.begin(), changed.end()), pane);
 }
@@ -682,11 +684,12 @@ TEST_F(PaintingToolsTest, TheHomeScreensPagePickerOpensThePaintingScreenOnThePag
     runner.StepFrames(3);
     ASSERT_TRUE(world.LoadScene("HomeScene"));
     runner.StepSeconds(1.5);
-    // What the home screen's "new picture" binds to: the picker's Show.
-    auto* picker = world.FindComponent<painting::tools::PagePicker>();
-    ASSERT_NE(picker, nullptr);
-    picker->Show();
+    // The gallery's new-picture card offers the papers first.
+    engine::SceneObject* newPicture = world.FindPath("Canvas/Gallery/Content/NewPicture");
+    ASSERT_NE(newPicture, nullptr);
+    ASSERT_TRUE(newPicture->GetComponent<engine::Button>()->Click());
     runner.StepSeconds(0.6);
+    EXPECT_EQ(world.LastLoadedSceneName(), "HomeScene") << "the child chooses the paper first";
     engine::SceneObject* castle =
         world.FindPath("PagePicker/PopUpPages/AnimationHolder/page_castle");
     ASSERT_NE(castle, nullptr);

@@ -14,6 +14,7 @@
 #include "frame/menu_manager.hpp"
 #include "paint/paint_undo_manager.hpp"
 #include "painting/gameplay.hpp"
+#include "painting/picture_keeper.hpp"
 #include "painting/tools/brush_tool.hpp"
 #include "painting/tools/bucket_tool.hpp"
 #include "painting/tools/colouring_page.hpp"
@@ -232,6 +233,13 @@ bool ToolTray::CanUndo() const {
                         [](const auto& stroke) { return stroke != nullptr; }));
 }
 
+void ToolTray::RestorePresses(std::vector<int> presses, std::vector<int> undonePresses) {
+    undoGroups_ = std::move(presses);
+    redoGroups_ = std::move(undonePresses);
+    openGroup_ = 0;
+    ShowChoices();
+}
+
 bool ToolTray::CanRedo() const {
     const paint::Tiskora* engine = paintEngine.Get();
     const paint::PaintUndoManager* manager = engine ? engine->undoController.Get() : nullptr;
@@ -251,37 +259,18 @@ void Reconcile(std::vector<int>& groups, int steps) {
 }  // namespace
 
 void ToolTray::Undo() {
-    EndAllStrokes();
-    paint::Tiskora* engine = paintEngine.Get();
-    paint::PaintUndoManager* manager = engine ? engine->undoController.Get() : nullptr;
-    Voice("undo");
-    Block(kBlockSeconds);
-    if (manager == nullptr) {
-        GetWorld().GetLog().Warning("ToolTray: the paint engine has no undo manager");
-        return;
-    }
-    Reconcile(undoGroups_, manager->StepCount());
-    Reconcile(redoGroups_, manager->RedoStepCount());
-    if (undoGroups_.empty()) {
-        return;
-    }
-    const int steps = undoGroups_.back();
-    undoGroups_.pop_back();
-    for (int i = 0; i < steps; ++i) {
-        manager->UndoLastStep();
-    }
-    redoGroups_.push_back(steps);
-    if (kit_) {
-        kit_->ForgetLoaded();
-    }
-    ShowChoices();
+    MovePress(true);
 }
 
 void ToolTray::Redo() {
+    MovePress(false);
+}
+
+void ToolTray::MovePress(bool back) {
     EndAllStrokes();
     paint::Tiskora* engine = paintEngine.Get();
     paint::PaintUndoManager* manager = engine ? engine->undoController.Get() : nullptr;
-    Voice("redo");
+    Voice(back ? "undo" : "redo");
     Block(kBlockSeconds);
     if (manager == nullptr) {
         GetWorld().GetLog().Warning("ToolTray: the paint engine has no undo manager");
@@ -289,15 +278,22 @@ void ToolTray::Redo() {
     }
     Reconcile(undoGroups_, manager->StepCount());
     Reconcile(redoGroups_, manager->RedoStepCount());
-    if (redoGroups_.empty()) {
+    // One press of a child's finger may be several engine steps: they go back and forth together.
+    std::vector<int>& from = back ? undoGroups_ : redoGroups_;
+    std::vector<int>& to = back ? redoGroups_ : undoGroups_;
+    if (from.empty()) {
         return;
     }
-    const int steps = redoGroups_.back();
-    redoGroups_.pop_back();
+    const int steps = from.back();
+    from.pop_back();
     for (int i = 0; i < steps; ++i) {
-        manager->RedoLastStep();
+        if (back) {
+            manager->UndoLastStep();
+        } else {
+            manager->RedoLastStep();
+        }
     }
-    undoGroups_.push_back(steps);
+    to.push_back(steps);
     if (kit_) {
         kit_->ForgetLoaded();
     }
@@ -376,6 +372,11 @@ void ToolTray::StartOnPage(const std::string& name) {
         return;
     }
     EndAllStrokes();
+    // The picture that was there is kept in the gallery; the page begins a new one.
+    PictureKeeper* keeper = GetWorld().FindComponent<PictureKeeper>();
+    if (keeper != nullptr) {
+        keeper->SaveIfChanged();
+    }
     const bool blank = name.empty() || name == "blank";
     if (blank) {
         engine->SetNewDrawingTexture(engine->TexWidth(), engine->TexHeight());
@@ -394,6 +395,9 @@ void ToolTray::StartOnPage(const std::string& name) {
         engine->SetDrawingTexture(surface);
         engine->SetDrawingMask(surface);
         page_ = name;
+    }
+    if (keeper != nullptr) {
+        keeper->BeginNewPicture();
     }
     if (paint::PaintUndoManager* manager = engine->undoController.Get()) {
         manager->ClearSteps();

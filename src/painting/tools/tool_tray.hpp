@@ -77,6 +77,11 @@ class ToolTray : public engine::Component {
     const PaintTool* CurrentTool() const { return current_; }
     const std::string& CurrentPage() const { return page_; }
     bool CanUndo() const;
+    // How many of the undo manager's steps make each press (oldest first), and each undone press
+    // (most recently undone last), so that a saved picture's undo goes back a touch at a time.
+    const std::vector<int>& PressSizes() const { return undoGroups_; }
+    const std::vector<int>& UndonePressSizes() const { return redoGroups_; }
+    void RestorePresses(std::vector<int> presses, std::vector<int> undonePresses);
     bool CanRedo() const;
     static const std::vector<std::unique_ptr<PaintTool>>& Tools();
 
@@ -87,6 +92,7 @@ class ToolTray : public engine::Component {
     void RefitPage();
     void EndStroke(std::int32_t finger);
     void EndAllStrokes();
+    void MovePress(bool back);  // undo (back) or redo the last press
     void CloseGroupIfIdle();
     void ShowChoices();
     void Voice(const std::string& button);

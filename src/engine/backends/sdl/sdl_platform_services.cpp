@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/backends/sdl/picture_export.hpp"
+
 namespace engine {
 
 bool SdlPlatformServices::OpenUrl(std::string_view url) {
@@ -21,6 +23,27 @@ bool SdlPlatformServices::OpenUrl(std::string_view url) {
         return false;
     }
     return true;
+}
+
+bool SdlPlatformServices::ExportPicture(std::string_view fileName,
+                                        std::span<const std::uint8_t> png, std::string* where) {
+    std::string result;
+#if defined(__EMSCRIPTEN__)
+    (void)fileName;
+    (void)png;
+    result = "the browser's download of pictures is not built yet";
+    const bool done = false;
+#else
+    const auto written = WritePictureExport(PictureExportFolder(), fileName, png, result);
+    const bool done = written.has_value();
+    if (done) {
+        result = written->string();
+    }
+#endif
+    if (where != nullptr) {
+        *where = result;
+    }
+    return done;
 }
 
 void SdlPlatformServices::SetKeepScreenAwake(bool keepAwake) {

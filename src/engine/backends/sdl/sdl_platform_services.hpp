@@ -14,6 +14,10 @@ class SdlPlatformServices final : public PlatformServices {
     bool OpenUrl(std::string_view url) override;
     void SetKeepScreenAwake(bool keepAwake) override;
     bool KeepScreenAwake() const override { return keepAwake_; }
+    // The desktop writes into PictureExportFolder(). The browser has no way yet: its download
+    // (and Web Share where offered) is left to the page's side, a hook still to be built.
+    bool ExportPicture(std::string_view fileName, std::span<const std::uint8_t> png,
+                       std::string* where) override;
 
   private:
     Log& log_;
