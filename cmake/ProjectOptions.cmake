@@ -13,6 +13,18 @@ endif()
 if(EMSCRIPTEN)
   target_compile_options(fp_options INTERFACE -Wno-deprecated-experimental-coroutine
                          "SHELL:-include ${PROJECT_SOURCE_DIR}/web/compat/libcxx_compat.hpp")
+  # The engine reports bad files and failed calls with exceptions that it catches and logs; a
+  # browser build that cannot catch them stops the game at the first one. Emscripten's JavaScript
+  # catching costs about a tenth more work in a painting frame and 90 KB of gzip; WebAssembly's
+  # own exceptions ("wasm") fault at start with Debian's emscripten 3.1.6, and "off" catches none.
+  set(FP_WEB_EXCEPTIONS "js" CACHE STRING "How the browser build catches exceptions: js, wasm or off")
+  if(FP_WEB_EXCEPTIONS STREQUAL "js")
+    target_compile_options(fp_options INTERFACE "SHELL:-s DISABLE_EXCEPTION_CATCHING=0")
+    target_link_options(fp_options INTERFACE "SHELL:-s DISABLE_EXCEPTION_CATCHING=0")
+  elseif(FP_WEB_EXCEPTIONS STREQUAL "wasm")
+    target_compile_options(fp_options INTERFACE -fwasm-exceptions)
+    target_link_options(fp_options INTERFACE -fwasm-exceptions)
+  endif()
 endif()
 if(FP_PORTABLE_KERNELS)
   target_compile_definitions(fp_options INTERFACE FP_PORTABLE_KERNELS)

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Builds the browser version and plays it in Debian's headless Chromium: the page loads, two and
 # five fingers paint at once, a touch that starts on a button does not paint, settings survive a
-# reload. Installs what it needs (emscripten, chromium, Node.js and npm) when it is missing.
+# reload; every button of every screen answers, and the buttons fit and are big enough on phones
+# and tablets either way up; it installs as an app and starts offline; a turn keeps the picture.
+# Then it measures the first frame over a slow phone network. Screenshots of the tour are left in
+# build/web/screenshots. Installs what it needs (emscripten, chromium, Node.js and npm) when it is
+# missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,5 +33,8 @@ built=$(date +%s)
 
 # The tests drive the system's Chromium: the npm package brings no browser of its own.
 (cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+rm -rf build/web/screenshots
 (cd web && node --test --test-concurrency=1 tests/)
-echo "web: build $((built - started)) s, browser tests $(($(date +%s) - built)) s"
+tested=$(date +%s)
+(cd web && node bench/first_frame.mjs)
+echo "web: build $((built - started)) s, browser tests $((tested - built)) s"

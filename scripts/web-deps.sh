@@ -5,8 +5,15 @@
 # Emscripten's own SDL ports download from the network at link time; these are the same libraries
 # from the distribution's sources instead, so a machine with only Debian's mirrors can build the
 # browser game. The system's apt lists are left untouched: the sources are fetched with a private
-# sources list and private state folders.
+# sources list and private state folders; its entries are the machine's own Debian archives (the
+# same mirror, suites and keys as apt's sources, see apt-source-lines.py), so a local mirror or a
+# proxy serves them as it serves the rest of apt.
+#
+# Builds of several clones may run at once: one takes a lock on the cache while it builds, the
+# others wait for it and then find the libraries there. Each build works in a private folder and
+# moves the finished libraries into place in one step, so a cache folder is whole or absent.
 set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
 
 cache_root="${FINGERPAINT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/fingerpaint}"
 jobs="${WEB_JOBS:-$(nproc)}"
@@ -21,12 +28,27 @@ if [[ -f "$prefix/.complete" ]]; then
   exit 0
 fi
 
-work="$cache_root/web/$key/work"
-rm -rf "$work" "$prefix"
-mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/src" "$prefix"
+mkdir -p "$cache_root/web"
+exec 9>"$cache_root/web/.lock"
+if ! flock -n 9; then
+  echo "web-deps: another build is making the SDL libraries; waiting for it" >&2
+  flock 9
+fi
+if [[ -f "$prefix/.complete" ]]; then  # made while this one waited
+  echo "$prefix"
+  exit 0
+fi
 
-echo "deb-src http://deb.debian.org/debian bookworm main" >"$work/apt/sources.list"
-apt_private=(-o "Dir::Etc::SourceList=$work/apt/sources.list" -o "Dir::Etc::SourceParts=/dev/null"
+work=$(mktemp -d "$cache_root/web/.work-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+# The libraries are installed here and moved to $prefix when all are built (their CMake package
+# files find everything relative to themselves).
+staged="$work/prefix"
+mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/apt/sources.list.d" \
+  "$work/src" "$staged"
+
+python3 "$here/apt-source-lines.py" >"$work/apt/sources.list.d/debian-src.sources"
+apt_private=(-o "Dir::Etc::SourceList=/dev/null" -o "Dir::Etc::SourceParts=$work/apt/sources.list.d"
              -o "Dir::State::Lists=$work/apt/lists" -o "Dir::Cache=$work/apt/cache"
              -o "Debug::NoLocking=1")
 apt-get "${apt_private[@]}" update >&2
@@ -45,8 +67,8 @@ cmake_build() {  # cmake_build <source> <name> [cmake options...]
   local src="$1" name="$2"
   shift 2
   emcmake cmake -S "$src" -B "$work/build-$name" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
-    -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >&2
+    -DCMAKE_INSTALL_PREFIX="$staged" -DCMAKE_PREFIX_PATH="$staged" \
+    -DCMAKE_FIND_ROOT_PATH="$staged" -DBUILD_SHARED_LIBS=OFF "$@" >&2
   cmake --build "$work/build-$name" -j "$jobs" >&2
   cmake --install "$work/build-$name" >&2
 }
@@ -71,11 +93,13 @@ cmake_build "$mixer" mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
 
 # With the stb backend the library decodes PNG itself, but its package file still asks for libpng.
 sed -i 's/if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_VENDORED/if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_BACKEND_STB AND NOT SDL2IMAGE_VENDORED/' \
-  "$prefix/lib/cmake/SDL2_image/SDL2_imageConfig.cmake"
+  "$staged/lib/cmake/SDL2_image/SDL2_imageConfig.cmake"
 
 ttf=$(unpack libsdl2-ttf)
 cmake_build "$ttf" ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
 
-touch "$prefix/.complete"
-rm -rf "$work"
+touch "$staged/.complete"
+mkdir -p "$(dirname "$prefix")"
+rm -rf "$prefix"
+mv "$staged" "$prefix"
 echo "$prefix"

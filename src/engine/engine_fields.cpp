@@ -37,6 +37,11 @@ const EnumNames& EnumNamesOf<FillOrigin>() {
     return names;
 }
 template <>
+const EnumNames& EnumNamesOf<ImageScaleMode>() {
+    static const EnumNames names{{{"Stretch", 0}, {"Cover", 1}}};
+    return names;
+}
+template <>
 const EnumNames& EnumNamesOf<ButtonTransition>() {
     static const EnumNames names{{{"None", 0}, {"ColorTint", 1}}};
     return names;
@@ -97,6 +102,7 @@ const FieldTable& Image::Fields() const {
                                   .Add("sprite", &Image::sprite)
                                   .Add("imageType", &Image::type)  // "type" names the component
                                   .Add("fillOrigin", &Image::fillOrigin)
+                                  .Add("scaleMode", &Image::scaleMode)
                                   .AddSetter("fillAmount", &Image::SetFillAmount)
                                   .Build();
     return table;

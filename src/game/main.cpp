@@ -119,13 +119,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fingerpaint: %s\n", error.c_str());
         return EXIT_FAILURE;
     }
+    // In a browser there is nothing to quit to: a quit shows home again.
+    app->SetSceneInPlaceOfQuit("HomeScene");
 #ifdef FP_ANDROID
     // The host activity answers the host calls and shows what adverts there are.
     engine::ConnectAndroidHost(world);
 #else
-    // The privacy page of the desktop program is a page of its own among the assets.
+    // The privacy page is a page of its own among the assets; in a browser it is served beside
+    // the game and opens in a new tab.
+#ifdef __EMSCRIPTEN__
+    const std::string privacyPage = host::kPrivacyPageFile;
+#else
     const std::string privacyPage =
         "file://" + (game::AssetFolder() / host::kPrivacyPageFile).string();
+#endif
     world.SetHost(std::make_unique<host::DesktopHost>(world, privacyPage));
     // No adverts on the desktop: a rewarded video says "Sorry" and the game goes on.
     engine::SceneObject& desktopAds = world.CreateObject("DesktopAds");

@@ -16,16 +16,20 @@ std::unique_ptr<CallAndroidUtil>& SharedInstance() {
 
 }  // namespace
 
-void CallHostMethod(engine::World& world, std::string_view method,
-                    const std::vector<std::string>& args) {
+engine::HostCallResult CallHost(engine::World& world, std::string_view method,
+                                const std::vector<std::string>& args) {
     engine::HostBridge* bridge = world.Host();
     if (bridge == nullptr) {
-        throw HostCallError("No host activity to call " + std::string(method) + " on");
+        return {false, "No host activity to call " + std::string(method) + " on"};
     }
     // The bridge obtains and releases its own handles for each call.
-    const engine::HostCallResult result = bridge->Call(method, args);
-    if (!result) {
-        throw HostCallError(result.error);
+    return bridge->Call(method, args);
+}
+
+void CallHostMethod(engine::World& world, std::string_view method,
+                    const std::vector<std::string>& args) {
+    if (engine::HostCallResult result = CallHost(world, method, args); !result) {
+        throw HostCallError(std::move(result.error));
     }
 }
 
@@ -41,20 +45,25 @@ void CallAndroidUtil::SetInstance(std::unique_ptr<CallAndroidUtil> instance) {
     SharedInstance() = std::move(instance);
 }
 
+engine::HostCallResult CallAndroidUtil::Call(engine::World& world, std::string_view str,
+                                             const std::vector<std::string>& args) {
+    return CallHost(world, str, args);
+}
+
 void CallAndroidUtil::CallAndroid(engine::World& world, std::string_view str,
                                   const std::vector<std::string>& args) {
-    CallHostMethod(world, str, args);
+    if (engine::HostCallResult result = Call(world, str, args); !result) {
+        throw HostCallError(std::move(result.error));
+    }
 }
 
 bool CallAndroidUtil::TryCallAndroid(engine::World& world, std::string_view str,
                                      const std::vector<std::string>& args) {
-    try {
-        CallAndroid(world, str, args);
-        return true;
-    } catch (const HostCallError& e) {
-        world.GetLog().Error(e.what());
-        return false;
+    const engine::HostCallResult result = Call(world, str, args);
+    if (!result) {
+        world.GetLog().Error(result.error);
     }
+    return result.ok;
 }
 
 }  // namespace host

@@ -11,7 +11,8 @@ namespace host {
 
 namespace {
 
-// The phone host's methods that have nothing to show on a desktop.
+// The phone host's methods that have nothing to show here: adverts, store pages, customer service.
+// A scene may call any of them, so each answers, with nothing shown.
 constexpr std::array<std::string_view, 7> kPhoneOnlyMethods = {
     "GameVideo1", "ChaPing", "chaping", "KeFu", "MoreGame", "moreGame", "Hide"};
 
@@ -39,7 +40,8 @@ engine::HostCallResult DesktopHost::Call(std::string_view method,
         world_.RequestQuit();
     } else if (std::find(kPhoneOnlyMethods.begin(), kPhoneOnlyMethods.end(), method) !=
                kPhoneOnlyMethods.end()) {
-        result = {false, "adverts and store pages exist only on the phone"};
+        world_.GetLog().Info("Desktop host call: " + call + ": nothing to show on this host");
+        return result;
     } else {
         result = {false, "the desktop host has no such method"};
     }

@@ -128,9 +128,9 @@ TEST_F(PaintingReplay, ClearAllLeavesAWhiteCanvasAndTheGameGoesOn) {
     for (const double y : {380.5, 500.5, 600.5}) {
         EXPECT_TRUE(White(At(*shot, 450.5, y))) << "cleared at y " << y;
     }
-    // The clear button's host call has no host on the desktop: one logged error, nothing else.
+    // The desktop host answers the clear button's host call with nothing to show: no error.
     const std::string log = Log("cleared");
-    EXPECT_NE(log.find("chaping"), std::string::npos) << log;
+    EXPECT_EQ(log.find("error"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -26,21 +26,27 @@ class DesktopHostTest : public fp::test::WorldTest {
     engine::HeadlessPlatformServices* links = nullptr;
 };
 
-TEST_F(DesktopHostTest, PhonePagesAndAdvertsFailWithTheirNameForTheCallerToLog) {
+TEST_F(DesktopHostTest, PhonePagesAndAdvertsAnswerWithAnInfoLineAndShowNothing) {
     for (const char* method :
-         {"GameVideo1", "ChaPing", "chaping", "KeFu", "MoreGame", "moreGame", "Hide", "Nope"}) {
+         {"GameVideo1", "ChaPing", "chaping", "KeFu", "MoreGame", "moreGame", "Hide"}) {
         log.Clear();
-        const auto result = Call(method);
-        EXPECT_FALSE(result) << method;
-        EXPECT_NE(result.error.find(std::string("Desktop host call ") + method + "()"),
+        EXPECT_TRUE(Call(method)) << method;
+        ASSERT_EQ(log.Entries().size(), 1u) << method;
+        EXPECT_EQ(log.Entries()[0].level, engine::LogLevel::Info) << method;
+        EXPECT_NE(log.Entries()[0].message.find(std::string("Desktop host call: ") + method + "()"),
                   std::string::npos)
-            << result.error;
-        EXPECT_TRUE(log.Entries().empty()) << "the caller logs the failure, once";
+            << log.Entries()[0].message;
     }
-    const auto withArgument = world.Host()->Call("GameVideo1", std::vector<std::string>{"1"});
-    EXPECT_NE(withArgument.error.find("GameVideo1(\"1\")"), std::string::npos);
     EXPECT_FALSE(world.QuitRequested());
     EXPECT_TRUE(links->openedUrls.empty());
+}
+
+TEST_F(DesktopHostTest, AMethodNoHostOffersFailsWithItsNameForTheCallerToLog) {
+    const auto result = world.Host()->Call("Nope", std::vector<std::string>{"1"});
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.error.find("Desktop host call Nope(\"1\")"), std::string::npos)
+        << result.error;
+    EXPECT_TRUE(log.Entries().empty()) << "the caller logs the failure, once";
 }
 
 TEST_F(DesktopHostTest, BothQuitMethodsEndTheProgramAtTheEndOfTheFrame) {
@@ -70,39 +76,31 @@ TEST_F(DesktopHostTest, YinsiWithoutAnyLinkFails) {
     EXPECT_TRUE(links->openedUrls.empty());
 }
 
-TEST_F(DesktopHostTest, TheGrownUpsCornerAndTheAdvertToolFailToTheirCallersOnly) {
+TEST_F(DesktopHostTest, EveryButtonOfTheGrownUpsCornerAndTheAdvertToolAnswers) {
     auto& corner = world.CreateObject("Corner").AddComponent<host::SAHNGXAIN>();
-    EXPECT_THROW(corner.GGG(), host::HostCallError);
-    EXPECT_FALSE(host::CallAndroidUtil::GetInstance().TryCallAndroid(world, "chaping"));
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Desktop host call chaping() failed"), 1);
-    EXPECT_THROW(corner.GnegDuo(), host::HostCallError);
+    EXPECT_NO_THROW(corner.GGG());
+    EXPECT_TRUE(host::CallAndroidUtil::GetInstance().TryCallAndroid(world, "chaping"));
+    EXPECT_NO_THROW(corner.GnegDuo());
     EXPECT_NO_THROW(corner.YINSI());
-    EXPECT_THROW(
-        host::AndroidTool::single(world).CallAdEvent(host::AndroidToolEnum::DeLock1, [] {}),
-        host::HostCallError);
+    EXPECT_NO_THROW(
+        host::AndroidTool::single(world).CallAdEvent(host::AndroidToolEnum::DeLock1, [] {}));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0);
+    EXPECT_FALSE(world.QuitRequested());
     EXPECT_NO_THROW(corner.Quit1());
     EXPECT_TRUE(world.QuitRequested());
 }
 
-TEST_F(DesktopHostTest, EachRefusedButtonOfTheGrownUpsCornerIsOneErrorLineAndTheGameGoesOn) {
+TEST_F(DesktopHostTest, AFailedCallOnTheNoThrowPathIsOneErrorLineAndTheGameGoesOn) {
+    world.SetHost(nullptr);
     engine::SceneObject& corner = world.CreateObject("Corner");
     corner.AddComponent<host::SAHNGXAIN>();
-    struct Case {
-        const char* operation;
-        const char* method;
-    };
-    const Case cases[] = {{"GGG", "chaping"}, {"GnegDuo", "moreGame"}};
-    for (const Case& c : cases) {
-        auto& button = world.CreateObject(c.operation).AddComponent<engine::Button>();
-        button.AddBinding(corner, c.operation);
-        log.Clear();
-        EXPECT_TRUE(button.Click());
-        ASSERT_EQ(log.Entries().size(), 1u) << c.operation;
-        EXPECT_EQ(log.Entries()[0].level, engine::LogLevel::Error);
-        EXPECT_NE(log.Entries()[0].message.find(std::string("Desktop host call ") + c.method),
-                  std::string::npos)
-            << log.Entries()[0].message;
-    }
+    log.Clear();
+    EXPECT_FALSE(host::CallAndroidUtil::GetInstance().TryCallAndroid(world, "chaping"));
+    EXPECT_FALSE(host::CallAndroidUtil::GetInstance().Call(world, "chaping"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "No host activity to call chaping"), 1);
+    auto& button = world.CreateObject("GGG").AddComponent<engine::Button>();
+    button.AddBinding(corner, "GGG");
+    EXPECT_TRUE(button.Click());
     runner.StepFrames(2);
     EXPECT_FALSE(world.QuitRequested());
 }

@@ -1,43 +1,24 @@
 // Serves the browser build on 127.0.0.1 and opens it in Debian's headless Chromium, with touch
 // input through the DevTools protocol (the events a phone's browser sends, not injected mouse
 // events).
-import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
-import { existsSync } from 'node:fs';
-import { delimiter, extname, join, normalize } from 'node:path';
+import { existsSync, mkdirSync } from 'node:fs';
+import { delimiter, join } from 'node:path';
 import { inflateSync } from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { serveFolder } from '../server.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 export const siteFolder = process.env.FINGERPAINT_SITE ?? join(here, '..', '..', 'build', 'web', 'site');
 
-const types = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript',
-  '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
-};
-
-// A static server of the site folder, on a free port of the loopback address only.
-export async function serveSite() {
-  const server = createServer(async (request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const relative = normalize(path === '/' ? '/index.html' : path).replace(/^(\.\.[/\\])+/, '');
-    try {
-      const body = await readFile(join(siteFolder, relative));
-      response.writeHead(200, { 'Content-Type': types[extname(relative)] ?? 'application/octet-stream',
-                                'Cache-Control': 'no-store' });
-      response.end(body);
-    } catch {
-      response.writeHead(404);
-      response.end('not found');
-    }
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const { port } = server.address();
-  return { url: `http://127.0.0.1:${port}/`, close: () => new Promise((r) => server.close(r)) };
+// The site as the project's own server sends it (precompressed files, their headers).
+export async function serveSite(network = {}) {
+  return serveFolder(siteFolder, network);
 }
+
+// Screenshots of the browser tests, to look at after a run.
+export const screenshotFolder = process.env.FINGERPAINT_SCREENSHOTS ??
+  join(here, '..', '..', 'build', 'web', 'screenshots');
 
 // The browser: $CHROMIUM when set, else the first chromium on the PATH.
 function chromiumPath() {
@@ -73,9 +54,11 @@ export const referenceWidth = 1280;
 
 // A page the size of a tablet at the reference resolution, with touch; `scale` is the device
 // pixel ratio.
-export async function openGame(browser, url, { width = 1280, height = 800, scale = 1 } = {}) {
-  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale,
-                                             hasTouch: true, isMobile: false });
+export async function openGame(browser, url, { width = 1280, height = 800, scale = 1,
+                                              mobile = false, context: given = null } = {}) {
+  const context = given ?? await browser.newContext({ viewport: { width, height },
+                                                      deviceScaleFactor: scale, hasTouch: true,
+                                                      isMobile: mobile });
   const page = await context.newPage();
   const log = [];
   page.on('console', (message) => log.push(message.text()));
@@ -89,6 +72,63 @@ export async function openGame(browser, url, { width = 1280, height = 800, scale
   const unit = width / referenceWidth;
   const toPage = ([x, y]) => [x * unit, y * unit];
   return { context, page, cdp, log, firstFrameMs, toPage };
+}
+
+// The errors the page logged: every browser test fails on one.
+export function pageErrors(game) {
+  return game.log.filter((line) => line.startsWith('page error'));
+}
+
+export function assertNoPageError(game, when = '') {
+  const errors = pageErrors(game);
+  if (errors.length > 0) {
+    throw new Error(`page error${when ? ' ' + when : ''}:\n${errors.join('\n')}\n` +
+                    `log:\n${game.log.slice(-30).join('\n')}`);
+  }
+}
+
+// Closes the page's context, failing the test when the page logged an error.
+export async function closeGame(game) {
+  try {
+    assertNoPageError(game);
+  } finally {
+    await game.context.close();
+  }
+}
+
+// What is on the screen (see engine/backends/sdl/web/screen_report.hpp).
+export async function describeScreen(game) {
+  return game.page.evaluate(() => window.fingerpaintScreen());
+}
+
+// Waits until the game's frames go on: `count` more frames within `timeoutMs`.
+export async function assertFramesGoOn(game, what, count = 5, timeoutMs = 5000) {
+  const first = (await describeScreen(game)).frames;
+  const started = Date.now();
+  for (;;) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    const now = (await describeScreen(game)).frames;
+    if (now >= first + count) {
+      return;
+    }
+    if (Date.now() - started > timeoutMs) {
+      throw new Error(`the game stopped ${what}: ${now - first} frames in ${timeoutMs} ms`);
+    }
+  }
+}
+
+// A touch at a CSS pixel of the page, held for `holdMs`.
+export async function touchAt(game, x, y, holdMs = 60) {
+  await game.cdp.send('Input.dispatchTouchEvent',
+                      { type: 'touchStart', touchPoints: [{ x, y, id: 0, radiusX: 4, radiusY: 4 }] });
+  await new Promise((resolve) => setTimeout(resolve, holdMs));
+  await game.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+export async function screenshot(game, name) {
+  mkdirSync(screenshotFolder, { recursive: true });
+  await game.page.screenshot({ path: join(screenshotFolder, name.replace(/[^A-Za-z0-9._-]+/g, '_') + '.png'),
+                               scale: 'css' });
 }
 
 // Fingers move together: each path is a list of reference points; all have the same length.

@@ -173,6 +173,8 @@ class World {
     // Ending the application.
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
+    // Takes a request back (a platform with nothing to quit to goes on instead).
+    void CancelQuit() { quitRequested_ = false; }
 
     // The one entry point for "the application is about to go to the background / end: save
     // now". Backends call it (the desktop for the system's will-enter-background event, a closed

@@ -11,6 +11,9 @@ namespace engine {
 enum class ImageType { Simple, Filled };
 // Which edge a horizontal fill grows from.
 enum class FillOrigin { Left, Right };
+// How the sprite meets a rectangle of another shape: stretched to it, or covering it at its own
+// shape with what overhangs cut off equally on both sides (a background on any screen).
+enum class ImageScaleMode { Stretch, Cover };
 
 // What a renderer draws for an image: a part of the widget rectangle (local canvas units) and the
 // matching part of the texture (0..1 coordinates, v up).
@@ -29,6 +32,7 @@ class Image : public Graphic {
     TextureHandle sprite;
     ImageType type = ImageType::Simple;
     FillOrigin fillOrigin = FillOrigin::Left;
+    ImageScaleMode scaleMode = ImageScaleMode::Stretch;
 
     float FillAmount() const { return fillAmount_; }
     // Clamped to 0..1; NaN counts as 0.

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
 #include "engine/core/types.hpp"
 
 namespace engine {
@@ -23,8 +26,21 @@ class WidgetRect;
 // origin bottom-left, y up. Every widget below uses canvas units; WidgetRect::GetWorldCorners
 // gives screen pixels. The screen size is the World's (World::SetScreen); the canvas lays itself
 // out again in the first frame after it changes.
+//
+// Fitting, on a screen that says how big its pixels are (Screen::pixelsPerMillimetre > 0, a
+// phone's browser): the reference turns with the screen (800 × 1280 on a portrait screen), s is at
+// most what shows the whole reference rectangle, and at least what makes the smallest button
+// (fixed size) below the canvas kMinimumButtonMillimetres across, the canvas giving up room for it.
+// Then every widget whose parents up to the root fill the whole canvas, and whose rectangle with
+// everything below it would reach past the canvas's edge, is shrunk about its pivot until it fits
+// (a popup's panel on a narrow screen); a row of equal buttons (the colours) that would have to
+// shrink below the smallest button's size breaks into centred rows instead, stacked upwards. A
+// later layout starts again from the widgets' own places and scales. A screen of unknown size keeps
+// the plain scaling above: the desktop and the tests lay out as the reference does.
 class RootCanvas : public Component {
   public:
+    static constexpr float kMinimumButtonMillimetres = 9.0f;
+
     // The fields a scene file may set (src/engine/engine_fields.cpp).
     const FieldTable& Fields() const override;
 
@@ -60,9 +76,28 @@ class RootCanvas : public Component {
     void Apply();
 
   private:
+    bool Fits() const;
+    // The smallest side of a fixed-size button below the canvas, in canvas units; 0 when none.
+    float SmallestButtonUnits() const;
+    void FitContent();
+    void RestoreFitted();
+
     Vec2 referenceResolution_{1280.0f, 800.0f};
     Vec2 laidOutFor_{};  // the screen size of the last Apply
+    float laidOutDensity_ = 0.0f;
+    bool firstFrame_ = true;
     float match_ = 0.5f;
+    float smallestButtonUnits_ = 0.0f;
+    // Widgets moved or shrunk to fit, with the place and scale they had.
+    struct Fitted {
+        Ref<SceneObject> object;
+        Vec3 position;
+        Vec3 scale;
+    };
+    bool WrapRow(SceneObject& row, float width);
+    // Buttons below a widget shrunk by `factor` grow back to the smallest button's size.
+    void GrowButtonsBack(SceneObject& shrunk, float factor);
+    std::vector<Fitted> fitted_;
 };
 
 }  // namespace engine

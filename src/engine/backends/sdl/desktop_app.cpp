@@ -31,6 +31,7 @@
 #ifdef __EMSCRIPTEN__
 #include "engine/backends/sdl/web/browser_page.hpp"
 #include "engine/backends/sdl/web/browser_settings_store.hpp"
+#include "engine/backends/sdl/web/screen_report.hpp"
 #endif
 
 namespace engine {
@@ -141,10 +142,14 @@ struct DesktopApp::Impl {
     int exitCode = 0;  // 1 once a file could not be written or read
     double ticksPerSecond = 1.0;
     double lastFrameStart = 0.0;
+    std::string sceneInPlaceOfQuit;  // in a browser: what a quit shows instead of ending
 };
 
 #ifdef __EMSCRIPTEN__
 namespace {
+
+// The app the page talks to (there is one page and one program in it).
+DesktopApp::Impl* browserApp = nullptr;
 
 void BrowserFrame(void* data) {
     auto& app = *static_cast<DesktopApp::Impl*>(data);
@@ -156,10 +161,19 @@ void BrowserFrame(void* data) {
     if (app.frames == 1) {
         web::NotifyFirstFrame();
     }
+    if (app.world.QuitRequested() && !app.options.frames && !app.sceneInPlaceOfQuit.empty()) {
+        // A page has nothing to quit to: the game goes on where a player starts again.
+        app.world.CancelQuit();
+        if (const SceneLoadStatus loaded = app.world.LoadScene(app.sceneInPlaceOfQuit); !loaded) {
+            app.world.GetLog().Error(loaded.error);
+            app.world.RequestQuit();
+        }
+    }
     if (app.Finished()) {
         // main() never continues after the loop in a browser: the end happens here.
         emscripten_cancel_main_loop();
         app.world.Shutdown();
+        browserApp = nullptr;
         web::NotifyEnded();
     }
 }
@@ -168,6 +182,7 @@ void BrowserFrame(void* data) {
 World* pageWorld = nullptr;
 
 void RunInBrowser(DesktopApp::Impl& app) {
+    browserApp = &app;
     pageWorld = &app.world;
     // The locals of main() stay where they are while the browser runs the frames.
     emscripten_set_main_loop_arg(&BrowserFrame, &app, 0, 1);
@@ -186,6 +201,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE int fingerpaint_application_event(int event) {
                                             ApplicationEvent::Quit};
     return pageWorld->NotifyApplication(kEvents[event]) ? 1 : 0;
 }
+
+// Called by the page (web/index.html and the browser tests).
+extern "C" {
+
+// What is on the screen now, as JSON (see screen_report.hpp); valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* fingerpaint_describe_screen() {
+    static std::string report;
+    report = browserApp != nullptr ? web::DescribeScreen(browserApp->world, browserApp->frames,
+                                                         web::PageCanvasSize().devicePixelRatio)
+                                   : std::string("{}");
+    return report.c_str();
+}
+
+}  // extern "C"
 #endif
 
 bool DesktopApp::Impl::SetUp(std::string& error) {
@@ -344,7 +373,15 @@ void DesktopApp::Impl::SyncScreenSize() {
     width = w;
     height = h;
     translator.SetScreenSize(w, h);
-    world.SetScreen({w, h});
+    Screen screen{w, h};
+#ifdef __EMSCRIPTEN__
+    if (window != nullptr) {
+        const web::CanvasSize page = web::PageCanvasSize();
+        screen.pixelsPerMillimetre =
+            static_cast<float>(page.cssPixelsPerMillimetre * page.devicePixelRatio);
+    }
+#endif
+    world.SetScreen(screen);
 }
 
 InputFrame DesktopApp::Impl::NextInput() {
@@ -399,6 +436,10 @@ std::unique_ptr<DesktopApp> DesktopApp::Create(World& world, const DesktopOption
 
 AudioSystem& DesktopApp::Audio() {
     return *impl_->audio;
+}
+
+void DesktopApp::SetSceneInPlaceOfQuit(std::string scene) {
+    impl_->sceneInPlaceOfQuit = std::move(scene);
 }
 
 long DesktopApp::FrameCount() const {

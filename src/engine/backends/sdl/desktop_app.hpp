@@ -35,6 +35,10 @@ class DesktopApp {
     // Runs the loop; the process exit code (0, or 1 when a file could not be written or read).
     int Run();
 
+    // In a browser a page has nothing to quit to: a quit of the world loads this scene instead
+    // (a run limited by --frames still ends). The desktop program ends as asked.
+    void SetSceneInPlaceOfQuit(std::string scene);
+
     // Frames run so far.
     long FrameCount() const;
     // Frames that drew a picture; a frame that would look like the one before draws nothing.

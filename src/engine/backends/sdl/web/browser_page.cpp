@@ -11,6 +11,10 @@ namespace {
 
 // The page mounts the same folder before main (Module.preRun in index.html).
 constexpr const char* kPersistentFolder = "/home/web_user/.local/share";
+constexpr int kHandheldSmallerSide = 600;
+constexpr double kDensityIndependentPixelsPerInch = 160.0;
+constexpr double kDesktopCssPixelsPerInch = 96.0;
+constexpr double kMillimetresPerInch = 25.4;
 
 // clang-format off
 EM_JS(void, SyncFolderToBrowser, (), {
@@ -34,6 +38,10 @@ EM_JS(void, TellPageFrameTime, (double milliseconds), {
     if (Module.onGameFrame) {
         Module.onGameFrame(milliseconds);
     }
+});
+
+EM_JS(int, ScreenSmallerSide, (), {
+    return Math.min(screen.width || 0, screen.height || 0);
 });
 
 EM_JS(void, TellPageEnded, (), {
@@ -77,6 +85,11 @@ CanvasSize PageCanvasSize() {
     if (!(size.devicePixelRatio > 0.0)) {
         size.devicePixelRatio = 1.0;
     }
+    const int side = ScreenSmallerSide();
+    size.cssPixelsPerMillimetre =
+        (side > 0 && side < kHandheldSmallerSide ? kDensityIndependentPixelsPerInch
+                                                 : kDesktopCssPixelsPerInch) /
+        kMillimetresPerInch;
     return size;
 }
 

@@ -19,10 +19,16 @@ void NotifyFrameTime(double milliseconds);
 void NotifyEnded();
 
 // The size of the page's canvas in CSS pixels, and how many device pixels one of them is.
+// A page does not learn how big its pixels are; on a hand-held device (the screen's smaller side
+// under 600 CSS pixels: a phone, either way up) a CSS pixel is the platform's density-independent
+// pixel, 1/160 inch, so cssPixelsPerMillimetre is 160 / 25.4 there; elsewhere (a tablet, a
+// computer) it is taken as the nominal 1/96 inch, which leaves their layout at the reference size,
+// far above a finger's size, while every screen is still fitted.
 struct CanvasSize {
     int cssWidth = 0;
     int cssHeight = 0;
     double devicePixelRatio = 1.0;
+    double cssPixelsPerMillimetre = 0.0;
 };
 CanvasSize PageCanvasSize();
 
