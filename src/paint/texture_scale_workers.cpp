@@ -21,11 +21,14 @@ ScaleWorkers& ScaleWorkers::Shared() {
 }
 
 ScaleWorkers::~ScaleWorkers() {
-    for (std::jthread& worker : workers_) {
-        worker.request_stop();
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
     }
     wake_.notify_all();
-    workers_.clear();  // joins
+    for (std::thread& worker : workers_) {
+        worker.join();
+    }
 }
 
 void ScaleWorkers::Reserve(std::size_t count) {
@@ -37,7 +40,7 @@ void ScaleWorkers::Reserve(std::size_t count) {
     const std::lock_guard lock(mutex_);
     while (workers_.size() < std::min(count, most)) {
         try {
-            workers_.emplace_back([this](const std::stop_token& stop) { Work(stop); });
+            workers_.emplace_back([this] { Work(); });
         } catch (const std::exception&) {
             return;  // fewer threads than asked for: the ones there are take the jobs in turn
         }
@@ -63,10 +66,11 @@ std::size_t ScaleWorkers::WorkerCount() const {
     return workers_.size();
 }
 
-void ScaleWorkers::Work(const std::stop_token& stop) {
+void ScaleWorkers::Work() {
     std::unique_lock lock(mutex_);
     while (true) {
-        if (!wake_.wait(lock, stop, [this] { return !jobs_.empty(); })) {
+        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        if (jobs_.empty()) {
             return;  // stopping, with nothing left to do
         }
         const Posted posted = jobs_.front();

@@ -33,7 +33,7 @@ class ScaleWorkers {
 
   private:
     ScaleWorkers() = default;
-    void Work(const std::stop_token& stop);
+    void Work();
 
     struct Posted {
         Job job;
@@ -41,9 +41,12 @@ class ScaleWorkers {
         int end;
     };
     mutable std::mutex mutex_;
-    std::condition_variable_any wake_;
+    std::condition_variable wake_;
     std::deque<Posted> jobs_;
-    std::vector<std::jthread> workers_;
+    bool stopping_ = false;  // guarded by mutex_
+    // Plain threads and a flag rather than stop tokens: the browser's C++ library has neither
+    // std::jthread nor the stop-token waits.
+    std::vector<std::thread> workers_;
 };
 
 }  // namespace paint
