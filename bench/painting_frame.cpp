@@ -1,7 +1,8 @@
 // One frame of the painting screen on a 2560 x 1600 canvas (a 10-inch tablet), from the touches
 // to the uploaded texture: the controller's finger accounting, the paint engine's touch path with
-// the bitmap brush, and the upload. Ten fingers each moving 40 px, against one memcpy of the
-// canvas; and a frame with no finger down, which must upload nothing.
+// the bitmap brush, and the upload of the rectangles the dabs changed. Ten fingers each moving
+// 40 px, against a memcpy of the changed rectangles (row by row, as an upload copies them) and
+// of the whole canvas; and a frame with no finger down, which must upload nothing.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -25,6 +26,7 @@
 #include "painting/gameplay.hpp"
 #include "painting/mini_game_painting.hpp"
 #include "painting/screen_frame.hpp"
+#include "run_time_reporter.hpp"
 
 namespace {
 
@@ -107,6 +109,23 @@ struct PaintingScreen {
     painting::Gameplay* gameplay = nullptr;
 };
 
+// The rectangles of the last painting frame, as the backend would have sent them.
+std::vector<engine::TexelRect> lastChanged;
+
+std::int64_t TakeChanged(engine::Texture& texture) {
+    std::int64_t texels = 0;
+    if (texture.AllChanged()) {
+        lastChanged.assign(1, {0, 0, texture.Width(), texture.Height()});
+    } else {
+        lastChanged.assign(texture.ChangedRects().begin(), texture.ChangedRects().end());
+    }
+    for (const engine::TexelRect& r : lastChanged) {
+        texels += r.Area();
+    }
+    texture.MarkSent();
+    return texels;
+}
+
 PaintingScreen& Screen() {
     static PaintingScreen screen;
     return screen;
@@ -126,7 +145,10 @@ void BM_FrameTenFingersMoving40px(benchmark::State& state) {
     screen.runner.Step(begin);
     float direction = 1.0f;
     int frame = 0;
-    const int uploadsBefore = screen.scene.tiskora->tex->ApplyCount();
+    engine::Texture& texture = *screen.scene.tiskora->tex;
+    TakeChanged(texture);
+    const int uploadsBefore = texture.ApplyCount();
+    std::int64_t sent = 0;
     for (auto _ : state) {
         if (++frame % 20 == 0) {
             direction = -direction;  // back and forth, staying on the canvas
@@ -139,7 +161,11 @@ void BM_FrameTenFingersMoving40px(benchmark::State& state) {
         }
         touches = input.touches;
         screen.runner.Step(std::move(input));
+        // What the renderer does with a texture it draws: take the changed rectangles.
+        sent += TakeChanged(texture);
     }
+    state.counters["sent_texels_per_frame"] =
+        static_cast<double>(sent) / static_cast<double>(state.iterations());
     state.counters["uploads_per_frame"] =
         static_cast<double>(screen.scene.tiskora->tex->ApplyCount() - uploadsBefore) /
         static_cast<double>(state.iterations());
@@ -181,10 +207,57 @@ void BM_MemcpyCanvas(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_FrameTenFingersMoving40px)->Unit(benchmark::kMicrosecond);
+// A memcpy of the last painting frame's changed rectangles, row by row.
+void BM_MemcpyChangedArea(benchmark::State& state) {
+    std::vector<std::uint8_t> source(kCanvasBytes, 200);
+    std::vector<std::uint8_t> target(kCanvasBytes);
+    const std::size_t stride = std::size_t{kWidth} * 4;
+    std::int64_t texels = 0;
+    for (const engine::TexelRect& r : lastChanged) {
+        texels += r.Area();
+    }
+    for (auto _ : state) {
+        for (const engine::TexelRect& r : lastChanged) {
+            const std::size_t rowBytes = static_cast<std::size_t>(r.x1 - r.x0) * 4;
+            for (int y = r.y0; y < r.y1; ++y) {
+                const std::size_t at =
+                    static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(r.x0) * 4;
+                std::memcpy(target.data() + at, source.data() + at, rowBytes);
+            }
+        }
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["texels"] = static_cast<double>(texels);
+}
+
+BENCHMARK(BM_FrameTenFingersMoving40px)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_FrameNoFinger)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MemcpyCanvas)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemcpyChangedArea)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_MemcpyCanvas)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    fp::bench::RunTimeReporter reporter(1e6);  // microseconds
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const double frame = reporter.Time("BM_FrameTenFingersMoving40px/repeats:5");
+    const double changed = reporter.Time("BM_MemcpyChangedArea/repeats:5");
+    const double canvas = reporter.Time("BM_MemcpyCanvas/repeats:5");
+    if (frame > 0.0 && changed > 0.0 && canvas > 0.0) {
+        std::printf(
+            "\nPainting frame, ten fingers on %dx%d: %.1f us; memcpy of its changed area "
+            "%.1f us, of the canvas %.1f us\n",
+            kWidth, kHeight, frame, changed, canvas);
+        std::printf(
+            "frame / memcpy(changed area) = %.2f (target <= 1.5: %s); frame / "
+            "memcpy(canvas) = %.2f\n",
+            frame / changed, frame / changed <= 1.5 ? "met" : "NOT met", frame / canvas);
+    }
+    return 0;
+}

@@ -1,5 +1,6 @@
 #include "paint/paint_undo_manager.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/scene_object.hpp"
@@ -27,11 +28,14 @@ void PaintUndoManager::OnCreate() {
 }
 
 const engine::FieldTable& PaintUndoManager::Fields() const {
-    static const auto table = engine::Fields<PaintUndoManager>()
-                                  .Add("doingWork", &PaintUndoManager::doingWork)
-                                  .Add("stackDepth", &PaintUndoManager::stackDepth)
-                                  .Add("stackFull", &PaintUndoManager::stackFull)
-                                  .Build();
+    static const auto table =
+        engine::Fields<PaintUndoManager>()
+            .Add("doingWork", &PaintUndoManager::doingWork)
+            .Add("stackDepth", &PaintUndoManager::stackDepth)
+            .Add("stackFull", &PaintUndoManager::stackFull)
+            .Add("checkpointInterval", &PaintUndoManager::checkpointInterval)
+            .Add("checkpointBudgetMegabytes", &PaintUndoManager::checkpointBudgetMegabytes)
+            .Build();
     return table;
 }
 
@@ -56,6 +60,7 @@ void PaintUndoManager::AddStep(std::unique_ptr<UStep> step) {
         return;
     }
     steps.push_back(std::move(step));
+    AdvanceCheckpoints();
 }
 
 Tiskora* PaintUndoManager::EngineFor(const char* operation) {
@@ -85,10 +90,161 @@ void PaintUndoManager::UndoLastStep() {
     doingWork = true;
     std::unique_ptr<UStep> undone = std::move(steps.back());
     steps.pop_back();
-    engine->CopyUndoPixels(engine->pixels);
-    UndoRedrawSteps();
+    if (checkpointInterval <= 0) {
+        checkpoints_.Clear();
+        engine->CopyUndoPixels(engine->pixels);
+        UndoRedrawSteps();
+    } else {
+        UStep saved;
+        saved.SetStepPropertiesFromEngine(*engine);
+        const UndoCheckpoints::Start start = StartOf(*engine);
+        checkpoints_.Validate(start, StepCount());
+        const UndoCheckpoints::Checkpoint* from = checkpoints_.Nearest(StepCount());
+        const std::size_t first = from != nullptr ? static_cast<std::size_t>(from->steps) : 0;
+        const ReplayNeeds needs = from != nullptr ? from->needs : ReplayNeeds{};
+        if (from != nullptr) {
+            from->picture.CopyTo(engine->pixels);
+        } else {
+            engine->CopyUndoPixels(engine->pixels);
+        }
+        PrepareLockMask(*engine, from, first, steps.size());
+        ReplayKeepingCheckpoints(*engine, first, steps.size(), needs, start, true);
+        engine->UploadToTexture(engine->pixels);
+        RestoreEngine(*engine, saved);
+    }
     doingWork = false;
     redoSteps.push_back(std::move(undone));
+}
+
+UndoCheckpoints::Start PaintUndoManager::StartOf(const Tiskora& engine) {
+    checkpoints_.interval = checkpointInterval;
+    checkpoints_.budgetBytes = static_cast<std::size_t>(std::max(checkpointBudgetMegabytes, 0))
+                               << 20;
+    UndoCheckpoints::Start start;
+    start.snapshot = engine.undoPixels;
+    start.lockMask = engine.lockMaskPixels;
+    start.maskLayer = engine.maskPixels;
+    start.threshold = engine.paintThreshold;
+    start.width = engine.TexWidth();
+    start.height = engine.TexHeight();
+    return start;
+}
+
+bool PaintUndoManager::PrepareLockMask(Tiskora& engine, const UndoCheckpoints::Checkpoint* from,
+                                       std::size_t first, std::size_t end) {
+    bool touches = from != nullptr && (from->needs.lockMask || from->hasLockMask);
+    for (std::size_t i = first; i < end && !touches; ++i) {
+        touches = NeedsOf(*steps[i]).lockMask;
+    }
+    if (!touches) {
+        return false;
+    }
+    if (!checkpoints_.HasStartLockMask()) {
+        checkpoints_.KeepStartLockMask(engine.lockMaskPixels);
+    }
+    if (from != nullptr && from->hasLockMask) {
+        std::vector<std::uint8_t> lock(from->lockMask.ByteCount());
+        from->lockMask.CopyTo(lock);
+        engine.ReplaceLockMask(std::move(lock));
+    }
+    return true;
+}
+
+void PaintUndoManager::ReplayKeepingCheckpoints(Tiskora& engine, std::size_t first, std::size_t end,
+                                                ReplayNeeds needs,
+                                                const UndoCheckpoints::Start& start,
+                                                bool logSteps) {
+    engine::Log& log = GetWorld().GetLog();
+    for (std::size_t i = first; i < end; ++i) {
+        const UStep& step = *steps[i];
+        if (logSteps) {
+            log.Info("UNDO STEP EXEC");
+        }
+        step.SetPropertiesFromStep(engine);
+        ReplayStep(engine, step, ReplayPass::Undo, log);
+        needs |= NeedsOf(step);
+        const int painted = static_cast<int>(i + 1);
+        if (checkpoints_.Wants(painted)) {
+            checkpoints_.Add(painted, needs, engine.pixels, engine.lockMaskPixels, start);
+        }
+    }
+}
+
+void PaintUndoManager::AdvanceCheckpoints() {
+    if (checkpointInterval <= 0 || doingWork) {
+        return;
+    }
+    Tiskora* engine = paintEngine.Get();
+    if (engine == nullptr || engine->undoPixels.empty() ||
+        engine->undoPixels.size() != engine->pixels.size()) {
+        return;
+    }
+    const UndoCheckpoints::Checkpoint* newest = checkpoints_.Nearest(StepCount());
+    if (StepCount() - (newest != nullptr ? newest->steps : 0) < checkpointInterval) {
+        return;
+    }
+    const UndoCheckpoints::Start start = StartOf(*engine);
+    checkpoints_.Validate(start, StepCount());
+    newest = checkpoints_.Nearest(StepCount());
+    const std::size_t first = newest != nullptr ? static_cast<std::size_t>(newest->steps) : 0;
+    const ReplayNeeds needs = newest != nullptr ? newest->needs : ReplayNeeds{};
+    // Up to the next two checkpoints, so that a history whose checkpoints were dropped catches
+    // up over the next presses instead of in one long frame.
+    const std::size_t whole = static_cast<std::size_t>(checkpointInterval);
+    const std::size_t end = std::min(steps.size(), (first / whole + 2) * whole);
+    if (end - first < whole) {
+        return;
+    }
+
+    doingWork = true;
+    engine::Log::InfoHold quiet(GetWorld().GetLog());
+    UStep saved;
+    saved.SetStepPropertiesFromEngine(*engine);
+    const bool textureNeedsUpdate = engine->textureNeedsUpdate;
+    const engine::TexelRegion changed = engine->changed_;
+    const bool changeTracked = engine->changeTracked_;
+    // The picture the checkpoints are replayed into; the history's memory is the checkpoints.
+    std::vector<std::uint8_t> aheadPixels(engine->pixels.size());
+    if (newest != nullptr) {
+        newest->picture.CopyTo(aheadPixels);
+    } else {
+        std::copy(engine->undoPixels.begin(), engine->undoPixels.end(), aheadPixels.begin());
+    }
+    std::swap(engine->pixels, aheadPixels);
+    // The live lock mask stays as it is; the replay works on a copy of it.
+    std::vector<std::uint8_t> liveLock;
+    const bool lockTouched = [&] {
+        bool touches = newest != nullptr && (newest->needs.lockMask || newest->hasLockMask);
+        for (std::size_t i = first; i < end && !touches; ++i) {
+            touches = NeedsOf(*steps[i]).lockMask;
+        }
+        return touches;
+    }();
+    if (lockTouched) {
+        liveLock = engine->lockMaskPixels;
+        PrepareLockMask(*engine, newest, first, end);
+    }
+    ReplayKeepingCheckpoints(*engine, first, end, needs, start, false);
+    if (lockTouched) {
+        engine->ReplaceLockMask(std::move(liveLock));
+    }
+    std::swap(engine->pixels, aheadPixels);
+    engine->textureNeedsUpdate = textureNeedsUpdate;
+    engine->changed_ = changed;
+    engine->changeTracked_ = changeTracked;
+    RestoreEngine(*engine, saved);
+    doingWork = false;
+}
+
+std::size_t PaintUndoManager::HistoryBytes() const {
+    std::size_t bytes = checkpoints_.MemoryBytes();
+    for (const auto* stack : {&steps, &redoSteps}) {
+        bytes += stack->capacity() * sizeof(std::unique_ptr<UStep>);
+        for (const std::unique_ptr<UStep>& step : *stack) {
+            bytes += sizeof(UStep) + step->drawCoordinates.capacity() * sizeof(engine::Vec2);
+        }
+    }
+    return bytes;
 }
 
 void PaintUndoManager::UndoRedrawSteps() {
@@ -103,7 +259,7 @@ void PaintUndoManager::UndoRedrawSteps() {
     for (const std::unique_ptr<UStep>& step : steps) {
         log.Info("UNDO STEP EXEC");
         step->SetPropertiesFromStep(*engine);
-        ReplayStep(*engine, *step, ReplayPass::Undo);
+        ReplayStep(*engine, *step, ReplayPass::Undo, log);
     }
     engine->UploadToTexture(engine->pixels);
     RestoreEngine(*engine, saved);
@@ -124,7 +280,7 @@ void PaintUndoManager::RedoLastStep() {
     saved.SetStepPropertiesFromEngine(*engine);
     GetWorld().GetLog().Info("Redo STEP EXEC");
     redone->SetPropertiesFromStep(*engine);
-    ReplayStep(*engine, *redone, ReplayPass::Redo);
+    ReplayStep(*engine, *redone, ReplayPass::Redo, GetWorld().GetLog());
     engine->UploadToTexture(engine->pixels);
     // Redo is not bound by stackDepth.
     steps.push_back(std::move(redone));
@@ -135,22 +291,25 @@ void PaintUndoManager::RedoLastStep() {
 void PaintUndoManager::ClearSteps() {
     steps.clear();
     redoSteps.clear();
+    checkpoints_.Clear();
     stackFull = false;
 }
 
 void PaintUndoManager::RestoreSteps(std::vector<std::unique_ptr<UStep>> recorded,
                                     std::vector<std::unique_ptr<UStep>> undone) {
+    // Checkpoints are not saved with a history: the first undo keeps new ones as it replays.
     ClearSteps();
     steps = std::move(recorded);
     redoSteps = std::move(undone);
 }
 
-void PaintUndoManager::ReplayStep(Tiskora& engine, const UStep& step, ReplayPass pass) {
+void PaintUndoManager::ReplayStep(Tiskora& engine, const UStep& step, ReplayPass pass,
+                                  engine::Log& log) {
     // The engine already holds the step's settings, so every dab and fill paints with the size,
     // colour, blending and lock flag of the recorded press, and a fill with the threshold of
     // now. Lock masks are not rebuilt; connecting segments were never recorded.
     if (const StrokeTool* tool = StrokeToolFor(step.type)) {
-        tool->Replay(engine, step, pass, GetWorld().GetLog());
+        tool->Replay(engine, step, pass, log);
     }
 }
 

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/ref.hpp"
+#include "paint/undo_checkpoints.hpp"
 #include "paint/undo_step.hpp"
 
 namespace paint {
@@ -15,9 +17,15 @@ class Tiskora;
 enum class ReplayPass;
 
 // Records the finished presses of the paint engine on the same object, so that they can be
-// undone and redone. Undo copies the engine's snapshot back into the picture and paints every
-// remaining step again, oldest first; redo paints the undone step once more on top. Steps hold
-// settings and positions only, never pixels. Owns every step handed to it.
+// undone and redone. Undo gives the picture back as replaying every remaining step over the
+// engine's snapshot paints it, oldest first; redo paints the undone step once more on top.
+// Steps hold settings and positions only, never pixels. Owns every step handed to it.
+//
+// So that an undo costs the same after an afternoon of painting as after a minute, the manager
+// keeps checkpoints of that replay (UndoCheckpoints): an undo copies the nearest one and
+// replays only the steps after it, with the same bytes. New checkpoints are replayed ahead
+// when a step is added, every checkpointInterval steps, with the engine's info log held; a
+// checkpointInterval of 0 or less replays every undo from the snapshot.
 class PaintUndoManager : public engine::Component {
   public:
     engine::Ref<Tiskora> paintEngine;
@@ -28,10 +36,15 @@ class PaintUndoManager : public engine::Component {
     std::vector<std::unique_ptr<UStep>> steps;
     std::vector<std::unique_ptr<UStep>> redoSteps;
     bool stacksCreated_ = false;
+    UndoCheckpoints checkpoints_;
 
   public:
     std::int32_t stackDepth = std::numeric_limits<std::int32_t>::max();
     bool stackFull = false;
+    std::int32_t checkpointInterval = UndoCheckpoints::kDefaultInterval;
+    // Kept within this, or within three canvases when they are bigger.
+    std::int32_t checkpointBudgetMegabytes =
+        static_cast<std::int32_t>(UndoCheckpoints::kDefaultBudgetBytes >> 20);
 
     // Creates the stacks and, without an engine set in the scene, finds the engine on its own
     // object and switches its undo recording on. Runs before the engine's start-up, so the
@@ -60,11 +73,27 @@ class PaintUndoManager : public engine::Component {
     const std::vector<std::unique_ptr<UStep>>& Steps() const { return steps; }
     // Undone steps, the most recently undone last.
     const std::vector<std::unique_ptr<UStep>>& RedoSteps() const { return redoSteps; }
+    const UndoCheckpoints& Checkpoints() const { return checkpoints_; }
+    // Bytes the history holds: steps with their positions, and checkpoints.
+    std::size_t HistoryBytes() const;
 
   private:
     // The engine to repaint, or null after a warning naming `operation`.
     Tiskora* EngineFor(const char* operation);
-    void ReplayStep(Tiskora& engine, const UStep& step, ReplayPass pass);
+    void ReplayStep(Tiskora& engine, const UStep& step, ReplayPass pass, engine::Log& log);
+    UndoCheckpoints::Start StartOf(const Tiskora& engine);
+    // Replays steps[first..] over the picture, which holds the replay of the steps below
+    // `first` (whose needs are `needs`), keeping checkpoints on the way; up to `end` steps.
+    void ReplayKeepingCheckpoints(Tiskora& engine, std::size_t first, std::size_t end,
+                                  ReplayNeeds needs, const UndoCheckpoints::Start& start,
+                                  bool logSteps);
+    // Starts the replay's lock mask as the checkpoint left it (or as it is, when it left none)
+    // and keeps the starting one when the steps after it may depend on it; true when the
+    // steps from `first` touch the lock mask at all.
+    bool PrepareLockMask(Tiskora& engine, const UndoCheckpoints::Checkpoint* from,
+                         std::size_t first, std::size_t end);
+    // Replays, into a picture of its own, the steps up to the next checkpoints.
+    void AdvanceCheckpoints();
     // Gives the engine back the settings of `saved` and the brush and pattern bytes of its
     // textures, so painting after an undo or redo uses the brush it used before.
     static void RestoreEngine(Tiskora& engine, const UStep& saved);

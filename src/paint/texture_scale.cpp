@@ -1,4 +1,5 @@
 #include "paint/texture_scale.hpp"
+#include "paint/texture_scale_workers.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -280,25 +281,23 @@ bool TextureScale::ThreadedScale(const engine::TextureHandle& tex, int newWidth,
     }
     void (*const worker)(ThreadData) = useBilinear ? &BilinearScale : &PointScale;
     const int cores = static_cast<int>(slices.size());
-    {
-        std::vector<std::jthread> workers;
-        for (std::size_t i = 0; i + 1 < slices.size(); ++i) {
-            try {
-                workers.emplace_back(worker, slices[i]);
-            } catch (const std::exception&) {
-                // No thread (or no room to keep one): the slice still has to be done, here.
-                worker(slices[i]);
-            }
+    // The process's kept workers take every slice but the last, which the caller computes.
+    const ScaleWorkers::Job job = useBilinear ? &BilinearJob : &PointJob;
+    ScaleWorkers::Shared().Reserve(slices.size() - 1);
+    for (std::size_t i = 0; i + 1 < slices.size(); ++i) {
+        if (!ScaleWorkers::Shared().Post(job, slices[i].start, slices[i].end)) {
+            // No worker: the slice still has to be done, here.
+            worker(slices[i]);
         }
-        worker(slices.back());
-        if (cores >= 2) {
-            std::unique_lock lock(FinishMutex());
-            while (finishCount < cores) {
-                // Looks again at least every millisecond, as a plain poll would.
-                FinishSignal().wait_for(lock, std::chrono::milliseconds(1));
-            }
+    }
+    worker(slices.back());
+    if (cores >= 2) {
+        std::unique_lock lock(FinishMutex());
+        while (finishCount < cores) {
+            // Looks again at least every millisecond, as a plain poll would.
+            FinishSignal().wait_for(lock, std::chrono::milliseconds(1));
         }
-    }  // the workers have all counted themselves; joining them here only reaps the threads
+    }
 
     tex->Apply();
 
@@ -332,6 +331,14 @@ std::vector<TextureScale::ThreadData> TextureScale::Slices(int processorCount, i
 
 int TextureScale::ProcessorCount() {
     return static_cast<int>(std::thread::hardware_concurrency());
+}
+
+void TextureScale::PointJob(int start, int end) {
+    PointScale({start, end});
+}
+
+void TextureScale::BilinearJob(int start, int end) {
+    BilinearScale({start, end});
 }
 
 void TextureScale::PointScale(ThreadData rows) {

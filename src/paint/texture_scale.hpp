@@ -53,6 +53,9 @@ class TextureScale {
     static void PointScale(ThreadData rows);
     static void BilinearScale(ThreadData rows);
     static void MarkFinished();
+    // The same for the kept workers (texture_scale_workers.hpp).
+    static void PointJob(int start, int end);
+    static void BilinearJob(int start, int end);
 };
 
 }  // namespace paint

@@ -274,13 +274,40 @@ void Tiskora::UpdateTexture() {
         return;
     }
     textureNeedsUpdate = false;
-    UploadToTexture(pixels);
+    // Anything but dabs since the last upload (a new texture, someone else's Apply, pixels
+    // written directly) sends the whole picture.
+    if (!changeTracked_ || !tex || tex.get() != sentTexture_ || tex->Version() != sentVersion_ ||
+        tex->Format() != engine::TextureFormat::RGBA32 || tex->RawData().size() != pixels.size()) {
+        UploadToTexture(pixels);
+        return;
+    }
+    // Only the rectangles the dabs changed: the rest of the texture holds them already.
+    changeTracked_ = false;
+    if (changed_.IsEmpty()) {
+        return;  // the dabs were clipped away or painted nothing
+    }
+    const std::size_t stride = static_cast<std::size_t>(texWidth) * 4;
+    std::uint8_t* target = tex->RawData().data();
+    for (const engine::TexelRect& rect : changed_.Rects()) {
+        const std::size_t rowBytes = static_cast<std::size_t>(rect.x1 - rect.x0) * 4;
+        for (int y = rect.y0; y < rect.y1; ++y) {
+            const std::size_t at =
+                static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(rect.x0) * 4;
+            std::memcpy(target + at, pixels.data() + at, rowBytes);
+        }
+    }
+    tex->Apply(changed_.Rects());
+    changed_.Clear();
+    sentTexture_ = tex.get();
+    sentVersion_ = tex->Version();
 }
 
 bool Tiskora::UploadToTexture(std::span<const std::uint8_t> bytes) {
     if (!tex) {
         return false;
     }
+    changed_.Clear();
+    changeTracked_ = false;
     if (!tex->LoadRawTextureData(bytes)) {
         GetLog().Warning("TKR: " + std::to_string(bytes.size()) +
                          " bytes do not fit the texture of " +
@@ -288,6 +315,9 @@ bool Tiskora::UploadToTexture(std::span<const std::uint8_t> bytes) {
         return false;
     }
     tex->Apply();
+    // Later uploads may send only what dabs change once the texture holds `pixels` itself.
+    sentTexture_ = bytes.data() == pixels.data() ? tex.get() : nullptr;
+    sentVersion_ = tex->Version();
     return true;
 }
 

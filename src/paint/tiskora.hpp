@@ -279,6 +279,17 @@ class Tiskora : public engine::Component, public BrushSettings {
     void RunWithLockMask(Fill&& fill);
     void ReplaceLockMask(std::vector<std::uint8_t> mask);
 
+    // The texels the dabs since the last upload may have changed, so that the upload sends only
+    // those; `changeTracked_` once a dab was counted. Without it an upload sends everything, as
+    // for code that wrote `pixels` directly.
+    void MarkChanged(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
+    void MarkDisc(int x, int y);  // a circle of brushSize around (x, y)
+    engine::TexelRegion changed_;
+    bool changeTracked_ = false;
+    // The texture and version that the last upload left equal to `pixels`.
+    const engine::Texture* sentTexture_ = nullptr;
+    std::uint64_t sentVersion_ = 0;
+
     // The brush bytes and the fills' scratch memory (tiskora_kernel_state.hpp).
     struct KernelState;
     std::unique_ptr<KernelState> kernelState_;

@@ -39,13 +39,33 @@ kernels::PatternImage Tiskora::Pattern() const {
     return {patternBrushBytes, customPatternWidth, customPatternHeight};
 }
 
+void Tiskora::MarkChanged(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
+    changeTracked_ = true;
+    const auto clip = [](std::int64_t v, int size) {
+        return static_cast<int>(std::clamp<std::int64_t>(v, 0, size));
+    };
+    changed_.Add(
+        {clip(x0, texWidth), clip(y0, texHeight), clip(x1, texWidth), clip(y1, texHeight)});
+}
+
+void Tiskora::MarkDisc(int x, int y) {
+    const std::int64_t r = std::max(brushSize, 0) + std::int64_t{1};
+    MarkChanged(std::int64_t{x} - r, std::int64_t{y} - r, std::int64_t{x} + r + 1,
+                std::int64_t{y} + r + 1);
+}
+
 void Tiskora::DrawCircle(int x, int y) {
+    MarkDisc(x, y);
     const kernels::CircleBrushSettings settings{
         brushSize, paintColor, useAdditiveColors, brushAlphaStrength, canDrawOnBlack, LockRegion()};
     kernels::DrawCircle(Canvas(), settings, x, y);
 }
 
 void Tiskora::DrawPoint(int pixel) {
+    if (texWidth > 0 && pixel >= 0) {
+        // Four bytes from any byte index: the rows of both pixels they may touch, whole.
+        MarkChanged(0, pixel / 4 / texWidth, texWidth, (pixel + 3) / 4 / texWidth + 1);
+    }
     kernels::DrawPointAtByte(pixels, pixel, paintColor);
 }
 
@@ -82,6 +102,10 @@ void Tiskora::DrawCustomBrush2(int px, int py) {
     if (customBrushHeight < 1) {
         return;
     }
+    // The brush's corner is half its width left of and below the position.
+    const std::int64_t left = std::int64_t{px} - customBrushWidthHalf;
+    const std::int64_t bottom = std::int64_t{py} - customBrushWidthHalf;
+    MarkChanged(left - 1, bottom - 1, left + customBrushWidth + 1, bottom + customBrushHeight + 1);
     const kernels::BitmapBrushSettings settings{
         brushMode,           paintColor,         clearColor,     useAdditiveColors,
         useCustomBrushAlpha, brushAlphaStrength, canDrawOnBlack, LockRegion()};
@@ -113,12 +137,14 @@ void Tiskora::ReadCurrentCustomPattern(engine::TextureHandle patternTexture) {
 }
 
 void Tiskora::DrawPatternCircle(int x, int y) {
+    MarkDisc(x, y);
     const kernels::PatternCircleSettings settings{brushSize, useAdditiveColors, brushAlphaStrength,
                                                   canDrawOnBlack, LockRegion()};
     kernels::DrawPatternCircle(Canvas(), settings, Pattern(), x, y);
 }
 
 void Tiskora::DrawPoint(int x, int y) {
+    MarkChanged(x, y, std::int64_t{x} + 1, std::int64_t{y} + 1);
     kernels::DrawPointAt(Canvas(), brushMode, paintColor, Pattern(), x, y);
 }
 

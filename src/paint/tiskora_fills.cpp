@@ -17,6 +17,7 @@ kernels::FillSettings Tiskora::FillSettingsNow() const {
 // or build keeps it, as it keeps a mask of the right size.
 template <class Fill>
 void Tiskora::RunWithLockMask(Fill&& fill) {
+    MarkChanged(0, 0, texWidth, texHeight);
     const kernels::CanvasView canvas = Canvas();
     const std::size_t needed = canvas.RequiredBytes();
     if (lockMaskPixels.size() == needed) {
@@ -31,6 +32,7 @@ void Tiskora::RunWithLockMask(Fill&& fill) {
 
 void Tiskora::FloodFill(int x, int y) {
     // The one fill without a visited set: the lock mask plays no part.
+    MarkChanged(0, 0, texWidth, texHeight);
     kernels::FloodFill({Canvas(), maskPixels, lockMaskPixels}, x, y, FillSettingsNow(),
                        kernelState_->fillWorkspace, GetLog());
 }

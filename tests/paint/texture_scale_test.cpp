@@ -1,4 +1,5 @@
 #include "paint/texture_scale.hpp"
+#include "paint/texture_scale_workers.hpp"
 
 #include <gtest/gtest.h>
 
@@ -352,6 +353,29 @@ TEST(TextureScaleConcurrency, CallersOnTwoThreadsBothGetTheirOwnResult) {
         EXPECT_EQ(refusals[i], 0) << "caller " << i;
         EXPECT_EQ(mismatches[i], 0) << "caller " << i;
     }
+}
+
+}  // namespace
+}  // namespace paint
+
+namespace paint {
+namespace {
+
+TEST_F(TextureScaleTest, TheWorkersAreKeptFromCallToCallAndNeverMoreThanTheProcessors) {
+    if (std::thread::hardware_concurrency() < 2) {
+        GTEST_SKIP() << "one processor: every slice runs on the caller";
+    }
+    TextureHandle tex = RandomTexture(40, 30, 8);
+    ASSERT_TRUE(TextureScale::ThreadedScale(tex, 80, 60, true, log, 4));
+    const std::size_t kept = ScaleWorkers::Shared().WorkerCount();
+    EXPECT_GE(kept, 1u);
+    for (int i = 0; i < 5; ++i) {
+        tex = RandomTexture(40, 30, 8);
+        ASSERT_TRUE(TextureScale::ThreadedScale(tex, 80, 60, true, log, 4));
+    }
+    EXPECT_EQ(ScaleWorkers::Shared().WorkerCount(), kept) << "no new threads for the same split";
+    ASSERT_TRUE(TextureScale::ThreadedScale(tex, 80, 600, true, log, 1000));
+    EXPECT_LT(ScaleWorkers::Shared().WorkerCount(), std::thread::hardware_concurrency());
 }
 
 }  // namespace

@@ -108,6 +108,7 @@ const Animator::Parameter* Animator::Find(std::string_view name, AnimatorParamet
 void Animator::SetTrigger(std::string name) {
     if (Parameter* p = Find(name, AnimatorParameterType::Trigger)) {
         p->value = true;
+        GetWorld().RequestFrame();  // the transition is taken in the next frame
     }
 }
 
@@ -120,6 +121,7 @@ void Animator::ResetTrigger(std::string name) {
 void Animator::SetBool(std::string_view name, bool value) {
     if (Parameter* p = Find(name, AnimatorParameterType::Bool)) {
         p->value = value;
+        GetWorld().RequestFrame();
     }
 }
 
@@ -185,6 +187,7 @@ void Animator::Enter(const AnimatorState& state) {
     current_ = static_cast<int>(&state - states_.data());
     stateTime_ = 0.0f;
     passStartPending_ = true;
+    GetWorld().RequestFrame();
     if (state.clip) {
         state.clip->Sample(Object(), 0.0f);
     }
@@ -314,9 +317,25 @@ void Animator::Advance(float seconds) {
     clip->Sample(Object(), looping ? std::fmod(stateTime_, length) : std::min(stateTime_, length));
     // A clip that has ended runs no more events until it is entered again.
     const float to = looping ? stateTime_ : std::min(stateTime_, length);
-    if (to > before || passStart) {
-        FireEvents(before, to, passStart);
+    if ((to > before || passStart) && !FireEvents(before, to, passStart)) {
+        return;
     }
+    if (current_ >= 0 && WorkAhead()) {
+        GetWorld().RequestFrame();
+    }
+}
+
+bool Animator::WorkAhead() const {
+    const AnimatorState& state = states_[static_cast<std::size_t>(current_)];
+    const float length = state.clip ? state.clip->Length() : 0.0f;
+    // A looping clip that changes the picture is drawn, and a drawn frame keeps the loop awake.
+    if (state.clip && !state.clip->loop && stateTime_ < length) {
+        return true;
+    }
+    const std::string& name = state.name;
+    return std::any_of(transitions_.begin(), transitions_.end(), [&](const AnimatorTransition& t) {
+        return (t.from.empty() || t.from == name) && t.hasExitTime && NormalizedTime() < t.exitTime;
+    });
 }
 
 }  // namespace engine

@@ -106,6 +106,9 @@ class Animator : public Component {
     // False when an event stopped the machine (its object deactivated or it was destroyed).
     bool FireEvents(float from, float to, bool includeFrom);
     bool StillRunning() const;
+    // Whether time alone will change something in the next frames: a clip before its end, a
+    // transition waiting for its exit time.
+    bool WorkAhead() const;
 
     AnimatorControllerHandle controller_;
     std::vector<Parameter> parameters_;

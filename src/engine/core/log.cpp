@@ -38,6 +38,9 @@ int CapturingLogSink::Count(LogLevel level, std::string_view text) const {
 
 void Log::Write(LogLevel level, std::string_view message) {
     std::lock_guard lock(mutex_);
+    if (level == LogLevel::Info && infoHolds_ > 0) {
+        return;
+    }
     for (LogSink* sink : sinks_) {
         sink->Write(level, message);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -58,7 +59,21 @@ class Log {
     void AddSink(LogSink& sink);
     void RemoveSink(LogSink& sink);
 
+    // While held, info messages are dropped (warnings and errors still pass): for work done
+    // ahead of time whose messages belong to the moment it is asked for, not to now.
+    class InfoHold {
+      public:
+        explicit InfoHold(Log& log) : log_(log) { ++log_.infoHolds_; }
+        ~InfoHold() { --log_.infoHolds_; }
+        InfoHold(const InfoHold&) = delete;
+        InfoHold& operator=(const InfoHold&) = delete;
+
+      private:
+        Log& log_;
+    };
+
   private:
+    std::atomic<int> infoHolds_{0};
     std::mutex mutex_;  // the texture scaler may log from a caller other than the main thread
     std::vector<LogSink*> sinks_;
 };

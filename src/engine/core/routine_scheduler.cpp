@@ -1,6 +1,7 @@
 #include "engine/core/routine_scheduler.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/core/component.hpp"
@@ -161,6 +162,17 @@ void RoutineScheduler::StopAll(const Component& owner) {
     }
 }
 
+void RoutineScheduler::StopDestroyedOwners() {
+    // A copy: destroying a routine runs its destructors, which may start others.
+    const std::vector<std::shared_ptr<RoutineState>> all = routines_;
+    for (const auto& state : all) {
+        const std::shared_ptr<Component> owner = state->owner.lock();
+        if (owner != nullptr && owner->IsDestroyed()) {
+            Stop(*state);
+        }
+    }
+}
+
 void RoutineScheduler::StopEverything() {
     const std::vector<std::shared_ptr<RoutineState>> all = routines_;
     for (const auto& state : all) {
@@ -220,6 +232,34 @@ void RoutineScheduler::ResumeAtEndOfFrame() {
 
 void RoutineScheduler::Compact() {
     std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) { return s->finished; });
+}
+
+double RoutineScheduler::EarliestWake() const {
+    double earliest = std::numeric_limits<double>::infinity();
+    for (const auto& s : routines_) {
+        if (s->finished || s->stopRequested) {
+            continue;
+        }
+        switch (s->wait) {
+            case WaitKind::Seconds:
+                earliest = std::min(earliest, s->wakeTime);
+                break;
+            case WaitKind::Routine: {
+                const std::shared_ptr<RoutineState> awaited = s->awaited.lock();
+                if (!awaited || awaited->finished) {
+                    return time_.time;
+                }
+                break;  // due when the routine it waits for is
+            }
+            case WaitKind::None:
+            case WaitKind::NextFrame:
+            case WaitKind::EndOfFrame:
+            case WaitKind::FixedStep:
+            case WaitKind::SceneLoad:
+                return time_.time;
+        }
+    }
+    return earliest;
 }
 
 int RoutineScheduler::RunningCount(const Component& owner) const {

@@ -20,12 +20,19 @@ class RoutineScheduler {
     // Runs the routine at once up to its first wait.
     RoutineHandle Start(const std::shared_ptr<Component>& owner, Routine routine);
     void StopAll(const Component& owner);
+    // Stops the routines of every destroyed component in one pass.
+    void StopDestroyedOwners();
     void Stop(RoutineState& state);
     void StopEverything();
 
     void ResumeAfterFixedStep();
     void ResumeAfterFrameHooks();
     void ResumeAtEndOfFrame();
+
+    // The game time at which the next routine is due: the earliest wake of those waiting
+    // seconds, the current time when one waits for a frame, a fixed step, a load or a routine
+    // that has ended, infinity when none waits.
+    double EarliestWake() const;
 
     int RunningCount(const Component& owner) const;
     int RunningCount() const;

@@ -1,7 +1,11 @@
 #include "engine/core/world.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
+#include <iterator>
+#include <limits>
+#include <span>
 #include <utility>
 
 #include "engine/engine_components.hpp"
@@ -83,39 +87,52 @@ void CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
 }  // namespace
 
 void World::Destroy(SceneObject& object) {
-    if (object.IsDestroyed()) {
-        return;
-    }
+    SceneObject* roots[] = {&object};
+    DestroyTrees(roots);
+}
+
+// Each tree in turn runs its destroy hooks and is marked destroyed (a later tree's hooks see the
+// earlier ones gone); the lists are swept once at the end, so that a scene change costs in
+// proportion to its objects rather than to their square.
+void World::DestroyTrees(std::span<SceneObject* const> roots) {
+    bool any = false;
     std::vector<SceneObject*> subtree;
-    CollectSubtree(object, subtree);
-    // The destroy hooks see the objects still whole; afterwards every handle reads as gone.
-    for (SceneObject* o : subtree) {
-        for (const auto& c : std::vector(o->components_)) {
-            if (c->created_ && !c->destroyed_) {
-                Guarded(*c, "OnDestroy", [](Component& live) { live.OnDestroy(); });
+    for (SceneObject* root : roots) {
+        if (root == nullptr || root->IsDestroyed()) {
+            continue;
+        }
+        any = true;
+        subtree.clear();
+        CollectSubtree(*root, subtree);
+        // The destroy hooks see the objects still whole; afterwards every handle reads as gone.
+        for (SceneObject* o : subtree) {
+            for (const auto& c : std::vector(o->components_)) {
+                if (c->created_ && !c->destroyed_) {
+                    Guarded(*c, "OnDestroy", [](Component& live) { live.OnDestroy(); });
+                }
             }
         }
-    }
-    for (SceneObject* o : subtree) {
-        o->destroyed_ = true;
-        for (const auto& c : o->components_) {
-            c->destroyed_ = true;
-            routines_.StopAll(*c);
+        for (SceneObject* o : subtree) {
+            o->destroyed_ = true;
+            for (const auto& c : o->components_) {
+                c->destroyed_ = true;
+            }
+        }
+        if (SceneObject* parent = root->parent_; parent != nullptr) {
+            parent->DetachChild(root);
+            root->parent_ = nullptr;
         }
     }
-    if (SceneObject* parent = object.parent_; parent != nullptr) {
-        parent->DetachChild(&object);
-        object.parent_ = nullptr;
+    if (!any) {
+        return;
     }
+    routines_.StopDestroyedOwners();
     std::erase_if(hooked_, [](const std::shared_ptr<Component>& c) { return c->destroyed_; });
-    for (auto it = objects_.begin(); it != objects_.end();) {
-        if ((*it)->destroyed_) {
-            destroyedObjects_.push_back(std::move(*it));
-            it = objects_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    const auto kept =
+        std::stable_partition(objects_.begin(), objects_.end(),
+                              [](const std::shared_ptr<SceneObject>& o) { return !o->destroyed_; });
+    std::move(kept, objects_.end(), std::back_inserter(destroyedObjects_));
+    objects_.erase(kept, objects_.end());
 }
 
 void World::Destroy(Component& component) {
@@ -139,7 +156,7 @@ void World::MarkSurvivesSceneChange(SceneObject& object) {
 
 SceneObject* World::FindObject(std::string_view name) const {
     for (const auto& object : objects_) {
-        if (object->Name() == name && object->ActiveInHierarchy()) {
+        if (object->Name() == name && !object->IsDestroyed() && object->ActiveInHierarchy()) {
             return object.get();
         }
     }
@@ -148,7 +165,7 @@ SceneObject* World::FindObject(std::string_view name) const {
 
 SceneObject* World::FindObjectIncludingInactive(std::string_view name) const {
     for (const auto& object : objects_) {
-        if (object->Name() == name) {
+        if (object->Name() == name && !object->IsDestroyed()) {
             return object.get();
         }
     }
@@ -159,7 +176,7 @@ SceneObject* World::FindPath(std::string_view path) const {
     const std::size_t slash = path.find('/');
     const std::string_view rootName = path.substr(0, slash);
     for (const auto& object : objects_) {
-        if (object->Parent() == nullptr && object->Name() == rootName) {
+        if (object->Parent() == nullptr && !object->IsDestroyed() && object->Name() == rootName) {
             if (slash == std::string_view::npos) {
                 return object.get();
             }
@@ -174,7 +191,7 @@ SceneObject* World::FindPath(std::string_view path) const {
 std::vector<SceneObject*> World::Roots() const {
     std::vector<SceneObject*> out;
     for (const auto& object : objects_) {
-        if (object->Parent() == nullptr) {
+        if (object->Parent() == nullptr && !object->IsDestroyed()) {
             out.push_back(object.get());
         }
     }
@@ -185,7 +202,9 @@ std::vector<SceneObject*> World::Objects() const {
     std::vector<SceneObject*> out;
     out.reserve(objects_.size());
     for (const auto& object : objects_) {
-        out.push_back(object.get());
+        if (!object->IsDestroyed()) {
+            out.push_back(object.get());
+        }
     }
     return out;
 }
@@ -324,6 +343,7 @@ void World::RunFixedSteps() {
 
 void World::Step(float frameSeconds) {
     inFrame_ = true;  // from here a scene load waits for its point of the frame
+    frameRequested_ = false;
     pictures_->DeliverResults();
     DeliverHostMessages();
     const float measured = frameSeconds > 0.0f ? frameSeconds : 0.0f;
@@ -352,6 +372,25 @@ void World::Step(float frameSeconds) {
     inFrame_ = false;
     destroyedObjects_.clear();
     destroyedComponents_.clear();
+}
+
+double World::SecondsUntilNextWork() const {
+    if (frameRequested_ || !requestedScene_.empty() || !backgroundLoads_.empty()) {
+        return 0.0;
+    }
+    for (const auto& c : hooked_) {
+        if (c->created_ && !c->destroyed_ && !c->started_ && c->IsActiveAndEnabled()) {
+            return 0.0;
+        }
+    }
+    const double wake = routines_.EarliestWake();
+    if (wake <= time_.time) {
+        return 0.0;
+    }
+    if (std::isinf(wake) || time_.timeScale <= 0.0f) {
+        return std::numeric_limits<double>::infinity();
+    }
+    return (wake - time_.time) / static_cast<double>(time_.timeScale);
 }
 
 // The host's messages, each to the active object of its name. One that fails is logged and the
@@ -500,12 +539,14 @@ SceneLoadStatus World::SwitchScene(const std::string& name, bool prepared) {
     }
     // A copy: the builder may register scenes.
     const SceneEntry entry = scenes_.at(name);
-    for (const auto& object : std::vector(objects_)) {
+    std::vector<SceneObject*> leaving;
+    for (const auto& object : objects_) {
         if (!object->IsDestroyed() && object->Parent() == nullptr &&
             !object->survivesSceneChange_) {
-            Destroy(*object);
+            leaving.push_back(object.get());
         }
     }
+    DestroyTrees(leaving);
     building_ = true;
     try {
         entry.build(*this);
@@ -526,11 +567,13 @@ SceneLoadStatus World::SwitchScene(const std::string& name, bool prepared) {
 }
 
 void World::DestroyAll() {
-    for (const auto& object : std::vector(objects_)) {
+    std::vector<SceneObject*> roots;
+    for (const auto& object : objects_) {
         if (!object->IsDestroyed() && object->Parent() == nullptr) {
-            Destroy(*object);
+            roots.push_back(object.get());
         }
     }
+    DestroyTrees(roots);
     destroyedObjects_.clear();
     destroyedComponents_.clear();
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -70,6 +71,7 @@ class World {
     FrameTime& Time() { return time_; }
     const FrameTime& Time() const { return time_; }
     Input& GetInput() { return input_; }
+    const Input& GetInput() const { return input_; }
     RoutineScheduler& Routines() { return routines_; }
     SettingsStore& Settings() { return *settings_; }
     void SetSettings(std::unique_ptr<SettingsStore> settings);
@@ -137,6 +139,18 @@ class World {
     void Step(float frameSeconds);
     std::function<void(World&)> renderHook;
 
+    // Resting between frames. A loop that sleeps while nothing happens asks, after a frame that
+    // drew nothing and saw no input, how long the world can wait for input: 0 when the next
+    // frame is due at once (a routine waits for a frame, a fixed step or a load, a component
+    // asked for the frame, something is to start or switch), else the real seconds until the
+    // earliest routine wakes (infinity when none waits). Fixed steps that change nothing on the
+    // screen are not waited for: they run when the loop wakes, as long as it wakes within
+    // maximumDeltaTime.
+    double SecondsUntilNextWork() const;
+    // A component whose work goes on in the next frames without drawing (a clip before its
+    // events, a transition to take) asks for the next frame from its hook.
+    void RequestFrame() { frameRequested_ = true; }
+
     // Scenes.
     void RegisterScene(std::string name, SceneBuilder build, ScenePreparer prepare = {});
     // Whether a builder is registered under the name (scene files register at their first load).
@@ -198,6 +212,7 @@ class World {
     // `prepared`: Prepare already ran for this switch.
     SceneLoadStatus SwitchScene(const std::string& name, bool prepared = false);
     void DestroyAll();
+    void DestroyTrees(std::span<SceneObject* const> roots);
     int HookOrderOf(const Component& component) const;
 
     Log log_;
@@ -238,6 +253,7 @@ class World {
     bool quitRequested_ = false;
     bool quitNotified_ = false;
     bool logToStderr_ = true;
+    bool frameRequested_ = false;
 };
 
 }  // namespace engine

@@ -31,6 +31,76 @@ void RequireWithinLimits(int width, int height) {
 
 }  // namespace
 
+TexelRect TexelRect::Union(const TexelRect& other) const {
+    if (other.IsEmpty()) {
+        return *this;
+    }
+    if (IsEmpty()) {
+        return other;
+    }
+    return {std::min(x0, other.x0), std::min(y0, other.y0), std::max(x1, other.x1),
+            std::max(y1, other.y1)};
+}
+
+TexelRect TexelRect::Intersect(const TexelRect& other) const {
+    const TexelRect both{std::max(x0, other.x0), std::max(y0, other.y0), std::min(x1, other.x1),
+                         std::min(y1, other.y1)};
+    return both.IsEmpty() ? TexelRect{} : both;
+}
+
+void TexelRegion::Add(TexelRect rect) {
+    if (rect.IsEmpty()) {
+        return;
+    }
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < rects_.size(); ++i) {
+            if (!rects_[i].Intersect(rect).IsEmpty()) {
+                rect = rect.Union(rects_[i]);
+                rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(i));
+                merged = true;
+                break;
+            }
+        }
+    }
+    rects_.push_back(rect);
+    if (rects_.size() > kMostRects) {
+        rects_.assign(1, Bounds());
+    }
+}
+
+std::int64_t TexelRegion::Area() const {
+    std::int64_t area = 0;
+    for (const TexelRect& r : rects_) {
+        area += r.Area();
+    }
+    return area;
+}
+
+TexelRect TexelRegion::Bounds() const {
+    TexelRect all;
+    for (const TexelRect& r : rects_) {
+        all = all.Union(r);
+    }
+    return all;
+}
+
+void Texture::Apply(std::span<const TexelRect> changed) {
+    ++applyCount_;
+    ++version_;
+    if (allChanged_) {
+        return;
+    }
+    const TexelRect whole{0, 0, width_, height_};
+    for (const TexelRect& rect : changed) {
+        changed_.Add(rect.Intersect(whole));
+    }
+    if (changed_.Rects().size() == 1 && changed_.Rects()[0] == whole) {
+        allChanged_ = true;
+        changed_.Clear();
+    }
+}
+
 Texture::Texture(int width, int height, TextureFormat format)
     : width_((RequireWithinLimits(width, height), SanitizedSize(width))),
       height_(SanitizedSize(height)),
@@ -111,6 +181,8 @@ void Texture::Resize(int width, int height) {
     width_ = SanitizedSize(width);
     height_ = SanitizedSize(height);
     bytes_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u, 0);
+    allChanged_ = true;
+    changed_.Clear();
 }
 
 Texture::RawBytes Texture::ResizeForOverwrite(int width, int height) {
@@ -122,6 +194,8 @@ Texture::RawBytes Texture::ResizeForOverwrite(int width, int height) {
     width_ = newWidth;
     height_ = newHeight;
     bytes_.swap(next);
+    allChanged_ = true;
+    changed_.Clear();
     return next;
 }
 

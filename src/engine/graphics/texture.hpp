@@ -16,6 +16,40 @@ enum class TextureFormat { RGBA32, ARGB32 };  // byte order of one pixel in memo
 enum class FilterMode { Point, Bilinear };
 enum class WrapMode { Clamp, Repeat };
 
+// A rectangle of texels: columns x0..x1-1 and rows y0..y1-1 (rows from the bottom).
+struct TexelRect {
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+
+    bool IsEmpty() const { return x1 <= x0 || y1 <= y0; }
+    std::int64_t Area() const {
+        return IsEmpty() ? 0 : std::int64_t{x1 - x0} * std::int64_t{y1 - y0};
+    }
+    // The smallest rectangle holding both (an empty one adds nothing).
+    TexelRect Union(const TexelRect& other) const;
+    TexelRect Intersect(const TexelRect& other) const;
+    friend bool operator==(const TexelRect&, const TexelRect&) = default;
+};
+
+// Texels as a few rectangles that do not overlap: a rectangle added over others merges with
+// them into their bounding box, and beyond kMostRects all become one.
+class TexelRegion {
+  public:
+    static constexpr std::size_t kMostRects = 16;
+
+    void Add(TexelRect rect);
+    void Clear() { rects_.clear(); }
+    bool IsEmpty() const { return rects_.empty(); }
+    std::span<const TexelRect> Rects() const { return rects_; }
+    std::int64_t Area() const;
+    TexelRect Bounds() const;
+
+  private:
+    std::vector<TexelRect> rects_;
+};
+
 // A CPU-side texture that a backend mirrors on the graphics device. Pixel (x, y) is row y from the
 // bottom (v = 0), column x from the left (u = 0). Apply() marks the pixels for upload; backends
 // upload a texture only when its version changed since they last saw it.
@@ -67,6 +101,19 @@ class Texture {
     void Apply() {
         ++applyCount_;
         ++version_;
+        allChanged_ = true;
+        changed_.Clear();
+    }
+    // Sends only the texels of `changed` (clipped to the texture): the rest is as last sent.
+    void Apply(const TexelRect& changed) { Apply(std::span<const TexelRect>(&changed, 1)); }
+    void Apply(std::span<const TexelRect> changed);
+    // What changed since the backend last brought its copy up to date (MarkSent): everything,
+    // or the texels of these rectangles, which do not overlap.
+    bool AllChanged() const { return allChanged_; }
+    std::span<const TexelRect> ChangedRects() const { return changed_.Rects(); }
+    void MarkSent() {
+        allChanged_ = false;
+        changed_.Clear();
     }
     int ApplyCount() const { return applyCount_; }
     std::uint64_t Version() const { return version_; }
@@ -94,6 +141,8 @@ class Texture {
     RawBytes bytes_;
     int applyCount_ = 0;
     std::uint64_t version_ = 1;
+    bool allChanged_ = true;
+    TexelRegion changed_;
 };
 
 // Textures are shared between the scene and the components that use them.

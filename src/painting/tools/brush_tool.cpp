@@ -41,4 +41,12 @@ float RoundDabSpacing(const ToolKit& kit, int sizeIndex) {
                     static_cast<float>(kit.BrushDiameter(sizeIndex)) / 8.0f);
 }
 
+paint::BrushSettings RoundPatternBrush(ToolKit& kit, const FingerStroke& finger, engine::Vec2 at,
+                                       const engine::TextureHandle& pattern) {
+    paint::BrushSettings brush = kit.StrokeBrushAt(finger.SizeIndex(), at);
+    brush.brushMode = paint::BrushProperties::Pattern;
+    brush.pattenTexture = kit.TintedPattern(pattern, kit.chosenColor);
+    return brush;
+}
+
 }  // namespace painting::tools

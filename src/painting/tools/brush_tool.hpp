@@ -25,4 +25,10 @@ using RoundBrushFor = paint::BrushSettings (*)(ToolKit& kit, const FingerStroke&
 void PressRound(ToolKit& kit, FingerStroke& finger, engine::Vec2 at, RoundBrushFor brush);
 void MoveRound(ToolKit& kit, FingerStroke& finger, engine::Vec2 to, RoundBrushFor brush);
 
+// The pattern brush through the round bitmap brush: every pixel of the disc takes the kit's
+// `Pattern`, fixed to the canvas, so dabs join without seams; the pattern is tinted with the colour
+// of the moment, so the rainbow flows through the stroke.
+paint::BrushSettings RoundPatternBrush(ToolKit& kit, const FingerStroke& finger, engine::Vec2 at,
+                                       const engine::TextureHandle& pattern);
+
 }  // namespace painting::tools

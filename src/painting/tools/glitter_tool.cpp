@@ -8,14 +8,8 @@ namespace painting::tools {
 
 namespace {
 
-// The pattern brush through the round bitmap brush: every pixel of the disc takes the pattern,
-// fixed to the canvas, so dabs join without seams; the pattern is tinted with the colour of the
-// moment, so the rainbow flows through the stroke.
 paint::BrushSettings Brush(ToolKit& kit, const FingerStroke& finger, engine::Vec2 at) {
-    paint::BrushSettings brush = kit.StrokeBrushAt(finger.SizeIndex(), at);
-    brush.brushMode = paint::BrushProperties::Pattern;
-    brush.pattenTexture = kit.TintedPattern(kit.glitterPattern, kit.chosenColor);
-    return brush;
+    return RoundPatternBrush(kit, finger, at, kit.glitterPattern);
 }
 
 }  // namespace

@@ -261,37 +261,18 @@ void Reconcile(std::vector<int>& groups, int steps) {
 }  // namespace
 
 void ToolTray::Undo() {
-    EndAllStrokes();
-    paint::Tiskora* engine = paintEngine.Get();
-    paint::PaintUndoManager* manager = engine ? engine->undoController.Get() : nullptr;
-    Voice("undo");
-    Block(kBlockSeconds);
-    if (manager == nullptr) {
-        GetWorld().GetLog().Warning("ToolTray: the paint engine has no undo manager");
-        return;
-    }
-    Reconcile(undoGroups_, manager->StepCount());
-    Reconcile(redoGroups_, manager->RedoStepCount());
-    if (undoGroups_.empty()) {
-        return;
-    }
-    const int steps = undoGroups_.back();
-    undoGroups_.pop_back();
-    for (int i = 0; i < steps; ++i) {
-        manager->UndoLastStep();
-    }
-    redoGroups_.push_back(steps);
-    if (kit_) {
-        kit_->ForgetLoaded();
-    }
-    ShowChoices();
+    MovePress(true);
 }
 
 void ToolTray::Redo() {
+    MovePress(false);
+}
+
+void ToolTray::MovePress(bool back) {
     EndAllStrokes();
     paint::Tiskora* engine = paintEngine.Get();
     paint::PaintUndoManager* manager = engine ? engine->undoController.Get() : nullptr;
-    Voice("redo");
+    Voice(back ? "undo" : "redo");
     Block(kBlockSeconds);
     if (manager == nullptr) {
         GetWorld().GetLog().Warning("ToolTray: the paint engine has no undo manager");
@@ -299,15 +280,22 @@ void ToolTray::Redo() {
     }
     Reconcile(undoGroups_, manager->StepCount());
     Reconcile(redoGroups_, manager->RedoStepCount());
-    if (redoGroups_.empty()) {
+    // One press of a child's finger may be several engine steps: they go back and forth together.
+    std::vector<int>& from = back ? undoGroups_ : redoGroups_;
+    std::vector<int>& to = back ? redoGroups_ : undoGroups_;
+    if (from.empty()) {
         return;
     }
-    const int steps = redoGroups_.back();
-    redoGroups_.pop_back();
+    const int steps = from.back();
+    from.pop_back();
     for (int i = 0; i < steps; ++i) {
-        manager->RedoLastStep();
+        if (back) {
+            manager->UndoLastStep();
+        } else {
+            manager->RedoLastStep();
+        }
     }
-    undoGroups_.push_back(steps);
+    to.push_back(steps);
     if (kit_) {
         kit_->ForgetLoaded();
     }

@@ -96,6 +96,7 @@ class ToolTray : public engine::Component {
     void RefitPage();
     void EndStroke(std::int32_t finger);
     void EndAllStrokes();
+    void MovePress(bool back);  // undo (back) or redo the last press
     void CloseGroupIfIdle();
     void ShowChoices();
     void Voice(const std::string& button);

@@ -171,6 +171,66 @@ TEST_F(SdlMixerSource, PlaysPausesAndStopsOnAChannelOfTheDummyDevice) {
     std::filesystem::remove(file);
 }
 
+TEST_F(SdlMixerSource, ALongSoundIsStreamedOnTheOneStreamWhichAnotherSourceMayTake) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const auto file = std::filesystem::temp_directory_path() / "fp_sound_source_long.wav";
+    const auto shortFile = std::filesystem::temp_directory_path() / "fp_sound_source_short.wav";
+    WriteWav(file, engine::SdlAudio::kLongestDecodedSeconds + 2.0);
+    WriteWav(shortFile, 1.0);
+    auto audio = engine::SdlAudio::Open(world.GetLog());
+    if (audio->IsSilent()) {
+        GTEST_SKIP() << "no dummy audio device";
+    }
+    engine::SdlAudioSystem system(audio);
+    auto music = system.LoadClip(file);
+    ASSERT_NE(music, nullptr);
+    EXPECT_NE(dynamic_cast<const engine::SdlStreamedClip*>(music.get()), nullptr);
+    EXPECT_NEAR(music->Length(), engine::SdlAudio::kLongestDecodedSeconds + 2.0, 0.01)
+        << "the length comes from the file's headers";
+    EXPECT_NE(dynamic_cast<const engine::SdlAudioClip*>(system.LoadClip(shortFile).get()), nullptr)
+        << "a short sound is decoded whole";
+
+    auto& first =
+        static_cast<engine::SdlSoundSource&>(system.AddSoundSource(world.CreateObject("A")));
+    auto& second =
+        static_cast<engine::SdlSoundSource&>(system.AddSoundSource(world.CreateObject("B")));
+    first.SetClip(music);
+    second.SetClip(music);
+    first.Play();
+    EXPECT_TRUE(first.IsPlaying());
+    EXPECT_EQ(first.Channel(), -1) << "no mixing channel for a stream";
+    first.Pause();
+    EXPECT_TRUE(first.IsPaused());
+    first.Play();
+    EXPECT_TRUE(first.IsPlaying());
+    second.Play();
+    EXPECT_TRUE(second.IsPlaying());
+    EXPECT_FALSE(first.IsPlaying()) << "the stream was taken";
+    second.Stop();
+    EXPECT_FALSE(second.IsPlaying());
+    first.Play();
+    EXPECT_TRUE(first.IsPlaying());
+    first.Stop();
+    std::filesystem::remove(file);
+    std::filesystem::remove(shortFile);
+}
+
+TEST_F(SdlMixerSource, ASoundFileBeyondTheLimitIsRefusedWithAnError) {
+    const auto file = std::filesystem::temp_directory_path() / "fp_sound_source_huge.wav";
+    WriteWav(file, 1.0);
+    // Sparse: no disk is used for the hole.
+    std::filesystem::resize_file(file, engine::SdlAudio::kMaxSoundFileBytes + 1);
+    for (const bool silent : {true, false}) {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        auto audio = silent ? engine::SdlAudio::Silent(world.GetLog())
+                            : engine::SdlAudio::Open(world.GetLog());
+        log.Clear();
+        EXPECT_EQ(audio->LoadClip(file), nullptr);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "a sound file may be at most"));
+    }
+    std::filesystem::remove(file);
+}
+
 TEST_F(SdlMixerSource, AMissingFileGivesNoClipAndAWarning) {
     auto audio = engine::SdlAudio::Silent(world.GetLog());
     EXPECT_EQ(audio->LoadClip("/nonexistent/sound.wav"), nullptr);

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/backends/sdl/frame_pacer.hpp"
 #include "engine/backends/sdl/input_recording.hpp"
@@ -22,6 +23,7 @@
 #include "engine/backends/sdl/sdl_platform_services.hpp"
 #include "engine/backends/sdl/sdl_scene_renderer.hpp"
 #include "engine/backends/sdl/sdl_text.hpp"
+#include "engine/core/frame_rest.hpp"
 #include "engine/core/world.hpp"
 #include "engine/settings/json_settings_store.hpp"
 #include "engine/storage/file_picture_store.hpp"
@@ -50,6 +52,32 @@ std::filesystem::path ApplicationFolder() {
     SDL_free(base);
     return folder;
 }
+
+#ifndef __EMSCRIPTEN__
+// Whether the current OpenGL context (the renderer's) rasterizes on the processor.
+bool OpenGlIsDrawnInSoftware() {
+    if (SDL_GL_GetCurrentContext() == nullptr) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (getString == nullptr) {
+        return false;
+    }
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString(kGlRenderer);
+    if (name == nullptr) {
+        return false;
+    }
+    const std::string text(reinterpret_cast<const char*>(name));
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+        if (text.find(software) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+#endif
 
 }  // namespace
 
@@ -107,7 +135,8 @@ struct DesktopApp::Impl {
     int height = 0;
     long frames = 0;
     bool drewThisFrame = false;
-    bool vsync = false;  // a present waits for the display
+    bool vsync = false;           // a present waits for the display
+    bool softwareWindow = false;  // the software renderer draws into the window's surface
     FrameStatistics statistics;
     int exitCode = 0;  // 1 once a file could not be written or read
     double ticksPerSecond = 1.0;
@@ -218,6 +247,17 @@ bool DesktopApp::Impl::SetUp(std::string& error) {
                                          ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC
                                          : SDL_RENDERER_SOFTWARE;
         renderer = SDL_CreateRenderer(window, -1, rendererFlags);
+        // OpenGL drawn by the processor (no graphics device: llvmpipe on a virtual display)
+        // composes every frame with many threads; SDL's own software renderer draws the same
+        // picture for a fraction of that.
+#ifndef __EMSCRIPTEN__
+        if (renderer != nullptr && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr &&
+            OpenGlIsDrawnInSoftware()) {
+            SDL_DestroyRenderer(renderer);
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+            log.Info("renderer: OpenGL is drawn in software here; using SDL's software renderer");
+        }
+#endif
         if (renderer == nullptr) {
             renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         }
@@ -239,6 +279,16 @@ bool DesktopApp::Impl::SetUp(std::string& error) {
         return false;
     }
     sceneRenderer = std::make_unique<SdlSceneRenderer>(renderer, text.get());
+#ifndef __EMSCRIPTEN__
+    // SDL's software renderer draws into the window's own surface, which keeps its picture
+    // between frames, so a painting frame can redraw and send only what changed. (The browser's
+    // page presents whole frames.)
+    if (SDL_RendererInfo drawn{}; window != nullptr && SDL_GetRendererInfo(renderer, &drawn) == 0 &&
+                                  (drawn.flags & SDL_RENDERER_SOFTWARE) != 0) {
+        softwareWindow = true;
+        sceneRenderer->SetTargetKeepsPicture(true);
+    }
+#endif
 
     audio = std::make_unique<SdlAudioSystem>(options.headless ? SdlAudio::Silent(log)
                                                               : SdlAudio::Open(log));
@@ -402,7 +452,17 @@ double DesktopApp::Impl::RunFrame() {
     double presentSeconds = 0.0;
     if (window != nullptr && drewThisFrame) {
         const double before = Seconds();
-        SDL_RenderPresent(renderer);
+        if (softwareWindow && !sceneRenderer->Damage().empty()) {
+            // Only the redrawn rectangles of the window's surface go to the screen.
+            std::vector<SDL_Rect> damage;
+            for (const TexelRect& r : sceneRenderer->Damage()) {
+                damage.push_back({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+            }
+            SDL_RenderFlush(renderer);
+            SDL_UpdateWindowSurfaceRects(window, damage.data(), static_cast<int>(damage.size()));
+        } else {
+            SDL_RenderPresent(renderer);
+        }
         presentSeconds = Seconds() - before;
     }
     return presentSeconds;
@@ -424,6 +484,14 @@ int DesktopApp::Run() {
         const double presentSeconds = app.RunFrame();
         // A run with a fixed frame time is a reproduction and goes as fast as it can.
         if (app.window == nullptr || app.options.fixedDt) {
+            continue;
+        }
+        // At rest (nothing drawn, moving or due) the loop sleeps until input arrives or the
+        // next routine is due; the frame after it gets the time that passed. Recorded and
+        // replayed runs keep one frame per period, so that a replay reproduces its recording.
+        if (const double rest = RestSeconds(app.world, app.drewThisFrame);
+            rest > pacer.PeriodSeconds() && !app.replay && !app.recorder && !app.options.frames) {
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(rest * 1000.0)));
             continue;
         }
         // Some renderers claim vsync and do not wait (software ones, virtual displays): only a

@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cmath>
+#include <cstring>
+#include <fstream>
 #include <string>
+#include <system_error>
 
 #include "engine/audio/ogg_vorbis_length.hpp"
 #include "engine/backends/sdl/sdl_sound_source.hpp"
@@ -34,20 +38,43 @@ double ChunkSeconds(const Mix_Chunk& chunk) {
     return static_cast<double>(chunk.alen) / bytesPerFrame / frequency;
 }
 
-// Without a device a WAV file still tells its length, so a silent run keeps the same states.
+// The length a WAV file's headers give (its format and the size of its data), without reading
+// the samples; 0 when it is not a WAV file or its headers do not tell.
 double WavSeconds(const std::filesystem::path& path) {
-    SDL_AudioSpec spec{};
-    Uint8* buffer = nullptr;
-    Uint32 length = 0;
-    if (SDL_LoadWAV(path.string().c_str(), &spec, &buffer, &length) == nullptr) {
+    std::ifstream file(path, std::ios::binary);
+    char riff[12] = {};
+    if (!file.read(riff, sizeof riff) || std::memcmp(riff, "RIFF", 4) != 0 ||
+        std::memcmp(riff + 8, "WAVE", 4) != 0) {
         return 0.0;
     }
-    SDL_FreeWAV(buffer);
-    const int bytesPerFrame = static_cast<int>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-    if (bytesPerFrame <= 0 || spec.freq <= 0) {
-        return 0.0;
+    const auto little = [](const unsigned char* b, int n) {
+        std::uint32_t v = 0;
+        for (int i = n - 1; i >= 0; --i) {
+            v = (v << 8) | b[i];
+        }
+        return v;
+    };
+    std::uint32_t bytesPerSecond = 0;
+    for (int chunk = 0; chunk < 64; ++chunk) {
+        unsigned char header[8] = {};
+        if (!file.read(reinterpret_cast<char*>(header), sizeof header)) {
+            return 0.0;
+        }
+        const std::uint32_t size = little(header + 4, 4);
+        if (std::memcmp(header, "fmt ", 4) == 0 && size >= 16) {
+            unsigned char format[16] = {};
+            if (!file.read(reinterpret_cast<char*>(format), sizeof format)) {
+                return 0.0;
+            }
+            bytesPerSecond = little(format + 8, 4);
+            file.seekg(static_cast<std::streamoff>(size - 16 + (size & 1)), std::ios::cur);
+        } else if (std::memcmp(header, "data", 4) == 0) {
+            return bytesPerSecond > 0 ? static_cast<double>(size) / bytesPerSecond : 0.0;
+        } else {
+            file.seekg(static_cast<std::streamoff>(size + (size & 1)), std::ios::cur);
+        }
     }
-    return static_cast<double>(length) / bytesPerFrame / spec.freq;
+    return 0.0;
 }
 
 }  // namespace
@@ -86,6 +113,7 @@ std::shared_ptr<SdlAudio> SdlAudio::Silent(Log& log) {
 
 SdlAudio::~SdlAudio() {
     if (!silent_) {
+        Mix_HaltMusic();
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
         Mix_Quit();
@@ -118,14 +146,37 @@ void SdlAudio::ReleaseChannel(int channel) {
 
 AudioClipHandle SdlAudio::LoadClip(const std::filesystem::path& path) {
     const std::string name = path.stem().string();
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+    if (error) {
+        log_.Warning("cannot read sound '" + path.string() +
+                     "': " + (std::filesystem::exists(path) ? error.message() : "no such file"));
+        return nullptr;
+    }
+    if (bytes > kMaxSoundFileBytes) {
+        log_.Error("sound '" + path.string() + "' is " + std::to_string(bytes >> 20) +
+                   " MB; a sound file may be at most " + std::to_string(kMaxSoundFileBytes >> 20) +
+                   " MB, so it is not loaded");
+        return nullptr;
+    }
+    // The length from the file's headers, without decoding it.
+    double seconds = WavSeconds(path);
+    if (seconds <= 0.0) {
+        seconds = OggVorbisFileSeconds(path);
+    }
     if (silent_) {
-        if (!std::filesystem::exists(path)) {
-            log_.Warning("cannot read sound '" + path.string() + "': no such file");
+        // The length keeps a silent source's state as it would be with a device.
+        return MakeAudioClip(name, seconds);
+    }
+    const bool stream =
+        seconds > kLongestDecodedSeconds || (seconds <= 0.0 && bytes > kMaxDecodedFileBytes);
+    if (stream) {
+        Mix_Music* music = Mix_LoadMUS(path.string().c_str());
+        if (music == nullptr) {
+            log_.Warning("cannot read sound '" + path.string() + "': " + Mix_GetError());
             return nullptr;
         }
-        // The length keeps a silent source's state as it would be with a device.
-        const double seconds = WavSeconds(path);
-        return MakeAudioClip(name, seconds > 0.0 ? seconds : OggVorbisFileSeconds(path));
+        return std::make_shared<const SdlStreamedClip>(name, seconds, music, shared_from_this());
     }
     Mix_Chunk* chunk = Mix_LoadWAV(path.string().c_str());
     if (chunk == nullptr) {
@@ -134,6 +185,36 @@ AudioClipHandle SdlAudio::LoadClip(const std::filesystem::path& path) {
     }
     return std::make_shared<const SdlAudioClip>(name, ChunkSeconds(*chunk), chunk,
                                                 shared_from_this());
+}
+
+bool SdlAudio::StartMusic(const void* owner, Mix_Music* music, bool loop, float volume) {
+    if (silent_ || music == nullptr) {
+        return false;
+    }
+    musicOwner_ = owner;
+    Mix_VolumeMusic(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+    if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
+        log_.Warning(std::string("cannot play music: ") + Mix_GetError());
+        musicOwner_ = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void SdlAudio::StopMusic(const void* owner) {
+    if (OwnsMusic(owner)) {
+        Mix_HaltMusic();
+        musicOwner_ = nullptr;
+    }
+}
+
+SdlStreamedClip::SdlStreamedClip(std::string name, double lengthSeconds, Mix_Music* music,
+                                 std::shared_ptr<SdlAudio> audio)
+    : AudioClip(std::move(name), lengthSeconds), music_(music), audio_(std::move(audio)) {}
+
+SdlStreamedClip::~SdlStreamedClip() {
+    // Freeing the music that plays halts it first.
+    Mix_FreeMusic(music_);
 }
 
 SdlAudioClip::SdlAudioClip(std::string name, double lengthSeconds, Mix_Chunk* chunk,

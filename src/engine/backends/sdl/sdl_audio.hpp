@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_clip.hpp"
@@ -9,6 +11,7 @@
 #include "engine/core/log.hpp"
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 
@@ -35,7 +38,19 @@ class SdlAudio : public std::enable_shared_from_this<SdlAudio> {
     // Halts the channel and gives it back.
     void ReleaseChannel(int channel);
 
+    // Sounds of up to kLongestDecodedSeconds are decoded whole; longer ones (music) and
+    // those whose length the file does not tell are streamed from the file as they play, one at
+    // a time. A file beyond kMaxSoundFileBytes is refused with an error.
+    static constexpr double kLongestDecodedSeconds = 10.0;
+    static constexpr std::uintmax_t kMaxSoundFileBytes = std::uintmax_t{256} << 20;
+    static constexpr std::uintmax_t kMaxDecodedFileBytes = std::uintmax_t{4} << 20;
     AudioClipHandle LoadClip(const std::filesystem::path& path);
+
+    // The one stream the mixer plays: a source starts it (taking it from any other), and it is
+    // that source's until it stops or another takes it.
+    bool StartMusic(const void* owner, Mix_Music* music, bool loop, float volume);
+    void StopMusic(const void* owner);
+    bool OwnsMusic(const void* owner) const { return owner != nullptr && musicOwner_ == owner; }
 
   private:
     struct Token {};
@@ -48,6 +63,7 @@ class SdlAudio : public std::enable_shared_from_this<SdlAudio> {
     bool silent_ = true;
     bool warnedNoChannel_ = false;
     std::vector<bool> channelInUse_;
+    const void* musicOwner_ = nullptr;
 };
 
 // A clip decoded for the mixer; it keeps the device open for as long as it lives.
@@ -61,6 +77,20 @@ class SdlAudioClip final : public AudioClip {
 
   private:
     Mix_Chunk* chunk_;
+    std::shared_ptr<SdlAudio> audio_;
+};
+
+// A long sound (music) that the mixer reads from its file as it plays.
+class SdlStreamedClip final : public AudioClip {
+  public:
+    SdlStreamedClip(std::string name, double lengthSeconds, Mix_Music* music,
+                    std::shared_ptr<SdlAudio> audio);
+    ~SdlStreamedClip() override;
+
+    Mix_Music* Music() const { return music_; }
+
+  private:
+    Mix_Music* music_;
     std::shared_ptr<SdlAudio> audio_;
 };
 

@@ -81,11 +81,34 @@ SDL_Texture* SdlSceneRenderer::DeviceTexture(const TextureHandle& texture) {
         cached.filterSet = true;
         cached.linear = linear;
         ++deviceChanges_;
+        ++filterChanges_;
     }
     if (cached.version != texture->Version()) {
         // Row 0 (the bottom of the picture) becomes the device texture's first row, so the
-        // texture coordinate t equals v and no rows need flipping.
-        SDL_UpdateTexture(cached.device, nullptr, texture->RawData().data(), texture->Width() * 4);
+        // texture coordinate t equals v and no rows need flipping. A device texture that has
+        // seen every version before gets only the rectangles that changed since.
+        const int pitch = texture->Width() * 4;
+        if (cached.sentFrame != frame_) {
+            cached.sentFrame = frame_;
+            cached.sentWhole = false;
+            cached.sentRects.clear();
+        }
+        if (cached.version == 0 || texture->AllChanged()) {
+            SDL_UpdateTexture(cached.device, nullptr, texture->RawData().data(), pitch);
+            cached.sentWhole = true;
+        } else {
+            cached.sentRects.insert(cached.sentRects.end(), texture->ChangedRects().begin(),
+                                    texture->ChangedRects().end());
+            for (const TexelRect& r : texture->ChangedRects()) {
+                const SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+                const std::size_t first =
+                    (static_cast<std::size_t>(r.y0) * static_cast<std::size_t>(texture->Width()) +
+                     static_cast<std::size_t>(r.x0)) *
+                    4;
+                SDL_UpdateTexture(cached.device, &area, texture->RawData().data() + first, pitch);
+            }
+        }
+        texture->MarkSent();
         cached.version = texture->Version();
         ++uploads_;
         ++deviceChanges_;
@@ -112,29 +135,51 @@ Vec2 SdlSceneRenderer::WorldToTarget(Vec2 world) const {
 bool SdlSceneRenderer::Draw(World& world, int width, int height) {
     width_ = width;
     height_ = height;
+    ++frame_;
     clipStack_.clear();
     batches_.clear();
     const long changesBefore = deviceChanges_;
+    const long filterChangesBefore = filterChanges_;
     DrawMeshes(world);
     DrawWidgets(world);
     DropUnusedTextures();
     if (text_ != nullptr) {
         text_->EndFrame();
     }
-    const bool changed = forceRedraw_ || deviceChanges_ != changesBefore || width != drawnWidth_ ||
-                         height != drawnHeight_ || !(background == drawnBackground_) ||
-                         batches_ != drawnLast_;
-    if (!changed) {
+    const bool sameFrame = !forceRedraw_ && width == drawnWidth_ && height == drawnHeight_ &&
+                           background == drawnBackground_ && batches_ == drawnLast_;
+    if (sameFrame && deviceChanges_ == changesBefore) {
         return false;
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, background.a);
-    SDL_RenderClear(renderer_);
-    // Untextured quads (plain images, particles) blend by their colour's alpha like textured ones.
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    for (const Batch& batch : batches_) {
-        Submit(batch);
+    damage_.clear();
+    const bool partial = targetKeepsPicture_ && sameFrame &&
+                         filterChanges_ == filterChangesBefore && CollectDamage();
+    if (partial) {
+        for (const TexelRect& damaged : damage_) {
+            const SDL_Rect area{damaged.x0, damaged.y0, damaged.x1 - damaged.x0,
+                                damaged.y1 - damaged.y0};
+            SDL_RenderSetClipRect(renderer_, &area);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b,
+                                   background.a);
+            SDL_RenderFillRect(renderer_, &area);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            for (const Batch& batch : batches_) {
+                Submit(batch, &area);
+            }
+        }
+    } else {
+        damage_.clear();
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, background.a);
+        SDL_RenderClear(renderer_);
+        // Untextured quads (plain images, particles) blend by their colour's alpha like textured
+        // ones.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        for (const Batch& batch : batches_) {
+            Submit(batch);
+        }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     drawnLast_.swap(batches_);
@@ -145,12 +190,84 @@ bool SdlSceneRenderer::Draw(World& world, int width, int height) {
     return true;
 }
 
-void SdlSceneRenderer::Submit(const Batch& batch) {
+bool SdlSceneRenderer::CollectDamage() {
+    TexelRegion region;
+    const TexelRect screen{0, 0, width_, height_};
+    const auto outward = [](float lo, float hi) {
+        return std::pair{static_cast<int>(std::floor(lo)) - 1, static_cast<int>(std::ceil(hi)) + 1};
+    };
+    for (const Batch& batch : batches_) {
+        if (batch.texture == nullptr) {
+            continue;
+        }
+        const CachedTexture* sent = nullptr;
+        for (const auto& [key, cached] : textures_) {
+            if (cached.device == batch.texture && cached.sentFrame == frame_) {
+                sent = &cached;
+                break;
+            }
+        }
+        if (sent == nullptr) {
+            continue;
+        }
+        // The batch's extent on the screen, and for an upright rectangle where each sent texel
+        // rectangle lands in it.
+        float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+        for (std::size_t i = 0; i + 3 < batch.coordinates.size(); i += 4) {
+            minX = std::min(minX, batch.coordinates[i]);
+            maxX = std::max(maxX, batch.coordinates[i]);
+            minY = std::min(minY, batch.coordinates[i + 1]);
+            maxY = std::max(maxY, batch.coordinates[i + 1]);
+        }
+        const auto [bx0, bx1] = outward(minX, maxX);
+        const auto [by0, by1] = outward(minY, maxY);
+        TexelRect extent = TexelRect{bx0, by0, bx1, by1}.Intersect(screen);
+        if (batch.clip) {
+            extent = extent.Intersect({batch.clip->x, batch.clip->y, batch.clip->x + batch.clip->w,
+                                       batch.clip->y + batch.clip->h});
+        }
+        const float* c = batch.coordinates.data();
+        if (sent->sentWhole || !batch.rectangle || batch.coordinates.size() != 8 || c[6] == c[2] ||
+            c[7] == c[3]) {
+            region.Add(extent);
+            continue;
+        }
+        for (const TexelRect& r : sent->sentRects) {
+            const auto mapX = [&](int texel) {
+                const float u = static_cast<float>(texel) / static_cast<float>(sent->width);
+                return c[0] + (u - c[2]) / (c[6] - c[2]) * (c[4] - c[0]);
+            };
+            const auto mapY = [&](int texel) {
+                const float t = static_cast<float>(texel) / static_cast<float>(sent->height);
+                return c[1] + (t - c[3]) / (c[7] - c[3]) * (c[5] - c[1]);
+            };
+            const float ax = mapX(r.x0), bx = mapX(r.x1), ay = mapY(r.y0), by = mapY(r.y1);
+            const auto [x0, x1] = outward(std::min(ax, bx), std::max(ax, bx));
+            const auto [y0, y1] = outward(std::min(ay, by), std::max(ay, by));
+            region.Add(TexelRect{x0, y0, x1, y1}.Intersect(extent));
+        }
+    }
+    // Most of the screen: drawing it whole costs no more.
+    if (region.IsEmpty() || region.Area() * 2 > std::int64_t{width_} * height_) {
+        return false;
+    }
+    damage_.assign(region.Rects().begin(), region.Rects().end());
+    return true;
+}
+
+void SdlSceneRenderer::Submit(const Batch& batch, const SDL_Rect* within) {
     if (batch.clip) {
-        const SDL_Rect rect{batch.clip->x, batch.clip->y, batch.clip->w, batch.clip->h};
+        SDL_Rect rect{batch.clip->x, batch.clip->y, batch.clip->w, batch.clip->h};
+        if (within != nullptr) {
+            SDL_Rect both{};
+            if (SDL_IntersectRect(&rect, within, &both) == SDL_FALSE) {
+                return;
+            }
+            rect = both;
+        }
         SDL_RenderSetClipRect(renderer_, &rect);
     } else {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, within);
     }
     const SDL_Color tint{batch.tint.r, batch.tint.g, batch.tint.b, batch.tint.a};
     if (batch.rectangle && batch.coordinates.size() == 8) {
@@ -171,13 +288,37 @@ void SdlSceneRenderer::Submit(const Batch& batch) {
         const int right = texel(std::max(c[2], c[6]), textureWidth);
         const int top = texel(std::min(c[3], c[7]), textureHeight);
         const int bottom = texel(std::max(c[3], c[7]), textureHeight);
-        const SDL_Rect source{left, top, right - left, bottom - top};
+        SDL_Rect source{left, top, right - left, bottom - top};
         int flip = SDL_FLIP_NONE;
         flip |= c[2] > c[6] ? SDL_FLIP_HORIZONTAL : 0;
         flip |= c[3] > c[7] ? SDL_FLIP_VERTICAL : 0;
+        SDL_FRect drawn = target;
+        // Redrawing part of the screen: a texture drawn texel for texel onto whole pixels is
+        // copied only where it meets that part, the same pixels at a fraction of the work (the
+        // software renderer copies the whole source of a flipped copy first).
+        const SDL_Rect whole{static_cast<int>(target.x), static_cast<int>(target.y),
+                             static_cast<int>(target.w), static_cast<int>(target.h)};
+        SDL_Rect part{};
+        if (within != nullptr && whole.w == source.w && whole.h == source.h &&
+            static_cast<float>(whole.x) == target.x && static_cast<float>(whole.y) == target.y &&
+            static_cast<float>(whole.w) == target.w && static_cast<float>(whole.h) == target.h) {
+            if (SDL_IntersectRect(&whole, within, &part) == SDL_FALSE) {
+                return;
+            }
+            const int fromLeft = part.x - whole.x;
+            const int fromTop = part.y - whole.y;
+            const int toRight = whole.x + whole.w - (part.x + part.w);
+            const int toBottom = whole.y + whole.h - (part.y + part.h);
+            source.x += (flip & SDL_FLIP_HORIZONTAL) != 0 ? toRight : fromLeft;
+            source.y += (flip & SDL_FLIP_VERTICAL) != 0 ? toBottom : fromTop;
+            source.w = part.w;
+            source.h = part.h;
+            drawn = SDL_FRect{static_cast<float>(part.x), static_cast<float>(part.y),
+                              static_cast<float>(part.w), static_cast<float>(part.h)};
+        }
         SDL_SetTextureColorMod(batch.texture, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(batch.texture, tint.a);
-        SDL_RenderCopyExF(renderer_, batch.texture, &source, &target, 0.0, nullptr,
+        SDL_RenderCopyExF(renderer_, batch.texture, &source, &drawn, 0.0, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
         SDL_SetTextureColorMod(batch.texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(batch.texture, 255);

@@ -49,6 +49,15 @@ class SdlSceneRenderer {
     // Uploads of textures to the device so far.
     int UploadCount() const { return uploads_; }
 
+    // Whether the target keeps its picture from one frame to the next (the software renderer
+    // on a window's surface). Then a frame whose batches are those drawn last and whose only
+    // change is part of a texture (the painting) redraws only the screen rectangles that part
+    // covers, and Damage() names them for the present.
+    void SetTargetKeepsPicture(bool keeps) { targetKeepsPicture_ = keeps; }
+    // The rectangles the last drawn frame redrew (target pixels, origin top-left); empty when it
+    // redrew everything.
+    const std::vector<TexelRect>& Damage() const { return damage_; }
+
   private:
     struct CachedTexture {
         std::weak_ptr<Texture> source;
@@ -60,6 +69,10 @@ class SdlSceneRenderer {
         bool seen = false;
         bool filterSet = false;
         bool linear = false;
+        // What the last upload sent, and in which frame: all of it, or these rectangles.
+        long sentFrame = -1;
+        bool sentWhole = false;
+        std::vector<TexelRect> sentRects;
     };
     struct Vertex {
         Vec2 position;  // target pixels, origin top-left
@@ -95,7 +108,10 @@ class SdlSceneRenderer {
     void DrawTriangles(SDL_Texture* texture, const std::vector<Vertex>& vertices,
                        const std::vector<int>& indices, ColorF color);
     Vec2 WorldToTarget(Vec2 world) const;
-    void Submit(const Batch& batch);
+    void Submit(const Batch& batch, const SDL_Rect* within = nullptr);
+    // The screen rectangles that the textures sent in part this frame cover, or false when the
+    // whole frame is to be drawn.
+    bool CollectDamage();
     // True, with the corners as a rectangle batch holds them, when two triangles over four
     // vertices make an upright rectangle with an unrotated texture mapping.
     static bool AsUprightRectangle(const std::vector<Vertex>& vertices,
@@ -115,6 +131,10 @@ class SdlSceneRenderer {
     int drawnHeight_ = -1;
     Rgba8 drawnBackground_{};
     bool forceRedraw_ = true;
+    bool targetKeepsPicture_ = false;
+    long frame_ = 0;
+    long filterChanges_ = 0;
+    std::vector<TexelRect> damage_;
 };
 
 // Reads the renderer's target back and writes it as a PNG; false with `error` set on failure.

@@ -27,12 +27,20 @@ void SdlSoundSource::Play() {
             Mix_Volume(channel_, MixerVolume(AudibleVolume()));
             Mix_Resume(channel_);
         }
+        if (Streaming()) {
+            Mix_VolumeMusic(MixerVolume(AudibleVolume()));
+            Mix_ResumeMusic();
+        }
         clock_.Play();
         return;
     }
     ReleaseChannel();
     clock_.Stop();
     clock_.Play();
+    if (const auto* streamed = dynamic_cast<const SdlStreamedClip*>(Clip().get())) {
+        streaming_ = audio_->StartMusic(this, streamed->Music(), Loop(), AudibleVolume());
+        return;
+    }
     const auto* decoded = dynamic_cast<const SdlAudioClip*>(Clip().get());
     if (decoded == nullptr || audio_->IsSilent()) {
         return;
@@ -56,6 +64,9 @@ void SdlSoundSource::Pause() {
     if (channel_ >= 0) {
         Mix_Pause(channel_);
     }
+    if (Streaming()) {
+        Mix_PauseMusic();
+    }
     clock_.Pause();
 }
 
@@ -75,7 +86,7 @@ void SdlSoundSource::OnFrame() {
         return;
     }
     // While the mixer plays the clip it decides when the clip ends; the clock only counts.
-    const double length = channel_ >= 0 ? 0.0 : Clip()->Length();
+    const double length = channel_ >= 0 || streaming_ ? 0.0 : Clip()->Length();
     clock_.Advance(GetWorld().Time().unscaledDeltaTime, length, Loop());
 }
 
@@ -83,6 +94,13 @@ void SdlSoundSource::AudibleVolumeChanged() {
     if (channel_ >= 0) {
         Mix_Volume(channel_, MixerVolume(AudibleVolume()));
     }
+    if (Streaming()) {
+        Mix_VolumeMusic(MixerVolume(AudibleVolume()));
+    }
+}
+
+bool SdlSoundSource::Streaming() const {
+    return streaming_ && audio_->OwnsMusic(this);
 }
 
 void SdlSoundSource::SyncWithMixer() const {
@@ -90,12 +108,23 @@ void SdlSoundSource::SyncWithMixer() const {
         ReleaseChannel();
         clock_.Finished();
     }
+    // The stream ended by itself, or another source took it.
+    if (streaming_ && (!audio_->OwnsMusic(this) || Mix_PlayingMusic() == 0)) {
+        ReleaseChannel();
+        if (clock_.IsPlaying() || clock_.IsPaused()) {
+            clock_.Finished();
+        }
+    }
 }
 
 void SdlSoundSource::ReleaseChannel() const {
     if (channel_ >= 0) {
         audio_->ReleaseChannel(channel_);
         channel_ = -1;
+    }
+    if (streaming_) {
+        audio_->StopMusic(this);
+        streaming_ = false;
     }
 }
 

@@ -1,0 +1,152 @@
+// One undo after a long afternoon: UndoLastStep on a 2560 x 1600 canvas after 100, 3,000 and
+// 20,000 recorded strokes of 16 positions each (circle brush of radius 16, a 32 px brush), with
+// the undo checkpoints, and replaying from the snapshot as before (checkpointInterval 0) for
+// comparison. Prints the ratios between the histories and the memory the history holds.
+#include <benchmark/benchmark.h>
+
+#include "run_time_reporter.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/backends/headless/headless_runner.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/core/world.hpp"
+#include "paint/canvas_scene.hpp"
+#include "paint/paint_undo_manager.hpp"
+#include "paint/tiskora.hpp"
+
+namespace {
+
+constexpr int kWidth = 2560;
+constexpr int kHeight = 1600;
+constexpr int kPositionsPerStroke = 16;
+
+struct History {
+    engine::World world;
+    engine::HeadlessRunner runner{world};
+    paint::CanvasScene scene;
+    paint::PaintUndoManager* manager = nullptr;
+    int strokes = 0;
+    bool checkpoints = true;
+
+    History(int strokeCount, bool withCheckpoints)
+        : strokes(strokeCount), checkpoints(withCheckpoints) {
+        world.SetLogToStderr(false);
+        paint::CanvasSceneOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        scene = paint::BuildCanvasScene(world, options);
+        manager = &scene.canvas->AddComponent<paint::PaintUndoManager>();
+        manager->checkpointInterval = withCheckpoints ? 32 : 0;
+        for (int frame = 0; frame < 60 && !scene.tiskora->IsInitialized(); ++frame) {
+            runner.Step();
+        }
+        paint::Tiskora& engine = *scene.tiskora;
+        engine.drawMode = paint::DrawMode::Default;
+        engine.brushMode = paint::BrushProperties::Default;
+        engine.brushSize = 16;
+        engine.useAdditiveColors = false;
+        engine::Random random(7);
+        for (int stroke = 0; stroke < strokeCount; ++stroke) {
+            engine.paintColor = {static_cast<std::uint8_t>(random.Range(0, 256)),
+                                 static_cast<std::uint8_t>(random.Range(0, 256)),
+                                 static_cast<std::uint8_t>(random.Range(0, 256)), 255};
+            auto step = std::make_unique<paint::UStep>();
+            step->type = paint::StepKind::VectorStroke;
+            step->SetStepPropertiesFromEngine(engine);
+            float x = static_cast<float>(random.Range(0, kWidth)) + 0.5f;
+            float y = static_cast<float>(random.Range(0, kHeight)) + 0.5f;
+            for (int i = 0; i < kPositionsPerStroke; ++i) {
+                step->drawCoordinates.push_back({x, y});
+                engine.DrawCircle(static_cast<int>(x), static_cast<int>(y));
+                x += static_cast<float>(random.Range(-12, 13));
+                y += static_cast<float>(random.Range(-12, 13));
+            }
+            manager->AddStep(std::move(step));
+        }
+    }
+};
+
+// One history at a time: they are large.
+History& HistoryOf(int strokes, bool checkpoints) {
+    static std::unique_ptr<History> current;
+    if (!current || current->strokes != strokes || current->checkpoints != checkpoints) {
+        current.reset();
+        current = std::make_unique<History>(strokes, checkpoints);
+    }
+    return *current;
+}
+
+void TimeUndo(benchmark::State& state, bool checkpoints) {
+    History& history = HistoryOf(static_cast<int>(state.range(0)), checkpoints);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        history.manager->UndoLastStep();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        history.manager->RedoLastStep();  // the step back for the next round, untimed
+    }
+    state.counters["historyMB"] =
+        static_cast<double>(history.manager->HistoryBytes()) / (1024.0 * 1024.0);
+    state.counters["checkpoints"] = history.manager->Checkpoints().Count();
+}
+
+void BM_UndoWithCheckpoints(benchmark::State& state) {
+    TimeUndo(state, true);
+}
+void BM_UndoByFullReplay(benchmark::State& state) {
+    TimeUndo(state, false);
+}
+
+BENCHMARK(BM_UndoWithCheckpoints)
+    ->Arg(100)
+    ->Arg(3000)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5);
+BENCHMARK(BM_UndoByFullReplay)
+    ->Arg(100)
+    ->Arg(3000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    fp::bench::RunTimeReporter reporter(1e3);  // milliseconds
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const double u100 = reporter.Time("BM_UndoWithCheckpoints/100/repeats:5/manual_time");
+    const double u3000 = reporter.Time("BM_UndoWithCheckpoints/3000/repeats:5/manual_time");
+    const double u20000 = reporter.Time("BM_UndoWithCheckpoints/20000/repeats:5/manual_time");
+    const double f100 = reporter.Time("BM_UndoByFullReplay/100/repeats:3/manual_time");
+    const double f3000 = reporter.Time("BM_UndoByFullReplay/3000/repeats:3/manual_time");
+    if (u100 > 0.0 && u3000 > 0.0 && u20000 > 0.0) {
+        std::printf("\nOne undo on %dx%d after 100 / 3000 / 20000 strokes: %.2f / %.2f / %.2f ms\n",
+                    kWidth, kHeight, u100, u3000, u20000);
+        const double spread = std::max({u100, u3000, u20000}) / std::min({u100, u3000, u20000});
+        std::printf("slowest / fastest = %.2f  (target <= 2: %s); slowest <= 10 ms: %s\n", spread,
+                    spread <= 2.0 ? "met" : "NOT met",
+                    std::max({u100, u3000, u20000}) <= 10.0 ? "met" : "NOT met");
+    }
+    if (f100 > 0.0 && f3000 > 0.0 && u3000 > 0.0) {
+        std::printf(
+            "replay from the snapshot after 100 / 3000 strokes: %.2f / %.2f ms "
+            "(checkpointed / full after 3000 = %.3f)\n",
+            f100, f3000, u3000 / f3000);
+    }
+    return 0;
+}
