@@ -162,7 +162,7 @@ class Session {
                 t.drawMode = paint::DrawMode::CustomBrush;
                 break;
             case 3:
-                t.SetFloodFIllBrush(Colour(), Chance(0.3));
+                t.SetFloodFillBrush(Colour(), Chance(0.3));
                 break;
             case 4:
                 t.FloodFill(x, y);

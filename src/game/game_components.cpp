@@ -1,7 +1,6 @@
 #include "game/game_components.hpp"
 
 #include "engine/core/component_registry.hpp"
-#include "engine/engine_components.hpp"
 #include "frame/frame_components.hpp"
 #include "game/demo_screen_layout.hpp"
 #include "game/quit_on_escape.hpp"
@@ -15,7 +14,6 @@
 namespace game {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
-    engine::RegisterEngineComponents(registry);
     paint::RegisterPaintComponents(registry);
     sound::RegisterSoundComponents(registry);
     host::RegisterHostComponents(registry);
@@ -25,7 +23,6 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<DemoScreenLayout>("DemoScreenLayout");
     registry.Register<QuitOnEscape>("QuitOnEscape");
     registry.Register<StartWhenPaintingReady>("StartWhenPaintingReady");
-    registry.Register<DemoScreenLayout>("DemoScreenLayout");
 }
 
 }  // namespace game

@@ -48,9 +48,9 @@ const engine::OperationTable& PaintDemoController::Operations() const {
             .Add("SetUpBitmapBrushType3", &PaintDemoController::SetUpBitmapBrushType3)
             .Add("SetUpVectorBrushType", &PaintDemoController::SetUpVectorBrushType)
             .Add("SetUpVectorBrushType2", &PaintDemoController::SetUpVectorBrushType2)
-            .Add("SetUppFlooodFillBrush", &PaintDemoController::SetUppFlooodFillBrush)
-            .Add("ToogleLockMask", &PaintDemoController::ToogleLockMask)
-            .Add("ToogleMultitouch", &PaintDemoController::ToogleMultitouch)
+            .Add("SetUppFlooodFillBrush", &PaintDemoController::SetUpFloodFillBrush)
+            .Add("ToogleLockMask", &PaintDemoController::ToggleLockMask)
+            .Add("ToogleMultitouch", &PaintDemoController::ToggleMultitouch)
             .Add("DoUndo", &PaintDemoController::DoUndo)
             .Add("DoRedo", &PaintDemoController::DoRedo)
             .Build();
@@ -162,17 +162,17 @@ void PaintDemoController::SetUpVectorBrushType2() {
     engine->drawEnabled = true;
 }
 
-void PaintDemoController::SetUppFlooodFillBrush() {
+void PaintDemoController::SetUpFloodFillBrush() {
     Tiskora* engine = Engine("SetUppFlooodFillBrush");
     if (engine == nullptr) {
         return;
     }
-    engine->SetFloodFIllBrush(kGreen, true);
+    engine->SetFloodFillBrush(kGreen, true);
     LockFlagsOff(*engine);
     engine->drawEnabled = true;
 }
 
-void PaintDemoController::ToogleLockMask() {
+void PaintDemoController::ToggleLockMask() {
     Tiskora* engine = Engine("ToogleLockMask");
     if (engine == nullptr) {
         return;
@@ -188,7 +188,7 @@ void PaintDemoController::ToogleLockMask() {
     }
 }
 
-void PaintDemoController::ToogleMultitouch() {
+void PaintDemoController::ToggleMultitouch() {
     if (Tiskora* engine = Engine("ToogleMultitouch")) {
         engine->multitouchEnabled = !engine->multitouchEnabled;
     }

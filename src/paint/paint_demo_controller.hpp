@@ -45,9 +45,9 @@ class PaintDemoController : public engine::Component {
     void SetUpBitmapBrushType3();
     void SetUpVectorBrushType();
     void SetUpVectorBrushType2();
-    void SetUppFlooodFillBrush();
-    void ToogleLockMask();
-    void ToogleMultitouch();
+    void SetUpFloodFillBrush();
+    void ToggleLockMask();
+    void ToggleMultitouch();
     void DoUndo();
     void DoRedo();
 

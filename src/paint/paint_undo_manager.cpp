@@ -5,8 +5,8 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
-#include "paint/stroke_tools.hpp"
 #include "paint/tiskora.hpp"
+#include "paint/tool_table.hpp"
 
 namespace paint {
 
@@ -304,12 +304,14 @@ void PaintUndoManager::RestoreSteps(std::vector<std::unique_ptr<UStep>> recorded
 }
 
 void PaintUndoManager::ReplayStep(Tiskora& engine, const UStep& step, ReplayPass pass,
-                                  engine::Log& log) {
+                                  engine::Log& /*log*/) {
     // The engine already holds the step's settings, so every dab and fill paints with the size,
     // colour, blending and lock flag of the recorded press, and a fill with the threshold of
     // now. Lock masks are not rebuilt; connecting segments were never recorded.
-    if (const StrokeTool* tool = StrokeToolFor(step.type)) {
-        tool->Replay(engine, step, pass, log);
+    // The tools log through the canvas, which reaches the engine's log.
+    if (const Tool* tool = ToolTable::Get().ForStep(step)) {
+        ToolCanvas canvas(engine);
+        tool->Replay(canvas, step, pass);
     }
 }
 

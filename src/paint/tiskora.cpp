@@ -375,19 +375,52 @@ const engine::FieldTable& Tiskora::Fields() const {
     return table;
 }
 
+// Every public operation, bound once with its whole parameter list, for scene bindings,
+// messages and the tiskora-run scripts alike. Names that scenes and scripts bind keep their
+// spelling here, whatever the C++ name (docs/BOUND_NAMES.md).
 const engine::OperationTable& Tiskora::Operations() const {
+    using T = Tiskora;
     static const auto table =
-        engine::Operations<Tiskora>()
-            .Add("InitializeEverything", &Tiskora::InitializeEverything)
-            .Add("ReadClearingImage", &Tiskora::ReadClearingImage)
-            .Add("ClearImage", &Tiskora::ClearImage)
-            .Add("ClearImageWithImage", &Tiskora::ClearImageWithImage)
-            .Add("ClearPixelUVs", &Tiskora::ClearPixelUVs)
-            .Add("ImmediateDraw", &Tiskora::ImmediateDraw)
-            .Add("ReadCurrentCustomBrush", &Tiskora::ReadCurrentCustomBrush)
-            .Add("DrawPoint", static_cast<void (Tiskora::*)(int)>(&Tiskora::DrawPoint))
-            .Add("ReadMaskImage", &Tiskora::ReadMaskImage)
-            .Add("SetMaskTextureMode", &Tiskora::SetMaskTextureMode)
+        engine::Operations<T>()
+            // Surface set-up.
+            .Add("InitializeEverything", &T::InitializeEverything)
+            .Add("ReadClearingImage", &T::ReadClearingImage)
+            .Add("ClearImage", &T::ClearImage)
+            .Add("ClearImageWithImage", &T::ClearImageWithImage)
+            .Add("SetDrawingTexture", &T::SetDrawingTexture)
+            .Add("SetDrawingTexture1", &T::SetDrawingTexture1)
+            .Add("SetNewDrawingTexture", &T::SetNewDrawingTexture)
+            // Brushes; a bitmap brush without a pattern keeps the pattern there is.
+            .Add("SetBitmapBrush", &T::SetBitmapBrush, engine::TextureHandle())
+            .Add("SetVectorBrush", &T::SetVectorBrush)
+            .Add("SetFloodFIllBrush", &T::SetFloodFillBrush)
+            .Add("ReadCurrentCustomBrush", &T::ReadCurrentCustomBrush)
+            .Add("ReadCurrentCustomPattern", &T::ReadCurrentCustomPattern)
+            .Add("DrawCircle", &T::DrawCircle)
+            .Add("DrawCustomBrush2", &T::DrawCustomBrush2)
+            .Add("DrawPatternCircle", &T::DrawPatternCircle)
+            .Add("DrawPoint", static_cast<void (T::*)(int)>(&T::DrawPoint))
+            .Add("DrawPoint", static_cast<void (T::*)(int, int)>(&T::DrawPoint))
+            // Strokes.
+            .Add("ImmediateDraw", &T::ImmediateDraw)
+            .Add("DrawLine", &T::DrawLine)
+            .Add("ClearPixelUVs", &T::ClearPixelUVs)
+            // Fills.
+            .Add("FloodFill", &T::FloodFill)
+            .Add("FloodFillWithTreshold", &T::FloodFillWithThreshold)
+            .Add("FloodFillMaskOnly", &T::FloodFillMaskOnly)
+            .Add("FloodFillMaskOnlyWithThreshold", &T::FloodFillMaskOnlyWithThreshold)
+            // Locks and masks.
+            .Add("CreateAreaLockMask", &T::CreateAreaLockMask)
+            .Add("LockAreaFill", &T::LockAreaFill)
+            .Add("LockAreaFillMaskOnly", &T::LockAreaFillMaskOnly)
+            .Add("LockMaskFillWithThreshold", &T::LockMaskFillWithThreshold)
+            .Add("LockAreaFillWithThresholdMaskOnly", &T::LockAreaFillWithThresholdMaskOnly)
+            .Add("ReadMaskImage", &T::ReadMaskImage)
+            .Add("SetMaskTextureMode", &T::SetMaskTextureMode)
+            .Add("SetDrawingMask", &T::SetDrawingMask)
+            .Add("GenerateDrawingMaskBasedOnTexture", &T::GenerateDrawingMaskBasedOnTexture)
+            .Add("IsRaycastInsideMask", &T::IsRaycastInsideMask)
             .Build();
     return table;
 }

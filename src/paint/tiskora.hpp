@@ -50,81 +50,30 @@ class Tiskora : public engine::Component, public BrushSettings {
   public:
     static constexpr int kFingerSlots = 20;  // finger ids 0..19 have a position slot
 
-    // Fields, in their declared order. Public ones are scene or caller settings. The brush
-    // settings (brushMode, paintColor, drawMode, ...) are the BrushSettings base; Fields() lists
-    // every scene field in the scene's order.
+    // Scene settings. With the brush settings (brushMode, paintColor, drawMode, ...: the
+    // BrushSettings base) they are the engine's scene fields; Fields() lists them in the scene's
+    // order.
     bool drawEnabled = false;
-    engine::Ref<PaintUndoManager> undoController;
+    bool multitouchEnabled = false;  // read every touch instead of the single pointer
     engine::LayerMask paintLayerMask{0};
+    engine::Ref<engine::SceneObject> raySource;
+    bool useAlternativeRay = false;  // aim the pointer ray through raySource
     bool createCanvasMesh = false;
-    std::uint8_t paintThreshold = 128;
-
-  private:
-    std::vector<std::uint8_t> lockMaskPixels;
-
-  public:
     std::string targetTexture = "_MainTex";
     engine::FilterMode filterMode = engine::FilterMode::Point;
     engine::Rgba8 clearColor{255, 255, 255, 255};
+    std::uint8_t paintThreshold = 128;
     engine::TextureHandle maskTex;
-
-  private:
-    std::int32_t customBrushWidth = 0;
-    std::int32_t customBrushHeight = 0;
-    std::int32_t customBrushWidthHalf = 0;
-    std::int32_t texWidthMinusCustomBrushWidth = 0;
-    std::int32_t texHeightMinusCustomBrushHeight = 0;
-
-  public:
     engine::TextureHandle customPattern;
-
-  private:
-    std::vector<std::uint8_t> patternBrushBytes;  // column after column
-    std::int32_t customPatternWidth = 0;
-    std::int32_t customPatternHeight = 0;
-    std::vector<std::uint8_t> undoPixels;
-
-  public:
     bool undoEnabled = false;
+    engine::Ref<PaintUndoManager> undoController;
 
-  private:
-    std::unique_ptr<UStep> drawUndoStep;
-
-  public:
+    // The picture: `pixels` (texWidth × texHeight × 4 bytes, row 0 at the bottom), uploaded to
+    // `tex` by the frame hook when textureNeedsUpdate; the mask layer in the same layout.
+    engine::TextureHandle tex;
     std::vector<std::uint8_t> pixels;
     std::vector<std::uint8_t> maskPixels;
-
-  private:
-    std::vector<std::uint8_t> clearPixels;
-
-  public:
-    engine::TextureHandle tex;
-
-  private:
-    std::int32_t texWidth = 0;
-    std::int32_t texHeight = 0;
-    engine::Touch touch;
-    engine::Ref<engine::Camera> cam;
-    engine::RaycastHit hit;
-    bool wentOutside = false;
-    bool usingClearingImage = false;
-    engine::Vec2 pixelUV{};
-    engine::Vec2 pixelUVOld{};
-    std::vector<engine::Vec2> pixelUVs;     // kFingerSlots entries once set up
-    std::vector<engine::Vec2> pixelUVOlds;  // kFingerSlots entries once set up
-    // The touch path's fingers whose beginning it saw and whose end it has not seen yet.
-    std::array<bool, kFingerSlots> liveFingerSlots{};
-    // The touch path's fingers whose last ray missed the canvas (a picture fitted into a window
-    // of another shape leaves room beside it).
-    std::array<bool, kFingerSlots> fingerOffCanvas{};
-    // The single-pointer path saw the press that is still held.
-    bool pressInProgress = false;
-
-  public:
     bool textureNeedsUpdate = false;
-    engine::Ref<engine::SceneObject> raySource;
-    bool useAlternativeRay = false;
-    bool multitouchEnabled = false;
 
     Tiskora();
     ~Tiskora() override;
@@ -135,76 +84,67 @@ class Tiskora : public engine::Component, public BrushSettings {
     const engine::OperationTable& Operations() const override;
     const engine::FieldTable& Fields() const override;
 
-    // Set-up, clearing and upload.
+    // ---- Surface set-up: building, clearing and replacing the drawing surface ----
     void InitializeEverything();
     void ReadClearingImage();
     void ClearImage();
     void ClearImageWithImage();
-
     // Builds the canvas quad again from the object's widget rectangle (createCanvasMesh), after
     // the rectangle has moved or changed size on the screen.
     void RebuildCanvasQuad() { CreateCanvasQuad(); }
+    bool SetDrawingTexture(engine::TextureHandle texture);
+    bool SetDrawingTexture1(engine::TextureHandle texture);
+    bool SetNewDrawingTexture(std::int32_t width, std::int32_t height);
+    engine::TextureHandle ConvertImageToTexture(const engine::Sprite& image);
 
-    // Stroke input.
-    void ImmediateDraw(engine::SceneObject* raySource);
-    void DrawLine(engine::Vec2 start, engine::Vec2 end);
-    void ClearPixelUVs();
-
-    // Circle brush and the pixel helpers of the fills.
-    void DrawCircle(int x, int y);
-    void DrawPoint(int pixel);
-
-    // Bitmap brush.
-    void ReadCurrentCustomBrush();
-    void DrawCustomBrush2(int px, int py);
-
-    // Pattern brush.
-    void ReadCurrentCustomPattern(engine::TextureHandle patternTexture);
-    void DrawPatternCircle(int x, int y);
-    void DrawPoint(int x, int y);
-
-    // Brush and surface configuration.
+    // ---- Brushes: choosing them, and their single dabs ----
     bool SetBitmapBrush(engine::TextureHandle brushTexture, BrushProperties brushType,
                         bool isAdditiveBrush, bool brushCanDrawOnBlack, engine::ColorF brushColor,
                         bool usesLockMasks, bool useBrushAlpha, engine::TextureHandle brushPattern);
     bool SetVectorBrush(VectorBrush type, std::int32_t size, engine::ColorF brushColor,
                         engine::TextureHandle pattern, bool isAdditiveBrush,
                         bool brushCanDrawOnBlack, bool usesLockMasks, bool useBrushAlpha);
-    bool SetFloodFIllBrush(engine::ColorF floodColor, bool usesLockMasks);
-    bool SetDrawingTexture(engine::TextureHandle texture);
-    bool SetDrawingTexture1(engine::TextureHandle texture);
-    bool SetNewDrawingTexture(std::int32_t width, std::int32_t height);
-    engine::TextureHandle ConvertImageToTexture(const engine::Sprite& image);
+    bool SetFloodFillBrush(engine::ColorF floodColor, bool usesLockMasks);
+    void ReadCurrentCustomBrush();
+    void ReadCurrentCustomPattern(engine::TextureHandle patternTexture);
+    void DrawCircle(int x, int y);
+    void DrawCustomBrush2(int px, int py);
+    void DrawPatternCircle(int x, int y);
+    void DrawPoint(int pixel);     // paintColor at a byte index; no clipping
+    void DrawPoint(int x, int y);  // the pattern or paintColor at a pixel; no clipping
 
-    // Flood fills.
+    // ---- Strokes: what the frame hook does with input, and the lines between dabs ----
+    void ImmediateDraw(engine::SceneObject* raySource);
+    void DrawLine(engine::Vec2 start, engine::Vec2 end);
+    void ClearPixelUVs();
+
+    // ---- Fills ----
     void FloodFill(int x, int y);
-    void FloodFillWithTreshold(int x, int y);
+    void FloodFillWithThreshold(int x, int y);
     void FloodFillMaskOnly(int x, int y);
     void FloodFillMaskOnlyWithThreshold(int x, int y);
 
-    // Lock areas.
+    // ---- Locks and masks: the lock area a press builds, and the mask layer ----
     void CreateAreaLockMask(int x, int y);
     void LockAreaFill(int x, int y);
     void LockAreaFillMaskOnly(int x, int y);
     void LockMaskFillWithThreshold(int x, int y);
     void LockAreaFillWithThresholdMaskOnly(int x, int y);
-
-    // Mask layer.
     void ReadMaskImage();
     void SetMaskTextureMode();
     bool SetDrawingMask(engine::TextureHandle texture);
     engine::TextureHandle GenerateDrawingMaskBasedOnTexture(engine::TextureHandle source);
     bool IsRaycastInsideMask(engine::Vec3 screenPosition);
 
-    // Undo snapshot: copies all of undoPixels to the start of `destination`; a destination
-    // too short for it gets a warning and nothing.
+    // ---- Undo ----
+    // Copies all of undoPixels to the start of `destination`; a destination too short for it
+    // gets a warning and nothing.
     void CopyUndoPixels(std::span<std::uint8_t> destination) const;
-
     // The brush settings in force, as one record: what an undo step records and gives back.
     BrushSettings& Brush() { return *this; }
     const BrushSettings& Brush() const { return *this; }
 
-    // Read-only views of the private state, for the undo manager, tools and tests.
+    // ---- Read-only views of the private state, for the undo manager, tools and tests ----
     int TexWidth() const { return texWidth; }
     int TexHeight() const { return texHeight; }
     std::span<const std::uint8_t> LockMaskPixels() const { return lockMaskPixels; }
@@ -237,24 +177,31 @@ class Tiskora : public engine::Component, public BrushSettings {
   private:
     // Undo and redo repaint the picture and upload it once at the end, outside a frame.
     friend class PaintUndoManager;
-    // The stroke tools draw the connecting lines of their modes.
-    friend class StrokeTool;
+    // The tools' view of the engine: its dabs, fills and lines.
+    friend class ToolCanvas;
 
+    // Set-up and upload.
     engine::Routine StartUp();
     void CreateCanvasQuad();
     void UpdateTexture();
     // Uploads raw bytes to `tex` and applies it; false (with a warning) when they do not fit.
     bool UploadToTexture(std::span<const std::uint8_t> bytes);
+    // Publishing a new surface: upload, material, raw image, undo snapshot (steps in order).
+    void UploadAndSetOnMaterial();
+    void ShowOnWidgetAndSnapshot();
+    void TakeUndoSnapshot();
+    engine::Material* CanvasMaterial() const;
+    engine::Log& GetLog() const;
+
+    // Stroke input.
     void MousePaint();
     void TouchPaint();
-    void DrawLineWithBrush(engine::Vec2 start, engine::Vec2 end);
-    void DrawLineWithPattern(engine::Vec2 start, engine::Vec2 end);
-    bool CompareThreshold(std::uint8_t a, std::uint8_t b) const;
-
-    // One dab of the current mode's stroke tool; false for a value outside the four modes.
+    // One dab of the current mode's tool; false for a mode without a tool.
     bool DrawAt(int x, int y);
     // The connecting line of the current mode's tool (none for fills and unknown modes).
     void DrawConnectingLine(engine::Vec2 start, engine::Vec2 end);
+    void DrawLineWithBrush(engine::Vec2 start, engine::Vec2 end);
+    void DrawLineWithPattern(engine::Vec2 start, engine::Vec2 end);
     // A new undo step of the current settings in drawUndoStep.
     void StartUndoStep();
     // The pointer ray of the single-pointer path into `hit`; false on a miss.
@@ -262,16 +209,14 @@ class Tiskora : public engine::Component, public BrushSettings {
     bool HitIsOwnCollider() const;
     engine::Vec2 PositionFromHit() const;
 
-    // Publishing a new surface: upload, material, raw image, undo snapshot (steps in order).
-    void UploadAndSetOnMaterial();
-    void ShowOnWidgetAndSnapshot();
-    void TakeUndoSnapshot();
-
-    engine::Material* CanvasMaterial() const;
-    engine::Log& GetLog() const;
-
+    // The brushes' kernels. The dabs with other brush settings than the engine's (the brush
+    // image and pattern are the engine's) are for tools.
+    void DrawCircleWith(const BrushSettings& brush, int x, int y);
+    void DrawPatternCircleWith(const BrushSettings& brush, int x, int y);
+    void DrawCustomBrushWith(const BrushSettings& brush, int px, int py);
+    bool CompareThreshold(std::uint8_t a, std::uint8_t b) const;
     kernels::CanvasView Canvas();
-    kernels::LockRegionView LockRegion() const;
+    kernels::LockRegionView LockRegion(const BrushSettings& brush) const;
     kernels::PatternImage Pattern() const;
     kernels::FillSettings FillSettingsNow() const;
     // Runs a fill kernel on the engine's buffers; `fill` returns whether it wrote the lock mask.
@@ -279,11 +224,53 @@ class Tiskora : public engine::Component, public BrushSettings {
     void RunWithLockMask(Fill&& fill);
     void ReplaceLockMask(std::vector<std::uint8_t> mask);
 
+    // The surface.
+    std::int32_t texWidth = 0;
+    std::int32_t texHeight = 0;
+    std::vector<std::uint8_t> clearPixels;  // the picture the material held at start-up
+    bool usingClearingImage = false;
+    bool initialized_ = false;
+
+    // The brush image and the pattern, as bytes.
+    std::int32_t customBrushWidth = 0;
+    std::int32_t customBrushHeight = 0;
+    std::int32_t customBrushWidthHalf = 0;
+    std::int32_t texWidthMinusCustomBrushWidth = 0;
+    std::int32_t texHeightMinusCustomBrushHeight = 0;
+    std::vector<std::uint8_t> patternBrushBytes;  // column after column
+    std::int32_t customPatternWidth = 0;
+    std::int32_t customPatternHeight = 0;
+
+    // Locks: the lock area (and the fills' visited set), a byte of 1 per pixel inside.
+    std::vector<std::uint8_t> lockMaskPixels;
+
+    // Stroke input.
+    engine::Touch touch;
+    engine::Ref<engine::Camera> cam;
+    engine::RaycastHit hit;
+    bool wentOutside = false;
+    engine::Vec2 pixelUV{};
+    engine::Vec2 pixelUVOld{};
+    std::vector<engine::Vec2> pixelUVs;     // kFingerSlots entries once set up
+    std::vector<engine::Vec2> pixelUVOlds;  // kFingerSlots entries once set up
+    // The touch path's fingers found on the canvas since they began, whose end it has not seen.
+    std::array<bool, kFingerSlots> liveFingerSlots{};
+    // The touch path's fingers whose last ray missed the canvas (a picture fitted into a window
+    // of another shape leaves room beside it).
+    std::array<bool, kFingerSlots> fingerOffCanvas{};
+    // The single-pointer path saw the press that is still held.
+    bool pressInProgress = false;
+
+    // Undo: the snapshot replays start from, and the press being recorded.
+    std::vector<std::uint8_t> undoPixels;
+    std::unique_ptr<UStep> drawUndoStep;
+
+    // The upload.
     // The texels the dabs since the last upload may have changed, so that the upload sends only
     // those; `changeTracked_` once a dab was counted. Without it an upload sends everything, as
     // for code that wrote `pixels` directly.
     void MarkChanged(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
-    void MarkDisc(int x, int y);  // a circle of brushSize around (x, y)
+    void MarkDisc(int x, int y, int radius);  // a circle of `radius` around (x, y)
     engine::TexelRegion changed_;
     bool changeTracked_ = false;
     // The texture and version that the last upload left equal to `pixels`.
@@ -293,7 +280,6 @@ class Tiskora : public engine::Component, public BrushSettings {
     // The brush bytes and the fills' scratch memory (tiskora_kernel_state.hpp).
     struct KernelState;
     std::unique_ptr<KernelState> kernelState_;
-    bool initialized_ = false;
 };
 
 }  // namespace paint

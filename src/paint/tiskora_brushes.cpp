@@ -31,8 +31,8 @@ kernels::CanvasView Tiskora::Canvas() {
     return {pixels, texWidth, texHeight};
 }
 
-kernels::LockRegionView Tiskora::LockRegion() const {
-    return {useLockArea, lockMaskPixels};
+kernels::LockRegionView Tiskora::LockRegion(const BrushSettings& brush) const {
+    return {brush.useLockArea, lockMaskPixels};
 }
 
 kernels::PatternImage Tiskora::Pattern() const {
@@ -48,16 +48,21 @@ void Tiskora::MarkChanged(std::int64_t x0, std::int64_t y0, std::int64_t x1, std
         {clip(x0, texWidth), clip(y0, texHeight), clip(x1, texWidth), clip(y1, texHeight)});
 }
 
-void Tiskora::MarkDisc(int x, int y) {
-    const std::int64_t r = std::max(brushSize, 0) + std::int64_t{1};
+void Tiskora::MarkDisc(int x, int y, int radius) {
+    const std::int64_t r = std::max(radius, 0) + std::int64_t{1};
     MarkChanged(std::int64_t{x} - r, std::int64_t{y} - r, std::int64_t{x} + r + 1,
                 std::int64_t{y} + r + 1);
 }
 
 void Tiskora::DrawCircle(int x, int y) {
-    MarkDisc(x, y);
-    const kernels::CircleBrushSettings settings{
-        brushSize, paintColor, useAdditiveColors, brushAlphaStrength, canDrawOnBlack, LockRegion()};
+    DrawCircleWith(Brush(), x, y);
+}
+
+void Tiskora::DrawCircleWith(const BrushSettings& brush, int x, int y) {
+    MarkDisc(x, y, brush.brushSize);
+    const kernels::CircleBrushSettings settings{brush.brushSize,         brush.paintColor,
+                                                brush.useAdditiveColors, brush.brushAlphaStrength,
+                                                brush.canDrawOnBlack,    LockRegion(brush)};
     kernels::DrawCircle(Canvas(), settings, x, y);
 }
 
@@ -99,6 +104,10 @@ void Tiskora::ReadCurrentCustomBrush() {
 }
 
 void Tiskora::DrawCustomBrush2(int px, int py) {
+    DrawCustomBrushWith(Brush(), px, py);
+}
+
+void Tiskora::DrawCustomBrushWith(const BrushSettings& brush, int px, int py) {
     if (customBrushHeight < 1) {
         return;
     }
@@ -107,8 +116,9 @@ void Tiskora::DrawCustomBrush2(int px, int py) {
     const std::int64_t bottom = std::int64_t{py} - customBrushWidthHalf;
     MarkChanged(left - 1, bottom - 1, left + customBrushWidth + 1, bottom + customBrushHeight + 1);
     const kernels::BitmapBrushSettings settings{
-        brushMode,           paintColor,         clearColor,     useAdditiveColors,
-        useCustomBrushAlpha, brushAlphaStrength, canDrawOnBlack, LockRegion()};
+        brush.brushMode,         brush.paintColor,          clearColor,
+        brush.useAdditiveColors, brush.useCustomBrushAlpha, brush.brushAlphaStrength,
+        brush.canDrawOnBlack,    LockRegion(brush)};
     kernels::DrawCustomBrush2(Canvas(), settings, kernelState_->customBrushBytes, Pattern(), px,
                               py);
 }
@@ -137,9 +147,14 @@ void Tiskora::ReadCurrentCustomPattern(engine::TextureHandle patternTexture) {
 }
 
 void Tiskora::DrawPatternCircle(int x, int y) {
-    MarkDisc(x, y);
-    const kernels::PatternCircleSettings settings{brushSize, useAdditiveColors, brushAlphaStrength,
-                                                  canDrawOnBlack, LockRegion()};
+    DrawPatternCircleWith(Brush(), x, y);
+}
+
+void Tiskora::DrawPatternCircleWith(const BrushSettings& brush, int x, int y) {
+    MarkDisc(x, y, brush.brushSize);
+    const kernels::PatternCircleSettings settings{brush.brushSize, brush.useAdditiveColors,
+                                                  brush.brushAlphaStrength, brush.canDrawOnBlack,
+                                                  LockRegion(brush)};
     kernels::DrawPatternCircle(Canvas(), settings, Pattern(), x, y);
 }
 

@@ -64,7 +64,7 @@ bool Tiskora::SetVectorBrush(VectorBrush /*type*/, std::int32_t size, engine::Co
     return true;
 }
 
-bool Tiskora::SetFloodFIllBrush(engine::ColorF floodColor, bool usesLockMasks) {
+bool Tiskora::SetFloodFillBrush(engine::ColorF floodColor, bool usesLockMasks) {
     drawMode = DrawMode::FloodFill;
     paintColor = engine::ToRgba8(floodColor);
     useLockArea = usesLockMasks;

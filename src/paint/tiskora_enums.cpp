@@ -1,53 +1,11 @@
 #include "paint/tiskora_enums.hpp"
 
-namespace paint {
-
-std::optional<DrawMode> DrawModeFromName(std::string_view name) {
-    if (name == "Default") {
-        return DrawMode::Default;
-    }
-    if (name == "CustomBrush") {
-        return DrawMode::CustomBrush;
-    }
-    if (name == "FloodFill") {
-        return DrawMode::FloodFill;
-    }
-    if (name == "Pattern") {
-        return DrawMode::Pattern;
-    }
-    return std::nullopt;
-}
-
-std::optional<BrushProperties> BrushPropertiesFromName(std::string_view name) {
-    if (name == "Clear") {
-        return BrushProperties::Clear;
-    }
-    if (name == "Default") {
-        return BrushProperties::Default;
-    }
-    if (name == "Simple") {
-        return BrushProperties::Simple;
-    }
-    if (name == "Pattern") {
-        return BrushProperties::Pattern;
-    }
-    return std::nullopt;
-}
-
-std::optional<VectorBrush> VectorBrushFromName(std::string_view name) {
-    if (name == "Circle") {
-        return VectorBrush::Circle;
-    }
-    return std::nullopt;
-}
-
-}  // namespace paint
+#include "paint/tool_table.hpp"
 
 template <>
 const engine::EnumNames& engine::EnumNamesOf<paint::DrawMode>() {
-    static const EnumNames names{
-        {{"Default", 0}, {"CustomBrush", 1}, {"FloodFill", 2}, {"Pattern", 3}}};
-    return names;
+    // The modes that have a tool, so a tool added to the table is named in scenes and scripts.
+    return paint::ToolTable::Get().ModeNames();
 }
 
 template <>

@@ -3,15 +3,14 @@
 #include "engine/core/fields.hpp"
 
 #include <cstdint>
-#include <optional>
-#include <string_view>
 
 #include "paint/brush_properties.hpp"
 
 namespace paint {
 
-// What a pointer does on the canvas. Values outside the four are kept as they are and paint
-// nothing (stroke input logs them).
+// What a pointer does on the canvas: the tool that paints (paint/tool_table.hpp has one for each
+// of these four, and may have more). Values without a tool are kept as they are and paint nothing
+// (stroke input logs them).
 enum class DrawMode : std::int32_t {
     Default = 0,      // a filled circle, or a circle of pattern when brushMode is Pattern
     CustomBrush = 1,  // the bitmap brush
@@ -23,11 +22,6 @@ enum class DrawMode : std::int32_t {
 enum class VectorBrush : std::int32_t {
     Circle = 0,
 };
-
-// Names of the enumerators, for scripts and logs; nullopt for an unknown name or value.
-std::optional<DrawMode> DrawModeFromName(std::string_view name);
-std::optional<BrushProperties> BrushPropertiesFromName(std::string_view name);
-std::optional<VectorBrush> VectorBrushFromName(std::string_view name);
 
 }  // namespace paint
 

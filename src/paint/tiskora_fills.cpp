@@ -37,7 +37,7 @@ void Tiskora::FloodFill(int x, int y) {
                        kernelState_->fillWorkspace, GetLog());
 }
 
-void Tiskora::FloodFillWithTreshold(int x, int y) {
+void Tiskora::FloodFillWithThreshold(int x, int y) {
     RunWithLockMask([&](const kernels::FillBuffers& buffers) {
         return kernels::FloodFillWithThreshold(buffers, x, y, FillSettingsNow(),
                                                kernelState_->fillWorkspace, GetLog());

@@ -9,8 +9,8 @@
 #include "engine/physics/mesh_collider.hpp"
 #include "paint/kernels/line_walk.hpp"
 #include "paint/paint_undo_manager.hpp"
-#include "paint/stroke_tools.hpp"
 #include "paint/tiskora.hpp"
+#include "paint/tool_table.hpp"
 
 namespace paint {
 
@@ -77,26 +77,28 @@ bool Tiskora::CastPointerRay() {
 }
 
 bool Tiskora::DrawAt(int x, int y) {
-    const StrokeTool* tool = StrokeToolFor(drawMode);
-    if (tool == nullptr) {
+    const ToolEntry* entry = ToolTable::Get().ForMode(drawMode);
+    if (entry == nullptr) {
         return false;
     }
-    tool->Dab(*this, x, y);
+    ToolCanvas canvas(*this);
+    entry->tool->Dab(canvas, x, y);
     textureNeedsUpdate = true;
     return true;
 }
 
 void Tiskora::DrawConnectingLine(engine::Vec2 start, engine::Vec2 end) {
-    if (const StrokeTool* tool = StrokeToolFor(drawMode)) {
-        tool->ConnectingLine(*this, start, end);
+    if (const ToolEntry* entry = ToolTable::Get().ForMode(drawMode)) {
+        ToolCanvas canvas(*this);
+        entry->tool->ConnectingLine(canvas, start, end);
     }
 }
 
 void Tiskora::StartUndoStep() {
     auto step = std::make_unique<UStep>();
-    const StrokeTool* tool = StrokeToolFor(drawMode);
-    // A mode outside the four records a bitmap stroke, which paints only if the mode is back.
-    step->type = tool != nullptr ? tool->Kind() : StepKind::BitmapStroke;
+    const ToolEntry* entry = ToolTable::Get().ForMode(drawMode);
+    // A mode without a tool records a bitmap stroke, which paints only if the mode is back.
+    step->type = entry != nullptr ? entry->stepKind : StepKind::BitmapStroke;
     step->SetStepPropertiesFromEngine(*this);
     step->drawCoordinates.clear();
     drawUndoStep = std::move(step);
@@ -109,15 +111,17 @@ void Tiskora::MousePaint() {
         return;
     }
 
-    // A pointer found held with no press seen (it went down before painting was on, or while the
-    // other path ran) starts its press here, so it never joins a line to an older stroke.
+    // A pointer found held with no press seen (it went down before painting was on, while the
+    // other path ran, or while two touches were down) starts its press here, so it never joins
+    // a line to an older stroke. A frame with two touches or more starts no press, but a
+    // release seen in it still ends the press in progress.
     bool pressBegins = false;
     if (input.TouchCount() <= 1) {
         pressBegins = input.PointerDown() || (input.PointerHeld() && !pressInProgress);
         pressInProgress = pressInProgress || pressBegins;
-        if (input.PointerUp()) {
-            pressInProgress = false;
-        }
+    }
+    if (input.PointerUp()) {
+        pressInProgress = false;
     }
 
     if (pressBegins && useLockArea) {
@@ -149,8 +153,8 @@ void Tiskora::MousePaint() {
         const bool samePosition = !pressBegins && SamePosition(pixelUV, pixelUVOld);
         const int x = kernels::TruncateToPixel(pixelUV.x);
         const int y = kernels::TruncateToPixel(pixelUV.y);
-        if (const StrokeTool* tool = StrokeToolFor(drawMode)) {
-            if (!samePosition || tool->PaintsAgainAtRest(*this)) {
+        if (const ToolEntry* entry = ToolTable::Get().ForMode(drawMode)) {
+            if (!samePosition || entry->tool->PaintsAgainAtRest(Brush())) {
                 DrawAt(x, y);
             }
         } else {
@@ -210,24 +214,25 @@ void Tiskora::TouchPaint() {
             continue;
         }
         const auto slot = static_cast<std::size_t>(finger);
-        // A finger whose beginning this path did not see begins now; the end of such a finger
-        // paints nothing.
+        // A finger begins where this path first finds it on the canvas: one whose beginning it
+        // did not see, or that began off the canvas, begins there, so no line joins it to where
+        // its id last painted. The end of a finger never found on the canvas paints nothing.
         engine::TouchPhase phase = touch.phase;
         const bool ends =
             phase == engine::TouchPhase::Ended || phase == engine::TouchPhase::Canceled;
-        if (!liveFingerSlots[slot]) {
+        const bool wasLive = liveFingerSlots[slot];
+        if (!wasLive) {
             if (ends) {
                 continue;
             }
             phase = engine::TouchPhase::Began;
         }
-        liveFingerSlots[slot] = !ends;
+        bool struck = false;
         if (phase == engine::TouchPhase::Began || phase == engine::TouchPhase::Moved) {
             const engine::Camera* camera = engine::Camera::Main(GetWorld());
-            const bool struck =
-                camera != nullptr &&
-                engine::Raycast(GetWorld(), camera->ScreenPointToRay(touch.position), hit,
-                                engine::kUnlimitedDistance, paintLayerMask);
+            struck = camera != nullptr &&
+                     engine::Raycast(GetWorld(), camera->ScreenPointToRay(touch.position), hit,
+                                     engine::kUnlimitedDistance, paintLayerMask);
             if (struck) {
                 pixelUVOlds[slot] = pixelUVs[slot];
                 pixelUVs[slot] = PositionFromHit();
@@ -243,6 +248,10 @@ void Tiskora::TouchPaint() {
                 fingerOffCanvas[slot] = true;
             }
         }
+        if (!wasLive && !struck) {
+            continue;
+        }
+        liveFingerSlots[slot] = !ends;
         if (phase == engine::TouchPhase::Began) {
             pixelUVOlds[slot] = pixelUVs[slot];
         }

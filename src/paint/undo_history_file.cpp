@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "engine/core/fields.hpp"
@@ -43,6 +44,15 @@ std::string EnumText(E value) {
         }
     }
     return std::to_string(static_cast<std::int32_t>(value));
+}
+
+// The enumerator of that name; none for a name the enumeration does not have.
+template <class E>
+std::optional<E> EnumFromText(std::string_view text) {
+    if (const auto number = engine::EnumNamesOf<E>().ValueOf(text)) {
+        return static_cast<E>(*number);
+    }
+    return std::nullopt;
 }
 
 class Writer {
@@ -404,13 +414,13 @@ class StepReader {
                 return false;
             }
             if (name == "brushMode") {
-                const auto mode = BrushPropertiesFromName(v.text);
+                const auto mode = EnumFromText<BrushProperties>(v.text);
                 if (!mode) {
                     return Fail("a step's brush mode \"" + v.text + "\" is unknown");
                 }
                 s.brushMode = *mode;
             } else {
-                const auto mode = DrawModeFromName(v.text);
+                const auto mode = EnumFromText<DrawMode>(v.text);
                 if (!mode) {
                     return Fail("a step's drawing mode \"" + v.text + "\" is unknown");
                 }

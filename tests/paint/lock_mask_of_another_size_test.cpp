@@ -73,11 +73,11 @@ TEST_F(LockMaskOfAnotherSizeTest, RefusedFillsAndBuildsKeepTheMaskOfTheOldSurfac
         {"LockAreaFillWithThresholdMaskOnly without a mask layer",
          [](paint::Tiskora& t) { t.LockAreaFillWithThresholdMaskOnly(5, 5); }},
         {"FloodFillWithTreshold on opaque black",
-         [](paint::Tiskora& t) { t.FloodFillWithTreshold(2, 2); }},
+         [](paint::Tiskora& t) { t.FloodFillWithThreshold(2, 2); }},
         {"FloodFillWithTreshold on the paint colour",
          [](paint::Tiskora& t) {
              t.paintColor = {255, 255, 255, 255};
-             t.FloodFillWithTreshold(5, 5);
+             t.FloodFillWithThreshold(5, 5);
          }},
         {"FloodFillMaskOnly without a mask layer",
          [](paint::Tiskora& t) { t.FloodFillMaskOnly(5, 5); }},

@@ -39,7 +39,8 @@ TEST_F(TiskoraTest, EngineFillsAndLockAreasMatchTheLiteralOnes) {
     using paint::Tiskora;
     const std::vector<Operation> operations{
         {"FloodFill", &Tiskora::FloodFill, &literal::FloodFill},
-        {"FloodFillWithTreshold", &Tiskora::FloodFillWithTreshold, &literal::FloodFillWithTreshold},
+        {"FloodFillWithTreshold", &Tiskora::FloodFillWithThreshold,
+         &literal::FloodFillWithTreshold},
         {"FloodFillMaskOnly", &Tiskora::FloodFillMaskOnly, &literal::FloodFillMaskOnly},
         {"FloodFillMaskOnlyWithThreshold", &Tiskora::FloodFillMaskOnlyWithThreshold,
          &literal::FloodFillMaskOnlyWithThreshold},

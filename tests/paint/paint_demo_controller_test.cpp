@@ -158,7 +158,7 @@ TEST_F(DemoTest, EachSetUpGivesTheEngineItsBrush) {
 TEST_F(DemoTest, TheFloodFillSetUpKeepsTheBrushModeAndFillsInPlainGreen) {
     BuildDemo();
     demo->SetUpVectorBrushType2();
-    demo->SetUppFlooodFillBrush();
+    demo->SetUpFloodFillBrush();
     EXPECT_EQ(T().drawMode, DrawMode::FloodFill);
     EXPECT_EQ(T().brushMode, BrushProperties::Pattern);
     EXPECT_EQ(Flags(), (LockFlags{false, false, false}));
@@ -171,7 +171,7 @@ TEST_F(DemoTest, TheFloodFillSetUpKeepsTheBrushModeAndFillsInPlainGreen) {
 TEST_F(DemoTest, LockModeMakesPressesAndFillsFollowTheMaskLayer) {
     BuildDemo();
     demo->SetUpVectorBrushType();
-    demo->ToogleLockMask();
+    demo->ToggleLockMask();
     EXPECT_TRUE(demo->LockMode());
     EXPECT_EQ(Flags(), (LockFlags{true, true, true}));
     EXPECT_TRUE(T().maskPixels == paint::ReadTextureRgba(*demo->maskTexture));
@@ -187,19 +187,19 @@ TEST_F(DemoTest, LockModeMakesPressesAndFillsFollowTheMaskLayer) {
     }
     EXPECT_EQ(marked, kWidth / 2 * kHeight);
 
-    demo->SetUppFlooodFillBrush();  // switches the flags off but not lock mode
+    demo->SetUpFloodFillBrush();  // switches the flags off but not lock mode
     EXPECT_TRUE(demo->LockMode());
-    demo->ToogleLockMask();
+    demo->ToggleLockMask();
     EXPECT_FALSE(demo->LockMode()) << "the next toggle switches lock mode off";
     EXPECT_EQ(Flags(), (LockFlags{false, false, false}));
-    demo->ToogleLockMask();
+    demo->ToggleLockMask();
     T().ClearImage();
     Tap(6, 6);
     EXPECT_EQ(log.Count(LogLevel::Info, "FloodFillMaskOnlyWithThreshold"), 1);
     EXPECT_EQ(PixelAt(10, 10), (engine::Rgba8{0, 255, 0, 255}));
     EXPECT_EQ(PixelAt(20, 10), T().clearColor) << "the opaque half of the mask is another region";
 
-    demo->ToogleLockMask();
+    demo->ToggleLockMask();
     T().ClearImage();
     Tap(20, 10);
     EXPECT_EQ(PixelAt(2, 2), (engine::Rgba8{0, 255, 0, 255})) << "a plain fill follows the picture";
@@ -218,21 +218,21 @@ TEST_F(DemoTest, SetUpsSwitchLockFlagsWithoutTouchingLockMode) {
                          Case{"SetUpVectorBrushType2", {false, true, true}},
                          Case{"SetUppFlooodFillBrush", {false, false, false}}}) {
         SCOPED_TRACE(c.operation);
-        demo->ToogleLockMask();
+        demo->ToggleLockMask();
         ASSERT_TRUE(demo->LockMode());
         demo->Invoke(c.operation);
         EXPECT_EQ(Flags(), c.after);
         EXPECT_TRUE(demo->LockMode());
-        demo->ToogleLockMask();
+        demo->ToggleLockMask();
         EXPECT_EQ(Flags(), (LockFlags{false, false, false}));
     }
 }
 
 TEST_F(DemoTest, MultitouchUndoRedoAndResetGoToTheEngineAndTheManager) {
     BuildDemo();
-    demo->ToogleMultitouch();
+    demo->ToggleMultitouch();
     EXPECT_TRUE(T().multitouchEnabled);
-    demo->ToogleMultitouch();
+    demo->ToggleMultitouch();
     EXPECT_FALSE(T().multitouchEnabled);
 
     demo->SetUpVectorBrushType();

@@ -27,17 +27,6 @@ class UndoTest : public TiskoraTest {
         UsePlainCircle(3);
     }
 
-    // One press with the mouse: down at the first position, held over the others, released at
-    // the last. Without touches no connecting lines are drawn, so each position gets one dab.
-    void Press(const std::vector<Vec2>& positions) {
-        ASSERT_FALSE(positions.empty());
-        runner.Step(PointerFrame(true, true, false, positions.front()));
-        for (std::size_t i = 1; i < positions.size(); ++i) {
-            runner.Step(PointerFrame(false, true, false, positions[i]));
-        }
-        runner.Step(PointerFrame(false, false, true, positions.back()));
-    }
-
     // A picture of the canvas size with the given colour left of column `split`, white right.
     engine::TextureHandle TwoColourPicture(int split, engine::ColorF left) {
         auto picture = engine::MakeTexture(T().TexWidth(), T().TexHeight());
@@ -148,7 +137,8 @@ TEST_F(UndoTest, UndoOfTheOnlyStepGivesBackTheSnapshotAndRedoPaintsItAgain) {
 }
 
 TEST_F(UndoTest, UndoAndRedoMatchThePicturesPaintedLiveWithEveryBrush) {
-    // Blending circles, a bitmap brush and a pattern circle, each at distinct positions, so
+    // Blending circles, a bitmap brush, a pattern circle of each kind (the vector brush with a
+    // pattern, and the Pattern mode whatever the brush mode), each at distinct positions, so
     // that the live press paints each recorded position exactly once, as the replay does.
     auto brush = engine::MakeTexture(5, 5);
     auto pattern = engine::MakeTexture(4, 4);
@@ -187,23 +177,29 @@ TEST_F(UndoTest, UndoAndRedoMatchThePicturesPaintedLiveWithEveryBrush) {
                        false, pattern);
     Press({d, b});
     live.push_back(T().pixels);
-    ASSERT_EQ(manager->StepCount(), 4);
 
-    for (int undone = 1; undone <= 4; ++undone) {
+    T().drawMode = paint::DrawMode::Pattern;
+    T().brushMode = paint::BrushProperties::Default;
+    T().brushSize = 3;
+    Press({a, c});
+    live.push_back(T().pixels);
+    ASSERT_EQ(manager->StepCount(), 5);
+
+    for (int undone = 1; undone <= 5; ++undone) {
         SCOPED_TRACE(undone);
         manager->UndoLastStep();
-        EXPECT_TRUE(T().pixels == live[4 - undone]);
+        EXPECT_TRUE(T().pixels == live[5 - undone]);
     }
-    EXPECT_EQ(log.Count(LogLevel::Info, "UNDO STEP EXEC"), 3 + 2 + 1);
-    EXPECT_EQ(log.Count(LogLevel::Info, "DEF MODE"), 2)
-        << "the default bitmap step, replayed twice";
-    for (int redone = 1; redone <= 4; ++redone) {
+    EXPECT_EQ(log.Count(LogLevel::Info, "UNDO STEP EXEC"), 4 + 3 + 2 + 1);
+    EXPECT_EQ(log.Count(LogLevel::Info, "DEF MODE"), 3)
+        << "the default bitmap step, replayed three times";
+    for (int redone = 1; redone <= 5; ++redone) {
         SCOPED_TRACE(redone);
         manager->RedoLastStep();
         EXPECT_TRUE(T().pixels == live[redone]);
     }
     EXPECT_EQ(log.Count(LogLevel::Info, "DEF-R MODE"), 1);
-    EXPECT_EQ(log.Count(LogLevel::Info, "Redo STEP EXEC"), 4);
+    EXPECT_EQ(log.Count(LogLevel::Info, "Redo STEP EXEC"), 5);
 }
 
 TEST_F(UndoTest, AfterUndoTheEngineKeepsTheSettingsAndBrushItHadBefore) {

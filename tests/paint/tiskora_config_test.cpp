@@ -144,7 +144,7 @@ TEST_F(ConfigTest, SetVectorBrushChoosesThePlainOrThePatternCircle) {
 TEST_F(ConfigTest, SetFloodFillBrushLeavesThresholdAndMaskFlags) {
     T().useThreshold = true;
     T().useMaskLayerOnly = true;
-    EXPECT_TRUE(T().SetFloodFIllBrush({0, 1, 0, 1}, true));
+    EXPECT_TRUE(T().SetFloodFillBrush({0, 1, 0, 1}, true));
     EXPECT_EQ(T().drawMode, paint::DrawMode::FloodFill);
     EXPECT_EQ(T().paintColor, (engine::Rgba8{0, 255, 0, 255}));
     EXPECT_TRUE(T().useLockArea);

@@ -74,6 +74,17 @@ class TiskoraTest : public WorldTest {
         frame.touches.push_back({0, phase, at});
         return frame;
     }
+    // One press of the mouse alone: down at the first position, held over the others, released
+    // at the last. Without touches no connecting lines are drawn, so each position gets one dab,
+    // as an undo replay paints it.
+    void Press(const std::vector<engine::Vec2>& positions) {
+        ASSERT_FALSE(positions.empty());
+        runner.Step(PointerFrame(true, true, false, positions.front()));
+        for (std::size_t i = 1; i < positions.size(); ++i) {
+            runner.Step(PointerFrame(false, true, false, positions[i]));
+        }
+        runner.Step(PointerFrame(false, false, true, positions.back()));
+    }
     static engine::Vec2 Centre(int x, int y) {
         return {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
     }

@@ -210,6 +210,47 @@ TEST_F(StrokeTest, TwoTouchesStopTheSinglePointer) {
         << "painting goes on once one touch remains";
 }
 
+TEST_F(TiskoraTest, AFrameWithTwoTouchesStartsNoPressButItsReleaseEndsOne) {
+    // On a 12 x 12 canvas: what happens at (1, 1) in frames with two touches, then a frame
+    // held with one touch at (9, 9). Either way the stroke starts at (9, 9), with no line.
+    const Vec2 first = Centre(1, 1);
+    const Vec2 later = Centre(9, 9);
+    const Vec2 elsewhere = Centre(6, 2);
+    auto twoTouches = [&](bool down, bool held, bool up, TouchPhase phase) {
+        engine::InputFrame frame = FingerFrame(down, held, up, first, phase);
+        frame.touches.push_back({1, TouchPhase::Moved, elsewhere});
+        return frame;
+    };
+    struct Case {
+        const char* name;
+        std::vector<engine::InputFrame> frames;
+        int paintedBefore;  // pixels painted before the frame at (9, 9)
+    };
+    const std::vector<Case> cases = {
+        {"a press under two touches", {twoTouches(true, true, false, TouchPhase::Began)}, 0},
+        {"a release under two touches",
+         {FingerFrame(true, true, false, first, TouchPhase::Began),
+          twoTouches(false, false, true, TouchPhase::Ended)},
+         1},
+    };
+    Build(Sized(12, 12));
+    UsePlainCircle(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        T().ClearImage();
+        for (const engine::InputFrame& frame : c.frames) {
+            runner.Step(frame);
+        }
+        EXPECT_FALSE(T().PressInProgress());
+        EXPECT_EQ(PaintedCount(), c.paintedBefore);
+        runner.Step(FingerFrame(false, true, false, later, TouchPhase::Moved));
+        EXPECT_TRUE(T().PressInProgress());
+        EXPECT_EQ(PaintedCount(), c.paintedBefore + 1) << "one dab at (9, 9), no line to it";
+        EXPECT_EQ(PixelAt(9, 9), (engine::Rgba8{255, 0, 0, 255}));
+        runner.Step(FingerFrame(false, false, true, later, TouchPhase::Ended));
+    }
+}
+
 TEST_F(StrokeTest, APressPaintsAtOnceInEveryModeWhateverThePointerDidBefore) {
     UseTestBrushAndPattern();
     const Vec2 outside{-30.0f, 20.0f};  // off the canvas, as over a button
@@ -290,6 +331,30 @@ TEST_F(StrokeTest, AStillFingerStampsItsLastSegmentAgainWithoutAnUpload) {
     EXPECT_EQ(Uploads(), uploads) << "the line alone does not ask for an upload";
     runner.Step(Touches({{2, TouchPhase::Ended, b}}));
     runner.Step(Touches({{2, TouchPhase::Ended, b}}));
+}
+
+TEST_F(StrokeTest, AFingerThatBeganOffTheCanvasStartsItsStrokeWhereItComesOn) {
+    T().multitouchEnabled = true;
+    const Vec2 outside{-30.0f, 20.0f};
+    const Vec2 c = Centre(30, 40);
+    const Vec2 next = Centre(34, 40);
+    runner.Step(Touches({{4, TouchPhase::Began, a}}));
+    runner.Step(Touches({{4, TouchPhase::Moved, b}}));
+    runner.Step(Touches({{4, TouchPhase::Ended, b}}));
+    // The same finger id again, beginning off the canvas (over the tray, say).
+    runner.Step(Touches({{4, TouchPhase::Began, outside}}));
+    runner.Step(Touches({{4, TouchPhase::Moved, c}}));
+    EXPECT_EQ(T().PixelUVOlds()[4], c);
+    runner.Step(Touches({{4, TouchPhase::Moved, next}}));
+    EXPECT_EQ(T().pixels, Expected([&] {
+                  T().DrawCircle(X(a), Y(a));
+                  T().DrawCircle(X(b), Y(b));
+                  T().DrawLine(a, b);
+                  T().DrawCircle(X(c), Y(c));
+                  T().DrawCircle(X(next), Y(next));
+                  T().DrawLine(c, next);
+              }))
+        << "no line from where the finger's previous stroke ended";
 }
 
 TEST_F(StrokeTest, FingerIdsWithoutASlotAreIgnored) {

@@ -13,8 +13,8 @@
 #include "engine/core/world.hpp"
 #include "paint/canvas_scene.hpp"
 #include "paint/paint_undo_manager.hpp"
-#include "paint/stroke_tools.hpp"
 #include "paint/tiskora.hpp"
+#include "paint/tool_table.hpp"
 
 namespace fp::test {
 namespace {
@@ -163,12 +163,13 @@ void Paint(Painter& painter, const Press& press, const engine::TextureHandle& pa
     engine.pattenTexture = pattern;
     engine.ReadCurrentCustomBrush();
     engine.ReadCurrentCustomPattern(pattern);
-    const paint::StrokeTool* tool = paint::StrokeToolFor(press.drawMode);
+    const paint::ToolEntry* entry = paint::ToolTable::Get().ForMode(press.drawMode);
+    paint::ToolCanvas canvas(engine);
     auto step = std::make_unique<paint::UStep>();
-    step->type = tool->Kind();
+    step->type = entry->stepKind;
     step->SetStepPropertiesFromEngine(engine);
     for (const engine::Vec2 p : press.positions) {
-        tool->Dab(engine, static_cast<int>(p.x), static_cast<int>(p.y));
+        entry->tool->Dab(canvas, static_cast<int>(p.x), static_cast<int>(p.y));
         step->drawCoordinates.push_back(p);
     }
     painter.manager->AddStep(std::move(step));

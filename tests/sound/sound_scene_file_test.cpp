@@ -50,7 +50,6 @@ class SoundSceneFile : public fp::test::WorldTest {
     SoundSceneFile() {
         SoundManager::soundOn = 1;
         SoundManager::musicOn = 1;
-        engine::RegisterEngineComponents(world.Components());
         sound::RegisterSoundComponents(world.Components());
         world.Assets().SetRoot(std::filesystem::path(FP_SOURCE_DIR) / "assets");
     }

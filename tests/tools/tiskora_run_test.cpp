@@ -1,6 +1,7 @@
 // The script driver run as a separate program, as bug reports and benchmarks use it.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -313,6 +314,188 @@ TEST_F(TiskoraRunTest, UndoAndRedoRunByNameOnTheUndoManager) {
     EXPECT_EQ(badStep.exitCode, 2);
     EXPECT_NE(badStep.err.find("line 2: AddStep: unknown step key \"kind\""), std::string::npos)
         << badStep.err;
+}
+
+// A script line with every X replaced by `value`.
+std::string WithValue(std::string line, const std::string& value) {
+    for (std::size_t at; (at = line.find('X')) != std::string::npos;) {
+        line.replace(at, 1, value);
+    }
+    return line;
+}
+
+TEST_F(TiskoraRunTest, EveryEnumerationIsReadByNameAndByNumber) {
+    // A brush whose pixels are half transparent, and a pattern, so that every mode and brush
+    // property paints a picture of its own.
+    auto brush = engine::MakeTexture(3, 3);
+    auto pattern = engine::MakeTexture(2, 2);
+    for (int i = 0; i < 9; ++i) {
+        brush->SetPixel(i % 3, i / 3, {0.0f, 0.5f, 1.0f, i % 2 == 0 ? 1.0f : 0.5f});
+    }
+    for (int i = 0; i < 4; ++i) {
+        pattern->SetPixel(i % 2, i / 2, {i % 2 == 0 ? 1.0f : 0.0f, 0.0f, 1.0f, 1.0f});
+    }
+    ASSERT_TRUE(engine::SavePng(*brush, (dir_ / "brush.png").string()));
+    ASSERT_TRUE(engine::SavePng(*pattern, (dir_ / "pattern.png").string()));
+    const std::string brushes = R"({"op":"call","name":"SetBitmapBrush","args":[")" +
+                                (dir_ / "brush.png").string() +
+                                R"(","Default",true,true,[1,0,0,1],false,true,")" +
+                                (dir_ / "pattern.png").string() + "\"]}\n";
+    const std::string stroke = R"({"op":"set","field":"drawEnabled","value":true}
+{"op":"frame","pointer":{"down":true,"held":true,"x":4.5,"y":4.5},"touches":[{"id":0,"phase":"began","x":4.5,"y":4.5}]}
+{"op":"frame","pointer":{"held":true,"x":12.5,"y":6.5},"touches":[{"id":0,"phase":"moved","x":12.5,"y":6.5}]}
+{"op":"frame","pointer":{"up":true,"x":12.5,"y":6.5}}
+{"op":"dump","buffer":"pixels","file":"pixels.raw"}
+)";
+    struct Case {
+        std::string line;  // sets the enumeration to X
+        std::vector<std::pair<std::string, int>> values;
+    };
+    const std::vector<Case> cases{
+        {R"({"op":"set","field":"drawMode","value":X})",
+         {{"Default", 0}, {"CustomBrush", 1}, {"FloodFill", 2}, {"Pattern", 3}}},
+        {R"({"op":"set","field":"brushMode","value":X})",
+         {{"Clear", 0}, {"Default", 1}, {"Simple", 2}, {"Pattern", 3}}},
+        {R"({"op":"set","field":"filterMode","value":X})", {{"Point", 0}, {"Bilinear", 1}}},
+        {R"({"op":"call","name":"SetVectorBrush","args":[X,3,[0,1,0,1],null,false,true,false,false]})",
+         {{"Circle", 0}}},
+        {R"({"op":"call","name":"SetBitmapBrush","args":[null,X,false,true,[0,1,0,1],false,true,null]})",
+         {{"Clear", 0}, {"Default", 1}, {"Simple", 2}, {"Pattern", 3}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> pictures;
+        for (const auto& [name, number] : c.values) {
+            SCOPED_TRACE(WithValue(c.line, name));
+            const std::string head =
+                "{\"op\":\"canvas\",\"width\":16,\"height\":12,\"scene\":{\"brushSize\":2}}\n" +
+                brushes;
+            const RunResult byName =
+                Run(head + WithValue(c.line, "\"" + name + "\"") + "\n" + stroke);
+            ASSERT_EQ(byName.exitCode, 0) << byName.err;
+            const std::string picture = ReadFile(dir_ / "pixels.raw");
+            const RunResult byNumber =
+                Run(head + WithValue(c.line, std::to_string(number)) + "\n" + stroke);
+            ASSERT_EQ(byNumber.exitCode, 0) << byNumber.err;
+            EXPECT_EQ(ReadFile(dir_ / "pixels.raw"), picture);
+            EXPECT_EQ(byNumber.out, byName.out);
+            EXPECT_EQ(byNumber.err, byName.err);
+            pictures.push_back(picture);
+        }
+        if (c.line.find("drawMode") != std::string::npos) {
+            // The numbers name the modes they stand for: each paints a picture of its own.
+            std::sort(pictures.begin(), pictures.end());
+            EXPECT_EQ(std::unique(pictures.begin(), pictures.end()), pictures.end());
+        }
+    }
+}
+
+TEST_F(TiskoraRunTest, NumbersWithoutANameAreKeptAndNumbersBeyond32BitsRefused) {
+    const std::string canvas =
+        R"({"op":"canvas","width":12,"height":12,"undoManager":true,"scene":{"brushSize":2}})"
+        "\n";
+    const std::string press = R"({"op":"set","field":"drawEnabled","value":true}
+{"op":"frame","pointer":{"down":true,"held":true,"x":4.5,"y":4.5}}
+{"op":"frame","pointer":{"held":true,"x":8.5,"y":4.5}}
+{"op":"frame","pointer":{"up":true,"x":8.5,"y":4.5}}
+{"op":"dump","buffer":"pixels","file":"pixels.raw"}
+{"op":"call","component":"PaintUndoManager","name":"StepCount"}
+)";
+    const std::string white(12 * 12 * 4, '\xff');
+    // A drawing mode without a tool warns at each painting frame, paints nothing, and its press
+    // is still recorded; a brush property without a meaning paints nothing.
+    const RunResult mode = Run(canvas +
+                               R"({"op":"set","field":"drawMode","value":7})"
+                               "\n" +
+                               press);
+    ASSERT_EQ(mode.exitCode, 0) << mode.err;
+    EXPECT_NE(mode.err.find("warning: TKR: Unknown drawing mode:7"), std::string::npos) << mode.err;
+    EXPECT_EQ(ReadFile(dir_ / "pixels.raw"), white);
+    EXPECT_EQ(mode.out, "StepCount: 1\n");
+    const RunResult property = Run(canvas +
+                                   R"({"op":"set","field":"brushMode","value":5})"
+                                   "\n" +
+                                   press);
+    ASSERT_EQ(property.exitCode, 0) << property.err;
+    EXPECT_EQ(ReadFile(dir_ / "pixels.raw"), white);
+    const RunResult lowest = Run(canvas +
+                                 R"({"op":"set","field":"drawMode","value":-2147483648})"
+                                 "\n" +
+                                 press);
+    EXPECT_EQ(lowest.exitCode, 0) << lowest.err;
+    EXPECT_NE(lowest.err.find("Unknown drawing mode:-2147483648"), std::string::npos);
+
+    for (const char* number : {"2147483648", "-2147483649", "4294967296", "1.5"}) {
+        SCOPED_TRACE(number);
+        const RunResult refused =
+            Run(canvas + WithValue(R"({"op":"set","field":"drawMode","value":X})", number) + "\n");
+        EXPECT_EQ(refused.exitCode, 2);
+        EXPECT_NE(refused.err.find("line 2: drawMode: expected one of Default, CustomBrush, "
+                                   "FloodFill, Pattern, or a 32-bit number"),
+                  std::string::npos)
+            << refused.err;
+    }
+}
+
+TEST_F(TiskoraRunTest, ALayerMaskIsAnySigned32BitNumber) {
+    const std::string stroke = R"({"op":"set","field":"drawEnabled","value":true}
+{"op":"frame","pointer":{"down":true,"held":true,"x":4.5,"y":4.5}}
+{"op":"frame","pointer":{"up":true,"x":4.5,"y":4.5}}
+{"op":"dump","buffer":"pixels","file":"pixels.raw"}
+)";
+    const std::string white(8 * 8 * 4, '\xff');
+    struct Case {
+        const char* mask;
+        bool hitsTheCanvas;  // the canvas is on layer 8
+    };
+    for (const Case& c : {Case{"-1", true}, Case{"256", true}, Case{"-2147483648", false},
+                          Case{"4294967295", true}, Case{"-257", false}}) {
+        SCOPED_TRACE(c.mask);
+        const RunResult result = Run(
+            WithValue(
+                R"({"op":"canvas","width":8,"height":8,"scene":{"drawMode":"Default","brushSize":2,"paintLayerMask":X}})",
+                c.mask) +
+            "\n" + stroke);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(ReadFile(dir_ / "pixels.raw") != white, c.hitsTheCanvas);
+    }
+    const RunResult beyond =
+        Run(R"({"op":"canvas","width":8,"height":8,"scene":{"paintLayerMask":-2147483649}})"
+            "\n");
+    EXPECT_EQ(beyond.exitCode, 2);
+    EXPECT_NE(beyond.err.find("paintLayerMask: expected a layer mask of 32 bits, signed or not"),
+              std::string::npos)
+        << beyond.err;
+}
+
+TEST_F(TiskoraRunTest, AReleaseUnderTwoTouchesEndsThePress) {
+    // 12 x 12: a press at (1, 1), its release while two touches are down, then one touch held at
+    // (9, 9): a dab there, and no line from (1, 1).
+    const std::string canvas =
+        R"({"op":"canvas","width":12,"height":12,"scene":{"drawMode":"Default","brushSize":1,"useAdditiveColors":false}}
+{"op":"set","field":"drawEnabled","value":true}
+{"op":"frame","pointer":{"down":true,"held":true,"x":1.5,"y":1.5},"touches":[{"id":0,"phase":"began","x":1.5,"y":1.5}]}
+)";
+    const std::string hold =
+        R"({"op":"frame","pointer":{"held":true,"x":9.5,"y":9.5},"touches":[{"id":0,"phase":"moved","x":9.5,"y":9.5}]}
+{"op":"dump","buffer":"pixels","file":"pixels.raw"}
+)";
+    const RunResult underTwo = Run(
+        canvas +
+        R"({"op":"frame","pointer":{"up":true,"x":1.5,"y":1.5},"touches":[{"id":0,"phase":"ended","x":1.5,"y":1.5},{"id":1,"phase":"moved","x":6.5,"y":2.5}]}
+)" + hold);
+    ASSERT_EQ(underTwo.exitCode, 0) << underTwo.err;
+    const std::string picture = ReadFile(dir_ / "pixels.raw");
+    const RunResult alone = Run(
+        canvas +
+        R"({"op":"frame","pointer":{"up":true,"x":1.5,"y":1.5},"touches":[{"id":0,"phase":"ended","x":1.5,"y":1.5}]}
+{"op":"frame","pointer":{"down":true,"held":true,"x":9.5,"y":9.5},"touches":[{"id":0,"phase":"began","x":9.5,"y":9.5}]}
+{"op":"dump","buffer":"pixels","file":"pixels.raw"}
+)");
+    ASSERT_EQ(alone.exitCode, 0) << alone.err;
+    EXPECT_EQ(picture, ReadFile(dir_ / "pixels.raw")) << "two dabs, as two separate presses give";
+    const auto painted =
+        std::count_if(picture.begin(), picture.end(), [](char byte) { return byte != '\xff'; });
+    EXPECT_EQ(painted, 2 * 2) << "the green and blue bytes of two red pixels";
 }
 
 TEST_F(TiskoraRunTest, HelpExplainsTheFormat) {

@@ -178,22 +178,21 @@ void ScriptSession::Call(const Json& line) {
                                       ? ToText(line["component"], "component")
                                       : std::string("Tiskora");
     ScriptContext context{*world_, *scene_.tiskora, undoManager_, out_};
-    const std::map<std::string, OperationRunner>* operations = nullptr;
     if (component == "Tiskora") {
-        operations = &TiskoraOperations();
+        CallBoundOperation(context, *scene_.tiskora, component, name, args);
     } else if (component == "PaintUndoManager") {
         if (undoManager_ == nullptr) {
             throw ScriptError("the canvas has no PaintUndoManager (add \"undoManager\":true)");
         }
-        operations = &UndoManagerOperations();
+        const auto& readBacks = UndoManagerReadBacks();
+        if (const auto found = readBacks.find(name); found != readBacks.end()) {
+            found->second(context, args);
+        } else {
+            CallBoundOperation(context, *undoManager_, component, name, args);
+        }
     } else {
         throw ScriptError("unknown component \"" + component + "\"");
     }
-    const auto found = operations->find(name);
-    if (found == operations->end()) {
-        throw ScriptError("unknown " + component + " operation \"" + name + "\"");
-    }
-    found->second(context, args);
 }
 
 void ScriptSession::Frame(const Json& line) {
@@ -313,8 +312,10 @@ buffers out. One JSON object per line; empty lines and lines starting with # are
       BUFFER: pixels, lockMaskPixels, maskPixels, undoPixels or clearPixels.
 
 Values: colours of Rgba8 fields as [r,g,b,a] bytes, ColorF arguments as [r,g,b,a] numbers 0..1;
-Vec2 as [x,y], Vec3 as [x,y,z]; enumerations by name ("CustomBrush") or number; textures as a
-PNG path or null; scene objects (raySource, ImmediateDraw) by name or null.
+Vec2 as [x,y], Vec3 as [x,y,z]; enumerations by name ("CustomBrush") or number (any 32-bit
+value; values without a name are kept, as the engine keeps them: drawMode 7 warns and paints
+nothing); layer masks as bits, a list of layers or any signed 32-bit number (-1: every layer);
+textures as a PNG path or null; scene objects (raySource, ImmediateDraw) by name or null.
 Operations that answer print "Name: value" on standard output.
 
 The engine's log goes to standard error, one line per message: "info: ...", "warning: ...",

@@ -1,5 +1,9 @@
 #include "script_tables.hpp"
 
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/operations.hpp"
 #include "engine/core/world.hpp"
 #include "paint/paint_undo_manager.hpp"
 #include "paint/tiskora.hpp"
@@ -11,153 +15,92 @@ namespace tiskora_run {
 
 namespace {
 
-// The argument list of `name`, which must hold exactly `count` values.
-const Json& Args(const Json& args, std::size_t count, const std::string& name) {
-    if (args.size() != count) {
-        throw ScriptError(name + ": expected " + std::to_string(count) + " argument" +
-                          (count == 1 ? "" : "s") + ", got " + std::to_string(args.size()));
-    }
-    return args;
-}
-
 std::string Arg(const std::string& name, std::size_t index) {
     return name + " argument " + std::to_string(index + 1);
 }
 
-// An operation on two pixel coordinates (x, y).
-OperationRunner OnPixel(void (paint::Tiskora::*method)(int, int), std::string name) {
-    return [method, name](ScriptContext& c, const Json& args) {
-        Args(args, 2, name);
-        (c.tiskora.*method)(ToInt(args[0], Arg(name, 0)), ToInt(args[1], Arg(name, 1)));
-    };
+std::string Arguments(std::size_t count) {
+    return std::to_string(count) + " argument" + (count == 1 ? "" : "s");
 }
 
-OperationRunner WithoutArguments(void (paint::Tiskora::*method)(), std::string name) {
-    return [method, name](ScriptContext& c, const Json& args) {
-        Args(args, 0, name);
-        (c.tiskora.*method)();
-    };
+// "2 arguments", "1 or 2 arguments", "7 or 8 arguments", "0 to 3 arguments".
+std::string CountsTaken(const std::vector<const engine::Operation*>& operations) {
+    std::size_t lowest = operations.front()->MinimumArguments();
+    std::size_t highest = operations.front()->MaximumArguments();
+    for (const engine::Operation* operation : operations) {
+        lowest = std::min(lowest, operation->MinimumArguments());
+        highest = std::max(highest, operation->MaximumArguments());
+    }
+    if (lowest == highest) {
+        return Arguments(lowest);
+    }
+    return std::to_string(lowest) + (highest == lowest + 1 ? " or " : " to ") + Arguments(highest);
+}
+
+// One argument of the script, read as the parameter takes it.
+engine::Argument ToArgument(ScriptContext& c, const Json& value,
+                            const engine::OperationParameter& parameter, const std::string& what) {
+    switch (parameter.kind) {
+        case engine::ArgumentKind::None:
+            return {};
+        case engine::ArgumentKind::Text:
+            return ToText(value, what);
+        case engine::ArgumentKind::Int:
+            return parameter.enumNames != nullptr ? ToEnumValue(value, *parameter.enumNames, what)
+                                                  : ToInt(value, what);
+        case engine::ArgumentKind::Float:
+            return ToFloat(value, what);
+        case engine::ArgumentKind::Bool:
+            return ToBool(value, what);
+        case engine::ArgumentKind::Object:
+            return engine::Ref<engine::SceneObject>(ToSceneObject(value, what, c.world));
+        case engine::ArgumentKind::Vec2:
+            return ToVec2(value, what);
+        case engine::ArgumentKind::Vec3:
+            return ToVec3(value, what);
+        case engine::ArgumentKind::Color:
+            return ToColorF(value, what);
+        case engine::ArgumentKind::Texture:
+            return ToTexture(value, what);
+    }
+    return {};
+}
+
+// An answer as JSON: a texture by its size [width, height].
+Json AnswerJson(const engine::Argument& answer) {
+    return std::visit(
+        [](const auto& value) -> Json {
+            using V = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<V, std::monostate>) {
+                return nullptr;
+            } else if constexpr (std::is_same_v<V, engine::TextureHandle>) {
+                return Json::array({value ? value->Width() : 0, value ? value->Height() : 0});
+            } else if constexpr (std::is_same_v<V, engine::Ref<engine::SceneObject>>) {
+                return value ? Json(value->Name()) : Json(nullptr);
+            } else if constexpr (std::is_same_v<V, engine::Vec2>) {
+                return Json::array({value.x, value.y});
+            } else if constexpr (std::is_same_v<V, engine::Vec3>) {
+                return Json::array({value.x, value.y, value.z});
+            } else if constexpr (std::is_same_v<V, engine::ColorF>) {
+                return Json::array({value.r, value.g, value.b, value.a});
+            } else {
+                return Json(value);
+            }
+        },
+        answer);
 }
 
 // Prints what an operation answered, one line: "Name: value".
-template <class T>
-void Answer(ScriptContext& c, const std::string& name, const T& value) {
-    c.out << name << ": " << Json(value).dump() << '\n';
+void Answer(ScriptContext& c, const std::string& name, const Json& value) {
+    c.out << name << ": " << value.dump() << '\n';
 }
 
-std::map<std::string, OperationRunner> BuildTiskoraOperations() {
-    using T = paint::Tiskora;
-    std::map<std::string, OperationRunner> table;
-    for (auto [name, method] : std::initializer_list<std::pair<const char*, void (T::*)()>>{
-             {"InitializeEverything", &T::InitializeEverything},
-             {"ReadClearingImage", &T::ReadClearingImage},
-             {"ClearImage", &T::ClearImage},
-             {"ClearImageWithImage", &T::ClearImageWithImage},
-             {"ClearPixelUVs", &T::ClearPixelUVs},
-             {"ReadCurrentCustomBrush", &T::ReadCurrentCustomBrush},
-             {"ReadMaskImage", &T::ReadMaskImage},
-             {"SetMaskTextureMode", &T::SetMaskTextureMode},
-         }) {
-        table[name] = WithoutArguments(method, name);
+// The exact number of arguments a read-back takes.
+void ExpectArguments(const Json& args, std::size_t count, const std::string& name) {
+    if (args.size() != count) {
+        throw ScriptError(name + ": expected " + Arguments(count) + ", got " +
+                          std::to_string(args.size()));
     }
-    for (auto [name, method] : std::initializer_list<std::pair<const char*, void (T::*)(int, int)>>{
-             {"DrawCircle", &T::DrawCircle},
-             {"DrawCustomBrush2", &T::DrawCustomBrush2},
-             {"DrawPatternCircle", &T::DrawPatternCircle},
-             {"FloodFill", &T::FloodFill},
-             {"FloodFillWithTreshold", &T::FloodFillWithTreshold},
-             {"FloodFillMaskOnly", &T::FloodFillMaskOnly},
-             {"FloodFillMaskOnlyWithThreshold", &T::FloodFillMaskOnlyWithThreshold},
-             {"CreateAreaLockMask", &T::CreateAreaLockMask},
-             {"LockAreaFill", &T::LockAreaFill},
-             {"LockAreaFillMaskOnly", &T::LockAreaFillMaskOnly},
-             {"LockMaskFillWithThreshold", &T::LockMaskFillWithThreshold},
-             {"LockAreaFillWithThresholdMaskOnly", &T::LockAreaFillWithThresholdMaskOnly},
-         }) {
-        table[name] = OnPixel(method, name);
-    }
-    // DrawPoint on a byte index [pixel], or on a position [x, y].
-    table["DrawPoint"] = [](ScriptContext& c, const Json& args) {
-        if (args.size() == 1) {
-            c.tiskora.DrawPoint(ToInt(args[0], Arg("DrawPoint", 0)));
-            return;
-        }
-        Args(args, 2, "DrawPoint");
-        c.tiskora.DrawPoint(ToInt(args[0], Arg("DrawPoint", 0)),
-                            ToInt(args[1], Arg("DrawPoint", 1)));
-    };
-    table["DrawLine"] = [](ScriptContext& c, const Json& args) {
-        Args(args, 2, "DrawLine");
-        c.tiskora.DrawLine(ToVec2(args[0], Arg("DrawLine", 0)),
-                           ToVec2(args[1], Arg("DrawLine", 1)));
-    };
-    table["ImmediateDraw"] = [](ScriptContext& c, const Json& args) {
-        Args(args, 1, "ImmediateDraw");
-        c.tiskora.ImmediateDraw(ToSceneObject(args[0], Arg("ImmediateDraw", 0), c.world));
-    };
-    table["ReadCurrentCustomPattern"] = [](ScriptContext& c, const Json& args) {
-        Args(args, 1, "ReadCurrentCustomPattern");
-        c.tiskora.ReadCurrentCustomPattern(ToTexture(args[0], Arg("ReadCurrentCustomPattern", 0)));
-    };
-    table["SetBitmapBrush"] = [](ScriptContext& c, const Json& args) {
-        const std::string n = "SetBitmapBrush";
-        Args(args, 8, n);
-        Answer(c, n,
-               c.tiskora.SetBitmapBrush(ToTexture(args[0], Arg(n, 0)),
-                                        ToBrushProperties(args[1], Arg(n, 1)),
-                                        ToBool(args[2], Arg(n, 2)), ToBool(args[3], Arg(n, 3)),
-                                        ToColorF(args[4], Arg(n, 4)), ToBool(args[5], Arg(n, 5)),
-                                        ToBool(args[6], Arg(n, 6)), ToTexture(args[7], Arg(n, 7))));
-    };
-    table["SetVectorBrush"] = [](ScriptContext& c, const Json& args) {
-        const std::string n = "SetVectorBrush";
-        Args(args, 8, n);
-        Answer(
-            c, n,
-            c.tiskora.SetVectorBrush(ToVectorBrush(args[0], Arg(n, 0)), ToInt(args[1], Arg(n, 1)),
-                                     ToColorF(args[2], Arg(n, 2)), ToTexture(args[3], Arg(n, 3)),
-                                     ToBool(args[4], Arg(n, 4)), ToBool(args[5], Arg(n, 5)),
-                                     ToBool(args[6], Arg(n, 6)), ToBool(args[7], Arg(n, 7))));
-    };
-    table["SetFloodFIllBrush"] = [](ScriptContext& c, const Json& args) {
-        const std::string n = "SetFloodFIllBrush";
-        Args(args, 2, n);
-        Answer(
-            c, n,
-            c.tiskora.SetFloodFIllBrush(ToColorF(args[0], Arg(n, 0)), ToBool(args[1], Arg(n, 1))));
-    };
-    for (auto [name, method] :
-         std::initializer_list<std::pair<const char*, bool (T::*)(engine::TextureHandle)>>{
-             {"SetDrawingTexture", &T::SetDrawingTexture},
-             {"SetDrawingTexture1", &T::SetDrawingTexture1},
-             {"SetDrawingMask", &T::SetDrawingMask},
-         }) {
-        const std::string n = name;
-        table[n] = [method = method, n](ScriptContext& c, const Json& args) {
-            Args(args, 1, n);
-            Answer(c, n, (c.tiskora.*method)(ToTexture(args[0], Arg(n, 0))));
-        };
-    }
-    table["SetNewDrawingTexture"] = [](ScriptContext& c, const Json& args) {
-        const std::string n = "SetNewDrawingTexture";
-        Args(args, 2, n);
-        Answer(
-            c, n,
-            c.tiskora.SetNewDrawingTexture(ToInt(args[0], Arg(n, 0)), ToInt(args[1], Arg(n, 1))));
-    };
-    table["GenerateDrawingMaskBasedOnTexture"] = [](ScriptContext& c, const Json& args) {
-        const std::string n = "GenerateDrawingMaskBasedOnTexture";
-        Args(args, 1, n);
-        const engine::TextureHandle mask =
-            c.tiskora.GenerateDrawingMaskBasedOnTexture(ToTexture(args[0], Arg(n, 0)));
-        Answer(c, n, Json::array({mask ? mask->Width() : 0, mask ? mask->Height() : 0}));
-    };
-    table["IsRaycastInsideMask"] = [](ScriptContext& c, const Json& args) {
-        const std::string n = "IsRaycastInsideMask";
-        Args(args, 1, n);
-        Answer(c, n, c.tiskora.IsRaycastInsideMask(ToVec3(args[0], Arg(n, 0))));
-    };
-    return table;
 }
 
 // A step record from a script: null, or {"type":T,"drawCoordinates":[[x,y],...]} painted with
@@ -177,7 +120,8 @@ std::unique_ptr<paint::UStep> ToStep(ScriptContext& c, const Json& value) {
     auto step = std::make_unique<paint::UStep>();
     step->SetStepPropertiesFromEngine(c.tiskora);
     if (value.contains("type")) {
-        step->type = static_cast<paint::StepKind>(ToInt(value["type"], "AddStep type"));
+        step->type = static_cast<paint::StepKind>(
+            ToEnumValue(value["type"], engine::EnumNamesOf<paint::StepKind>(), "AddStep type"));
     }
     if (value.contains("drawCoordinates")) {
         const Json& points = value["drawCoordinates"];
@@ -191,36 +135,22 @@ std::unique_ptr<paint::UStep> ToStep(ScriptContext& c, const Json& value) {
     return step;
 }
 
-std::map<std::string, OperationRunner> BuildUndoManagerOperations() {
-    using M = paint::PaintUndoManager;
-    std::map<std::string, OperationRunner> table;
-    for (auto [name, method] : std::initializer_list<std::pair<const char*, void (M::*)()>>{
-             {"UndoLastStep", &M::UndoLastStep},
-             {"RedoLastStep", &M::RedoLastStep},
-             {"UndoRedrawSteps", &M::UndoRedrawSteps},
-             {"ClearSteps", &M::ClearSteps},
-         }) {
-        table[name] = [method = method, name = std::string(name)](ScriptContext& c,
-                                                                  const Json& args) {
-            Args(args, 0, name);
-            (c.undoManager->*method)();
-        };
-    }
+std::map<std::string, ReadBack> BuildUndoManagerReadBacks() {
+    std::map<std::string, ReadBack> table;
     table["AddStep"] = [](ScriptContext& c, const Json& args) {
-        Args(args, 1, "AddStep");
+        ExpectArguments(args, 1, "AddStep");
         c.undoManager->AddStep(ToStep(c, args[0]));
     };
-    // Read-backs, printed as answers.
     table["StepCount"] = [](ScriptContext& c, const Json& args) {
-        Args(args, 0, "StepCount");
+        ExpectArguments(args, 0, "StepCount");
         Answer(c, "StepCount", c.undoManager->StepCount());
     };
     table["RedoStepCount"] = [](ScriptContext& c, const Json& args) {
-        Args(args, 0, "RedoStepCount");
+        ExpectArguments(args, 0, "RedoStepCount");
         Answer(c, "RedoStepCount", c.undoManager->RedoStepCount());
     };
     table["StackFull"] = [](ScriptContext& c, const Json& args) {
-        Args(args, 0, "StackFull");
+        ExpectArguments(args, 0, "StackFull");
         Answer(c, "StackFull", c.undoManager->stackFull);
     };
     return table;
@@ -228,13 +158,37 @@ std::map<std::string, OperationRunner> BuildUndoManagerOperations() {
 
 }  // namespace
 
-const std::map<std::string, OperationRunner>& TiskoraOperations() {
-    static const auto table = BuildTiskoraOperations();
-    return table;
+void CallBoundOperation(ScriptContext& context, engine::Component& component,
+                        const std::string& typeName, const std::string& name, const Json& args) {
+    const engine::OperationTable& table = component.Operations();
+    const std::vector<const engine::Operation*> bound = table.FindAll(name);
+    if (bound.empty()) {
+        throw ScriptError("unknown " + typeName + " operation \"" + name + "\"");
+    }
+    const engine::Operation* operation = table.Find(name, args.size());
+    if (operation == nullptr) {
+        throw ScriptError(name + ": expected " + CountsTaken(bound) + ", got " +
+                          std::to_string(args.size()));
+    }
+    std::vector<engine::Argument> values;
+    values.reserve(args.size());
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        values.push_back(ToArgument(context, args[i], operation->parameters[i], Arg(name, i)));
+    }
+    engine::OperationResult result = operation->invoke(component, values);
+    if (result.argumentMismatch) {
+        throw ScriptError(name + ": the arguments do not fit the operation");
+    }
+    if (result.routine) {
+        component.StartRoutine(std::move(*result.routine));
+    }
+    if (!std::holds_alternative<std::monostate>(result.answer)) {
+        Answer(context, name, AnswerJson(result.answer));
+    }
 }
 
-const std::map<std::string, OperationRunner>& UndoManagerOperations() {
-    static const auto table = BuildUndoManagerOperations();
+const std::map<std::string, ReadBack>& UndoManagerReadBacks() {
+    static const auto table = BuildUndoManagerReadBacks();
     return table;
 }
 

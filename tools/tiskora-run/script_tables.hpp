@@ -8,15 +8,17 @@
 #include <nlohmann/json.hpp>
 
 namespace engine {
+class Component;
 class World;
-}
+}  // namespace engine
 namespace paint {
 class PaintUndoManager;
 class Tiskora;
 }  // namespace paint
 
-// The operations a script may call, each with the conversion of its arguments. To offer another
-// operation, add one entry.
+// How a script calls operations: through the components' own operation tables, the ones scene
+// bindings and messages use, with the script's argument list read by each parameter's kind. A
+// new operation bound there is callable here at once.
 namespace tiskora_run {
 
 using Json = nlohmann::json;
@@ -28,12 +30,15 @@ struct ScriptContext {
     std::ostream& out;                               // results of operations that answer
 };
 
-using OperationRunner = std::function<void(ScriptContext&, const Json& args)>;
+// Calls the operation `name` of `component` (of type `typeName`, for messages) with `args`; an
+// operation that answers prints "Name: value".
+void CallBoundOperation(ScriptContext& context, engine::Component& component,
+                        const std::string& typeName, const std::string& name, const Json& args);
 
-// The public operations of Tiskora by name.
-const std::map<std::string, OperationRunner>& TiskoraOperations();
-// The same for the undo manager; these run only when the canvas has one. (Fields are set by
-// the components' own field tables: SetField.)
-const std::map<std::string, OperationRunner>& UndoManagerOperations();
+using ReadBack = std::function<void(ScriptContext&, const Json& args)>;
+
+// What scripts ask of the undo manager beyond its operations: AddStep with a step record, and
+// the read-backs StepCount, RedoStepCount and StackFull.
+const std::map<std::string, ReadBack>& UndoManagerReadBacks();
 
 }  // namespace tiskora_run

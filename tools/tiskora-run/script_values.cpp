@@ -85,6 +85,8 @@ class ScriptResolver final : public engine::FieldResolver {
         error = "no click bindings in scripts";
         return false;
     }
+    // Scripts give enumerations by name or number, and layer masks signed or not.
+    engine::ValueForms Forms() const override { return engine::ValueForms::Program; }
 
   private:
     engine::World& world_;
@@ -120,16 +122,11 @@ engine::ColorF ToColorF(const Json& value, const std::string& what) {
     return Converted(value, what, [&] { return engine::JsonToColorF(value, ""); });
 }
 
-paint::BrushProperties ToBrushProperties(const Json& value, const std::string& what) {
-    return static_cast<paint::BrushProperties>(Converted(value, what, [&] {
-        return engine::JsonToEnum(value, engine::EnumNamesOf<paint::BrushProperties>(), "");
-    }));
-}
-
-paint::VectorBrush ToVectorBrush(const Json& value, const std::string& what) {
-    return static_cast<paint::VectorBrush>(Converted(value, what, [&] {
-        return engine::JsonToEnum(value, engine::EnumNamesOf<paint::VectorBrush>(), "");
-    }));
+std::int32_t ToEnumValue(const Json& value, const engine::EnumNames& names,
+                         const std::string& what) {
+    return Converted(value, what, [&] {
+        return engine::JsonToEnum(value, names, "", engine::ValueForms::Program);
+    });
 }
 
 engine::TextureHandle ToTexture(const Json& value, const std::string& what) {

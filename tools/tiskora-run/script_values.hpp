@@ -5,10 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/enum_names.hpp"
 #include "engine/core/types.hpp"
 #include "engine/graphics/texture.hpp"
 #include "engine/physics/layer_mask.hpp"
-#include "paint/tiskora_enums.hpp"
 
 namespace engine {
 class Component;
@@ -30,8 +30,9 @@ std::string ToText(const Json& value, const std::string& what);
 engine::Vec2 ToVec2(const Json& value, const std::string& what);
 engine::Vec3 ToVec3(const Json& value, const std::string& what);
 engine::ColorF ToColorF(const Json& value, const std::string& what);  // [r, g, b, a] floats
-paint::BrushProperties ToBrushProperties(const Json& value, const std::string& what);
-paint::VectorBrush ToVectorBrush(const Json& value, const std::string& what);
+// An enumeration's value, by name or by any 32-bit number.
+std::int32_t ToEnumValue(const Json& value, const engine::EnumNames& names,
+                         const std::string& what);
 // A PNG path, or null for none.
 engine::TextureHandle ToTexture(const Json& value, const std::string& what);
 // The name of a scene object, or null for none.

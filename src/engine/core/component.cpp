@@ -66,7 +66,7 @@ RoutineHandle Component::StartRoutine(std::string_view name, const Argument& arg
     }
     OperationResult result;
     try {
-        result = operation->invoke(*this, argument);
+        result = operation->InvokeWith(*this, argument);
     } catch (const std::exception& e) {
         log.Error("Exception in routine '" + std::string(name) + "' of " + Describe() + ": " +
                   e.what());
@@ -77,7 +77,7 @@ RoutineHandle Component::StartRoutine(std::string_view name, const Argument& arg
     }
     if (result.argumentMismatch) {
         log.Error("Routine '" + std::string(name) + "' takes " +
-                  ArgumentKindName(operation->parameter) + ", not " +
+                  ArgumentKindName(operation->FirstParameterKind()) + ", not " +
                   ArgumentKindName(KindOf(argument)));
         return {};
     }
@@ -105,7 +105,7 @@ bool Component::Invoke(std::string_view name, const Argument& argument) {
     }
     OperationResult result;
     try {
-        result = operation->invoke(*this, argument);
+        result = operation->InvokeWith(*this, argument);
     } catch (const std::exception& e) {
         // Handled: the operation ran and failed; the caller is not to report it missing.
         GetWorld().GetLog().Error("Exception in operation '" + std::string(name) + "' of " +
@@ -118,7 +118,7 @@ bool Component::Invoke(std::string_view name, const Argument& argument) {
     }
     if (result.argumentMismatch) {
         GetWorld().GetLog().Error("Operation '" + std::string(name) + "' takes " +
-                                  ArgumentKindName(operation->parameter) + ", not " +
+                                  ArgumentKindName(operation->FirstParameterKind()) + ", not " +
                                   ArgumentKindName(KindOf(argument)));
         return false;
     }

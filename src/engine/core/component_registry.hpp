@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -32,7 +33,8 @@ class ComponentRegistry {
         std::shared_ptr<const Component> prototype;
     };
 
-    // Registers T under `name`; registering a name again replaces the entry.
+    // Registers T under `name`. A name registered twice is an error (std::logic_error): two
+    // modules claiming one scene name would otherwise leave the last one silently in charge.
     template <class T>
     void Register(std::string name) {
         static_assert(std::is_default_constructible_v<T>, "scene files create components by type");
@@ -49,11 +51,8 @@ class ComponentRegistry {
         const auto prototype = std::make_shared<Prototype>();
         Entry entry{std::move(name),      std::type_index(typeid(T)), std::move(add),
                     &prototype->Fields(), &prototype->Operations(),   prototype};
-        for (auto& existing : entries_) {
-            if (existing.name == entry.name) {
-                existing = std::move(entry);
-                return;
-            }
+        if (Find(entry.name) != nullptr) {
+            throw std::logic_error("the component type \"" + entry.name + "\" is registered twice");
         }
         entries_.push_back(std::move(entry));
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.hpp"
+#include "engine/core/enum_names.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/types.hpp"
 #include "engine/graphics/font.hpp"
@@ -60,24 +61,6 @@ enum class FieldKind {
 
 const char* FieldKindName(FieldKind kind);
 
-// The enumerators of an enumeration by name, for fields of an enum type.
-struct EnumNames {
-    std::vector<std::pair<std::string, std::int32_t>> entries;
-
-    std::optional<std::int32_t> ValueOf(std::string_view name) const {
-        for (const auto& [entryName, value] : entries) {
-            if (entryName == name) {
-                return value;
-            }
-        }
-        return std::nullopt;
-    }
-};
-
-// An enum type E names its enumerators by a specialisation:
-//   template <> const engine::EnumNames& engine::EnumNamesOf<paint::DrawMode>() { ... }
-template <class E>
-const EnumNames& EnumNamesOf();
 template <>
 const EnumNames& EnumNamesOf<FilterMode>();
 

@@ -149,7 +149,7 @@ int SceneObject::SendMessage(std::string_view name, const Argument& argument) {
         }
         OperationResult result;
         try {
-            result = operation->invoke(*c, argument);
+            result = operation->InvokeWith(*c, argument);
         } catch (const std::exception& e) {
             world_.GetLog().Error("Exception in message '" + std::string(name) + "' to " +
                                   c->Describe() + ": " + e.what());
@@ -165,7 +165,7 @@ int SceneObject::SendMessage(std::string_view name, const Argument& argument) {
             world_.GetLog().Error("Message '" + std::string(name) + "' to '" + name_ + "' has a " +
                                   ArgumentKindName(KindOf(argument)) +
                                   " argument; the operation takes " +
-                                  ArgumentKindName(operation->parameter));
+                                  ArgumentKindName(operation->FirstParameterKind()));
             continue;
         }
         ++ran;

@@ -215,15 +215,21 @@ ColorF JsonToColorF(const json& value, const std::string& pointer) {
             JsonToFloat(value[3], JsonPointerAppend(pointer, 3))};
 }
 
-LayerMask JsonToLayerMask(const json& value, const std::string& pointer) {
+LayerMask JsonToLayerMask(const json& value, const std::string& pointer, ValueForms forms) {
     if (value.is_number_integer()) {
         if (value.is_number_unsigned() || value.get<std::int64_t>() >= 0) {
             const auto bits = value.get<std::uint64_t>();
             if (bits <= 0xFFFFFFFFull) {
                 return {static_cast<std::uint32_t>(bits)};
             }
+        } else if (forms == ValueForms::Program && value.get<std::int64_t>() >= INT32_MIN) {
+            // A signed 32-bit mask: its two's complement bits.
+            return {
+                static_cast<std::uint32_t>(static_cast<std::int32_t>(value.get<std::int64_t>()))};
         }
-        throw JsonLoadError(pointer, "a layer mask of 32 bits");
+        throw JsonLoadError(pointer, forms == ValueForms::Program
+                                         ? "a layer mask of 32 bits, signed or not"
+                                         : "a layer mask of 32 bits");
     }
     if (!value.is_array()) {
         throw JsonLoadError(pointer, FieldKindName(FieldKind::LayerMask));
@@ -236,17 +242,27 @@ LayerMask JsonToLayerMask(const json& value, const std::string& pointer) {
     return mask;
 }
 
-std::int32_t JsonToEnum(const json& value, const EnumNames& names, const std::string& pointer) {
-    std::string known;
-    for (const auto& [name, unused] : names.entries) {
-        known += (known.empty() ? "" : ", ") + name;
-    }
+std::int32_t JsonToEnum(const json& value, const EnumNames& names, const std::string& pointer,
+                        ValueForms forms) {
     if (value.is_string()) {
         if (const auto found = names.ValueOf(value.get<std::string>())) {
             return *found;
         }
     }
-    throw JsonLoadError(pointer, "one of " + known);
+    if (forms == ValueForms::Program && value.is_number_integer()) {
+        const bool fits = value.is_number_unsigned() ? value.get<std::uint64_t>() <= INT32_MAX
+                                                     : value.get<std::int64_t>() >= INT32_MIN &&
+                                                           value.get<std::int64_t>() <= INT32_MAX;
+        if (fits) {
+            return static_cast<std::int32_t>(value.get<std::int64_t>());
+        }
+    }
+    std::string known;
+    for (const auto& [name, unused] : names.entries) {
+        known += (known.empty() ? "" : ", ") + name;
+    }
+    throw JsonLoadError(
+        pointer, "one of " + known + (forms == ValueForms::Program ? ", or a 32-bit number" : ""));
 }
 
 Argument DecodeArgument(const json& value, const std::string& pointer) {
@@ -291,9 +307,9 @@ FieldValue DecodeFieldValue(const json& value, const FieldType& type, const std:
         case FieldKind::Vec3:
             return {JsonToVec3(value, pointer)};
         case FieldKind::Enum:
-            return {JsonToEnum(value, *type.enumNames, pointer)};
+            return {JsonToEnum(value, *type.enumNames, pointer, resolver.Forms())};
         case FieldKind::LayerMask:
-            return {JsonToLayerMask(value, pointer)};
+            return {JsonToLayerMask(value, pointer, resolver.Forms())};
         case FieldKind::Array: {
             if (!value.is_array()) {
                 throw JsonLoadError(pointer, "an array");

@@ -12,6 +12,15 @@
 
 namespace engine {
 
+// The forms a value may take. Scene files are written by designers and take names: an
+// enumeration by its enumerator's name (a number there would be a typo no one sees, and would
+// silently change meaning if the enumerators were numbered anew), a layer mask as its bits or a
+// list of layers. Scripts and recordings are written by programs, which know the engine's values
+// as numbers: they may also give an enumeration by its number (any 32-bit value; the engine
+// keeps values without a name and treats them as the enumeration's own rules say) and a layer
+// mask as any signed 32-bit number (-1 is every layer).
+enum class ValueForms { Designer, Program };
+
 // Where a decoded value's names lead: assets by name and objects by path. Each answer that cannot
 // be given sets `error` to what was expected. A checking resolver (the first pass over a scene
 // file, before its objects exist) may answer a reference with an empty Ref and no error.
@@ -38,15 +47,18 @@ class FieldResolver {
     // or on any of its components when empty. Sets `error` when not.
     virtual bool CanRun(std::string_view path, std::string_view typeName,
                         std::string_view operation, ArgumentKind argument, std::string& error) = 0;
+    // The forms its values may take; a designer's unless a program wrote them.
+    virtual ValueForms Forms() const { return ValueForms::Designer; }
 };
 
 // The JSON form of one field value, checked against the field's type; throws JsonLoadError with
 // `pointer` (or a pointer below it) and what was expected there.
 //   bool, int, float, text; Rgba8 [r, g, b, a] 0..255; ColorF [r, g, b, a]; Vec2 [x, y];
-//   Vec3 [x, y, z]; an enumeration by name; an array as an array; an object {"object": path};
-//   a component {"object": path, "component": "TypeName"} (or just the path); assets by name
-//   (a texture may also be {"width": w, "height": h}, a new blank one); a layer mask as a number
-//   or a list of layers; a click binding {"target", "component", "operation", "argument"}.
+//   Vec3 [x, y, z]; an enumeration by name (or number, in the program forms); an array as an array;
+//   an object {"object": path}; a component {"object": path, "component": "TypeName"} (or just the
+//   path); assets by name (a texture may also be {"width": w, "height": h}, a new blank one); a
+//   layer mask as a number or a list of layers; a click binding {"target", "component",
+//   "operation", "argument"}.
 FieldValue DecodeFieldValue(const nlohmann::json& value, const FieldType& type,
                             const std::string& pointer, FieldResolver& resolver);
 
@@ -63,8 +75,9 @@ Vec2 JsonToVec2(const nlohmann::json& value, const std::string& pointer);
 Vec3 JsonToVec3(const nlohmann::json& value, const std::string& pointer);
 Rgba8 JsonToRgba8(const nlohmann::json& value, const std::string& pointer);
 ColorF JsonToColorF(const nlohmann::json& value, const std::string& pointer);
-LayerMask JsonToLayerMask(const nlohmann::json& value, const std::string& pointer);
+LayerMask JsonToLayerMask(const nlohmann::json& value, const std::string& pointer,
+                          ValueForms forms = ValueForms::Designer);
 std::int32_t JsonToEnum(const nlohmann::json& value, const EnumNames& names,
-                        const std::string& pointer);
+                        const std::string& pointer, ValueForms forms = ValueForms::Designer);
 
 }  // namespace engine

@@ -475,10 +475,10 @@ class SceneResolver final : public FieldResolver {
                 continue;
             }
             if (const Operation* op = c.entry->operations->Find(operation)) {
-                if (Compatible(op->parameter, argument)) {
+                if (Compatible(op->FirstParameterKind(), argument)) {
                     return true;
                 }
-                error = "an argument of " + std::string(ArgumentKindName(op->parameter)) + " for " +
+                error = "an argument of " + std::string(ArgumentKindName(op->FirstParameterKind())) + " for " +
                         c.type + "." + std::string(operation);
                 return false;
             }

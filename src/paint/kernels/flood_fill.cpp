@@ -4,28 +4,18 @@
 
 #include "paint/kernels/fill_pixels.hpp"
 #include "paint/kernels/fill_scanline.hpp"
+#include "paint/kernels/region_into_lock_mask.hpp"
 
 namespace paint::kernels {
 namespace {
-
-engine::Rgba8 StartColour(std::span<const std::uint8_t> source, int width, int x, int y) {
-    return ReadPixel(source.data() + (static_cast<std::size_t>(y) * width + x) * 4u);
-}
 
 // Takes the region of `test` in the unchanging `source`, paints it and leaves it as the lock
 // mask.
 template <class Test>
 bool FillThroughVisitedMap(const FillBuffers& buffers, const std::uint8_t* source, int x, int y,
                            const Test& test, engine::Rgba8 paintColor, FillWorkspace& workspace) {
-    const int width = buffers.canvas.width;
-    const int height = buffers.canvas.height;
-    workspace.BeginLockMask(buffers.lockMaskPixels, width, height);
-    const detail::VisitedRegion region(source, workspace.VisitedMap(width, height).data(), test);
-    detail::TakeRegion(
-        region, width, height, x, y, workspace.Sweep(),
-        [&](int row, int left, int right) { workspace.MarkLockSpan(row, left, right); });
-    workspace.ClearVisited(width);
-    detail::PaintSpans(buffers.canvas.pixels.data(), width, workspace.Spans(),
+    TakeRegionIntoLockMask(buffers, source, x, y, test, workspace);
+    detail::PaintSpans(buffers.canvas.pixels.data(), buffers.canvas.width, workspace.Spans(),
                        PackPixel(paintColor));
     workspace.FinishLockMask();
     return true;
@@ -55,7 +45,8 @@ bool FloodFill(const FillBuffers& buffers, int x, int y, const FillSettings& set
     if (!CheckFillInput(buffers, x, y, "FloodFill", FillSource::Pixels, false, log)) {
         return false;
     }
-    const engine::Rgba8 start = StartColour(buffers.canvas.pixels, buffers.canvas.width, x, y);
+    const engine::Rgba8 start =
+        StartColour(buffers.canvas.pixels.data(), buffers.canvas.width, x, y);
     if (!settings.canDrawOnBlack && IsOpaqueBlack(start)) {
         return false;
     }
@@ -76,7 +67,8 @@ bool FloodFillWithThreshold(const FillBuffers& buffers, int x, int y, const Fill
     if (!CheckFillInput(buffers, x, y, "FloodFillWithThreshold", FillSource::Pixels, true, log)) {
         return false;
     }
-    const engine::Rgba8 start = StartColour(buffers.canvas.pixels, buffers.canvas.width, x, y);
+    const engine::Rgba8 start =
+        StartColour(buffers.canvas.pixels.data(), buffers.canvas.width, x, y);
     if (!settings.canDrawOnBlack && IsOpaqueBlack(start)) {
         return false;
     }
@@ -105,7 +97,7 @@ bool FloodFillMaskOnly(const FillBuffers& buffers, int x, int y, const FillSetti
     if (!CheckFillInput(buffers, x, y, "FloodFillMaskOnly", FillSource::Mask, true, log)) {
         return false;
     }
-    const engine::Rgba8 start = StartColour(buffers.maskPixels, buffers.canvas.width, x, y);
+    const engine::Rgba8 start = StartColour(buffers.maskPixels.data(), buffers.canvas.width, x, y);
     // Starts only on a mask pixel that is not transparent.
     if (!settings.canDrawOnBlack && start.a == 0) {
         return false;
@@ -122,7 +114,7 @@ bool FloodFillMaskOnlyWithThreshold(const FillBuffers& buffers, int x, int y,
                         log)) {
         return false;
     }
-    const engine::Rgba8 start = StartColour(buffers.maskPixels, buffers.canvas.width, x, y);
+    const engine::Rgba8 start = StartColour(buffers.maskPixels.data(), buffers.canvas.width, x, y);
     // Unlike FloodFillMaskOnly, starts only on a transparent mask pixel.
     if (!settings.canDrawOnBlack && start.a != 0) {
         return false;

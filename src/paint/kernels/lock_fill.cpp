@@ -4,6 +4,7 @@
 
 #include "paint/kernels/fill_pixels.hpp"
 #include "paint/kernels/fill_scanline.hpp"
+#include "paint/kernels/region_into_lock_mask.hpp"
 
 namespace paint::kernels {
 namespace {
@@ -17,22 +18,13 @@ bool BuildLockMask(const FillBuffers& buffers, int x, int y, const FillSettings&
     if (!CheckFillInput(buffers, x, y, logName, source, true, log)) {
         return false;
     }
-    const int width = buffers.canvas.width;
-    const int height = buffers.canvas.height;
     const std::uint8_t* searched =
         source == FillSource::Mask ? buffers.maskPixels.data() : buffers.canvas.pixels.data();
-    const engine::Rgba8 start =
-        ReadPixel(searched + (static_cast<std::size_t>(y) * width + x) * 4u);
+    const engine::Rgba8 start = StartColour(searched, buffers.canvas.width, x, y);
     if (!settings.canDrawOnBlack && IsOpaqueBlack(start)) {
         return false;
     }
-    workspace.BeginLockMask(buffers.lockMaskPixels, width, height);
-    const detail::VisitedRegion region(searched, workspace.VisitedMap(width, height).data(),
-                                       makeTest(start));
-    detail::TakeRegion(
-        region, width, height, x, y, workspace.Sweep(),
-        [&](int row, int left, int right) { workspace.MarkLockSpan(row, left, right); });
-    workspace.ClearVisited(width);
+    TakeRegionIntoLockMask(buffers, searched, x, y, makeTest(start), workspace);
     workspace.FinishLockMask();
     return true;
 }

@@ -120,7 +120,7 @@ void FingerStroke::Fill(ToolKit& kit, const paint::BrushSettings& brush, engine:
         if (brush.useMaskLayerOnly) {
             engine.FloodFillMaskOnlyWithThreshold(x, y);
         } else {
-            engine.FloodFillWithTreshold(x, y);
+            engine.FloodFillWithThreshold(x, y);
         }
     } else if (brush.useMaskLayerOnly) {
         engine.FloodFillMaskOnly(x, y);

@@ -34,8 +34,6 @@ namespace {
 constexpr float kStartDelaySeconds = 0.35f;
 constexpr float kBlockSeconds = 0.3f;
 
-const engine::ColorF kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-
 engine::SceneObject* FindDescendant(const engine::SceneObject& root, std::string_view name) {
     for (engine::SceneObject* child : root.Children()) {
         if (child->Name() == name) {

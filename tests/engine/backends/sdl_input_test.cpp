@@ -152,6 +152,51 @@ TEST_F(SdlInputTest, PressesWithinOneFrameAreSpreadOverFramesOnePressEach) {
     }
 }
 
+TEST_F(SdlInputTest, APressIsReportedWhereItWentDownAndItsFirstMoveInTheNextFrame) {
+    struct Case {
+        const char* name;
+        void (*press)();  // a press at window (10, 20) and a move to (30, 20), in one frame
+    };
+    const Case cases[] = {
+        {"the mouse",
+         [] {
+             ASSERT_TRUE(engine::PushMouseMotionEvent(10, 20));
+             ASSERT_TRUE(engine::PushMouseButtonEvent(true, 10, 20));
+             ASSERT_TRUE(engine::PushMouseMotionEvent(30, 20));
+         }},
+        {"the first finger",
+         [] {
+             Finger(FingerAction::Down, 1, 10, 20);
+             Finger(FingerAction::Motion, 1, 30, 20);
+         }},
+    };
+    const engine::Vec2 pressedAt{10.0f, 27.0f};
+    const engine::Vec2 movedTo{30.0f, 27.0f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.press();
+        auto frame = Frame();
+        EXPECT_TRUE(frame.pointer.down && frame.pointer.held);
+        EXPECT_EQ(frame.pointer.position, pressedAt);
+        for (const engine::Touch& touch : frame.touches) {
+            EXPECT_EQ(touch.phase, TouchPhase::Began);
+            EXPECT_EQ(touch.position, pressedAt);
+        }
+        frame = Frame();
+        EXPECT_TRUE(frame.pointer.held && !frame.pointer.down);
+        EXPECT_EQ(frame.pointer.position, movedTo);
+        for (const engine::Touch& touch : frame.touches) {
+            EXPECT_EQ(touch.phase, TouchPhase::Moved);
+            EXPECT_EQ(touch.position, movedTo);
+        }
+        ASSERT_TRUE(engine::PushMouseButtonEvent(false, 30, 20));
+        Finger(FingerAction::Up, 1, 30, 20);
+        Frame();
+        Frame();
+        EXPECT_EQ(translator.DeferredEventCount(), 0);
+    }
+}
+
 TEST_F(SdlInputTest, TwoQuickTapsOfTheFirstFingerAreTwoPointerPresses) {
     Finger(FingerAction::Down, 1, 20, 20);
     Finger(FingerAction::Up, 1, 20, 20);

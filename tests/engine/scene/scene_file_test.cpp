@@ -149,6 +149,11 @@ TEST_F(SceneFileTest, BrokenFilesNameThePlaceAndWhatWasExpected) {
         {"short vector", WithProbe(R"("size": [1])"), "/objects/0/components/1/size", "[x, y]"},
         {"unknown enumerator", WithProbe(R"("mood": "Sleepy")"), "/objects/0/components/1/mood",
          "Calm, Wild"},
+        // Designers write names; numbers are for scripts, which programs write.
+        {"enumerator by number", WithProbe(R"("mood": 1)"), "/objects/0/components/1/mood",
+         "one of Calm, Wild"},
+        {"negative layer mask", WithProbe(R"("mask": -1)"), "/objects/0/components/1/mask",
+         "a layer mask of 32 bits"},
         {"array element", WithProbe(R"("steps": [1, "two"])"), "/objects/0/components/1/steps/1",
          "an integer"},
         {"dangling reference", WithProbe(R"("other": {"object": "Nowhere"})"),

@@ -132,9 +132,23 @@ bool SdlInputTranslator::BeginsSecondPress(const SDL_Event& event) const {
     }
 }
 
+bool SdlInputTranslator::MovesAfterPress(const SDL_Event& event) const {
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+            return event.motion.which != SDL_TOUCH_MOUSEID && mouseWentDown_;
+        case SDL_FINGERMOTION:
+            return std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) {
+                return f.touchId == event.tfinger.touchId &&
+                       f.sdlFingerId == event.tfinger.fingerId && !f.reportedBegin;
+            });
+        default:
+            return false;
+    }
+}
+
 void SdlInputTranslator::Handle(const SDL_Event& event) {
     // Once one event waits, all later ones wait behind it, so the order is kept.
-    if (!deferred_.empty() || BeginsSecondPress(event)) {
+    if (!deferred_.empty() || BeginsSecondPress(event) || MovesAfterPress(event)) {
         deferred_.push_back(event);
         return;
     }

@@ -28,6 +28,8 @@ namespace engine {
 //   pointer) also drives the primary pointer; the mouse events SDL synthesises from touches are
 //   ignored so that nothing counts twice. The primary finger follows the same one-press-a-frame
 //   rule as the mouse.
+// - A press is reported where it went down: a move of the mouse or of a finger after it went
+//   down in the same frame is reported in the next frame.
 // - Escape and the device's back key (AC Back) are Key::Escape, P is Key::P.
 // - Positions are screen pixels with the origin at the bottom-left: the window pixel (x, y) from
 //   the top-left becomes (x, height - 1 - y).
@@ -70,6 +72,9 @@ class SdlInputTranslator {
 
     void Apply(const SDL_Event& event);
     bool BeginsSecondPress(const SDL_Event& event) const;
+    // A move of the mouse or a finger that went down this frame: it waits for the next frame, so
+    // the press is reported where it happened and the stroke starts there.
+    bool MovesAfterPress(const SDL_Event& event) const;
     Finger* FindFinger(std::int64_t touchId, std::int64_t sdlFingerId);
     Finger& AddFinger(std::int64_t touchId, std::int64_t sdlFingerId, Vec2 position);
     std::int32_t SmallestFreeId() const;

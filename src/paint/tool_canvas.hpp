@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <type_traits>
+
+#include "engine/core/log.hpp"
+#include "engine/core/types.hpp"
+#include "engine/graphics/texture.hpp"
+#include "paint/brush_settings.hpp"
+
+namespace paint {
+
+class Tiskora;
+
+// A non-owning reference to something callable as dab(x, y), for the connecting lines: one
+// indirect call per dab, never per pixel.
+class DabAt {
+  public:
+    template <class F>
+    requires std::is_invocable_v<F&, int, int> &&(!std::is_same_v<std::decay_t<F>, DabAt>)
+        DabAt(F& dab)  // NOLINT: made implicitly from a lambda at the call
+        : object_(&dab),
+          call_([](void* object, int x, int y) { (*static_cast<F*>(object))(x, y); }) {}
+    void operator()(int x, int y) const { call_(object_, x, y); }
+
+  private:
+    void* object_;
+    void (*call_)(void*, int, int);
+};
+
+// What a tool paints on: the picture, the brush settings in force, and the engine's dabs, fills
+// and connecting lines. Stroke input and undo hand one to every call into a tool. It is a view
+// of the engine: it owns nothing and lives no longer than the call.
+//
+// Positions are canvas pixels, (0, 0) at the bottom left. Every dab clips to the canvas, tests
+// the lock area and the black outline as the brush settings say, and leaves the upload to stroke
+// input and undo (which upload once per frame or per replay).
+class ToolCanvas {
+  public:
+    explicit ToolCanvas(Tiskora& engine) : engine_(engine) {}
+
+    // The brush settings in force: the engine's while painting, the step's own during a replay.
+    const BrushSettings& Brush() const;
+    engine::Rgba8 ClearColor() const;
+    int Width() const;
+    int Height() const;
+    // The picture, Width() × Height() pixels of r, g, b, a, row after row; for a tool with a loop
+    // of its own. Pixel (x, y) starts at byte (x + y × Width()) × 4.
+    std::span<std::uint8_t> Pixels();
+    engine::Log& Log() const;
+
+    // Dabs with the brush in force: a disc of radius brushSize in the paint colour, a disc of
+    // the tiled pattern, one stamp of the bitmap brush.
+    void Circle(int x, int y);
+    void PatternCircle(int x, int y);
+    void BitmapStamp(int x, int y);
+    // The same dabs with other settings, e.g. a circle in the clear colour for an eraser. The
+    // brush image and pattern are the ones last read, whatever `brush` names.
+    void Circle(int x, int y, const BrushSettings& brush);
+    void PatternCircle(int x, int y, const BrushSettings& brush);
+    void BitmapStamp(int x, int y, const BrushSettings& brush);
+
+    // The flood fills, in the paint colour in force, of the region under (x, y): of exactly
+    // equal colour, within the paint threshold, and the two that follow the mask layer.
+    void FloodFill(int x, int y);
+    void FloodFillWithThreshold(int x, int y);
+    void FloodFillMaskOnly(int x, int y);
+    void FloodFillMaskOnlyWithThreshold(int x, int y);
+
+    // The connecting lines of the engine's own dabs.
+    void LineOfCircles(engine::Vec2 start, engine::Vec2 end);
+    void LineOfPatternCircles(engine::Vec2 start, engine::Vec2 end);
+    void LineOfBitmapStamps(engine::Vec2 start, engine::Vec2 end);
+    // A connecting line of any dab: walks the integer line from start to end and calls dab(x, y)
+    // at every (brushSize / 2 + 1)-th point, skipping points so far off the canvas that a dab
+    // reaching `reach` pixels from its centre cannot touch it.
+    void Line(engine::Vec2 start, engine::Vec2 end, int reach, DabAt dab);
+    // How far a bitmap stamp reaches from its centre (the brush image's longer side).
+    int BitmapStampReach() const;
+
+    // For replays: read the brush image of the settings in force into the stamp again, and read
+    // a pattern image into the pattern (none keeps the pattern there is).
+    void ReadBrushImage();
+    void ReadPatternImage(const engine::TextureHandle& pattern);
+
+  private:
+    Tiskora& engine_;
+};
+
+}  // namespace paint

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "paint/tool.hpp"
+
+namespace paint {
+
+// The flood fill (drawing mode "FloodFill"): a tap fills the region under it, with the variant
+// that the threshold and mask-layer flags choose. No connecting line; a resting pointer does not
+// fill again, whatever the blending.
+class FillTool : public Tool {
+  public:
+    void Dab(ToolCanvas& canvas, int x, int y) const override;
+    bool PaintsAgainAtRest(const BrushSettings& brush) const override;
+};
+
+}  // namespace paint
