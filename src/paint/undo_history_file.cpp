@@ -1,5 +1,6 @@
 #include "paint/undo_history_file.hpp"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -627,13 +628,14 @@ std::vector<std::uint8_t> WriteUndoHistory(const UndoHistoryView& history) {
             w.U32(static_cast<std::uint32_t>(size));
         }
     }
+    w.Text(history.page);
     return w.Take();
 }
 
 std::vector<std::uint8_t> WriteUndoHistory(const UndoHistory& history) {
     UndoHistoryView view{
-        history.width,   history.height,       history.pictureHash, history.basePixels, {}, {},
-        history.presses, history.undonePresses};
+        history.width,   history.height,        history.pictureHash, history.basePixels, {}, {},
+        history.presses, history.undonePresses, history.page};
     for (const UStep& step : history.steps) {
         view.steps.push_back(&step);
     }
@@ -657,9 +659,10 @@ UndoHistoryRead ReadUndoHistory(std::span<const std::uint8_t> bytes, int width, 
         result.problem = "the file is cut short";
         return result;
     }
-    if (version != kUndoHistoryVersion) {
+    if (version < 1 || version > kUndoHistoryVersion) {
         result.problem = "it is of version " + std::to_string(version) +
-                         ", and this game reads version " + std::to_string(kUndoHistoryVersion);
+                         ", and this game reads versions 1 to " +
+                         std::to_string(kUndoHistoryVersion);
         return result;
     }
     UndoHistory h;
@@ -734,6 +737,23 @@ UndoHistoryRead ReadUndoHistory(std::span<const std::uint8_t> bytes, int width, 
             presses.clear();
         }
         (list == 0 ? h.presses : h.undonePresses) = std::move(presses);
+    }
+    if (version >= 2) {
+        std::string page = r.Text();
+        if (!r.Ok()) {
+            result.problem = "the file is cut short in its page";
+            return result;
+        }
+        // The name becomes part of an asset path: only a plain name is taken.
+        const bool plain = std::all_of(page.begin(), page.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                   c == '_' || c == '-';
+        });
+        if (plain) {
+            h.page = std::move(page);
+        } else {
+            result.notes.push_back("its page name is not a page's; the picture is on blank paper");
+        }
     }
     if (r.Left() != 0) {
         result.problem = "there are bytes after its last step";

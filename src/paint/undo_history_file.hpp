@@ -32,9 +32,12 @@ struct UndoHistory {
     // for the steps and for the undone steps, most recently undone last. Empty: one step each.
     std::vector<std::int32_t> presses;
     std::vector<std::int32_t> undonePresses;
+    // The colouring page the picture was painted on (its asset name); empty for blank paper.
+    std::string page;
 };
 
-inline constexpr std::uint32_t kUndoHistoryVersion = 1;
+// Version 1 files have no page: they read as pictures on blank paper.
+inline constexpr std::uint32_t kUndoHistoryVersion = 2;
 
 // A hash of a picture's bytes, to tell whether a history still belongs to it.
 std::uint64_t PictureHash(std::span<const std::uint8_t> pixels);
@@ -52,6 +55,7 @@ struct UndoHistoryView {
     std::vector<const UStep*> redoSteps;
     std::vector<std::int32_t> presses;
     std::vector<std::int32_t> undonePresses;
+    std::string page;
 };
 std::vector<std::uint8_t> WriteUndoHistory(const UndoHistoryView& history);
 

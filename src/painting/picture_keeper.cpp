@@ -66,13 +66,15 @@ void PictureKeeper::OpenChosenPicture() {
             }
             const engine::RgbaImage pixels = engine::RgbaImage::CopyOf(*picture.texture);
             Presses presses;
+            std::string page;
             if (PutPictureOnCanvas(*engine, Undo(), pixels.width, pixels.height, pixels.pixels,
                                    history ? std::span<const std::uint8_t>(*history)
                                            : std::span<const std::uint8_t>(),
-                                   world.GetLog(), &presses)) {
+                                   world.GetLog(), &presses, &page)) {
                 id_ = choice.pictureId;
                 if (tools::ToolTray* tray = world.FindComponent<tools::ToolTray>()) {
                     tray->RestorePresses(std::move(presses.recorded), std::move(presses.undone));
+                    tray->ResumeOnPage(page);
                 }
             }
         }
@@ -194,9 +196,9 @@ void PictureKeeper::SaveIfChanged() {
         id_ = store.NewId();
     }
     const tools::ToolTray* tray = world.FindComponent<tools::ToolTray>();
-    PictureCopy copy =
-        tray != nullptr ? CopyPicture(*engine, Undo(), tray->PressSizes(), tray->UndonePressSizes())
-                        : CopyPicture(*engine, Undo());
+    PictureCopy copy = tray != nullptr ? CopyPicture(*engine, Undo(), tray->PressSizes(),
+                                                     tray->UndonePressSizes(), tray->CurrentPage())
+                                       : CopyPicture(*engine, Undo());
     engine::PictureSaveRequest request;
     request.id = id_;
     request.thumbnail =

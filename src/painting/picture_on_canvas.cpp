@@ -22,7 +22,8 @@ engine::TextureHandle TextureOf(int width, int height, std::span<const std::uint
 }  // namespace
 
 PictureCopy CopyPicture(const paint::Tiskora& engine, const paint::PaintUndoManager* undo,
-                        std::span<const int> presses, std::span<const int> undonePresses) {
+                        std::span<const int> presses, std::span<const int> undonePresses,
+                        std::string_view page) {
     PictureCopy copy;
     copy.width = engine.TexWidth();
     copy.height = engine.TexHeight();
@@ -30,12 +31,14 @@ PictureCopy CopyPicture(const paint::Tiskora& engine, const paint::PaintUndoMana
     const std::span<const std::uint8_t> base = engine.UndoPixels();
     const bool hasSteps = undo != nullptr && (undo->StepCount() > 0 || undo->RedoStepCount() > 0);
     // Without steps there is no history to keep (HistoryFile writes none), so nothing more is
-    // copied at the moment of the save.
-    if (!hasSteps || base.size() != copy.pixels.size()) {
+    // copied at the moment of the save; but a picture on a colouring page keeps one, if only to
+    // name its page.
+    if ((!hasSteps && page.empty()) || base.size() != copy.pixels.size()) {
         return copy;
     }
-    paint::UndoHistoryView h{copy.width, copy.height, paint::PictureHash(copy.pixels), base, {}, {},
-                             {},         {}};
+    paint::UndoHistoryView h{copy.width, copy.height, paint::PictureHash(copy.pixels),
+                             base,       {},          {},
+                             {},         {},          std::string(page)};
     for (const auto& step : undo->Steps()) {
         h.steps.push_back(step.get());
     }
@@ -51,7 +54,7 @@ PictureCopy CopyPicture(const paint::Tiskora& engine, const paint::PaintUndoMana
 bool PutPictureOnCanvas(paint::Tiskora& engine, paint::PaintUndoManager* undo, int width,
                         int height, std::span<const std::uint8_t> pixels,
                         std::span<const std::uint8_t> historyFile, engine::Log& log,
-                        Presses* presses) {
+                        Presses* presses, std::string* page) {
     if (width < 1 || height < 1 ||
         pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
         log.Warning("Gallery: the saved picture has no pixels of its size " +
@@ -71,6 +74,9 @@ bool PutPictureOnCanvas(paint::Tiskora& engine, paint::PaintUndoManager* undo, i
         for (const std::string& note : read.notes) {
             log.Warning("Gallery: undo history: " + note);
         }
+    }
+    if (page != nullptr) {
+        *page = history ? history->page : std::string();
     }
     // The page the steps were painted on becomes the undo snapshot, then the picture goes on it.
     const std::span<const std::uint8_t> base =

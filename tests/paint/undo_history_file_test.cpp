@@ -149,6 +149,45 @@ TEST_F(HistoryTest, PressesThatDoNotAddUpToTheStepsAreDroppedWithANote) {
     EXPECT_EQ(read.notes.size(), 1u);
 }
 
+// The colouring page travels with the history; a file of the first version, written before pages
+// were kept, reads the same steps on blank paper; a name that is no plain page name is dropped.
+TEST_F(HistoryTest, TheColouringPageTravelsAndAFirstVersionFileReadsAsBlankPaper) {
+    PaintThreeAndUndoOne();
+    paint::UndoHistory h = Capture();
+    h.page = "fish";
+    const paint::UndoHistoryRead onPage = Read(paint::WriteUndoHistory(h));
+    ASSERT_TRUE(onPage.history) << onPage.problem;
+    EXPECT_EQ(onPage.history->page, "fish");
+
+    // The first version ends after the presses: the page's text (two bytes for an empty name)
+    // is not there.
+    h.page.clear();
+    Bytes first = paint::WriteUndoHistory(h);
+    ASSERT_EQ(first[first.size() - 2], 0);
+    ASSERT_EQ(first[first.size() - 1], 0);
+    first.resize(first.size() - 2);
+    first[8] = 1;
+    const paint::UndoHistoryRead old = Read(first);
+    ASSERT_TRUE(old.history) << old.problem;
+    EXPECT_TRUE(old.notes.empty());
+    EXPECT_EQ(old.history->page, "");
+    EXPECT_EQ(old.history->steps.size(), 3u);
+    EXPECT_EQ(old.history->redoSteps.size(), 1u);
+
+    for (const char* bad : {"../settings", "pages/fish", "fish.png", "f\xc3\xa9"}) {
+        h.page = bad;
+        const paint::UndoHistoryRead read = Read(paint::WriteUndoHistory(h));
+        ASSERT_TRUE(read.history) << bad << ": " << read.problem;
+        EXPECT_EQ(read.history->page, "") << bad;
+        EXPECT_EQ(read.notes.size(), 1u) << bad;
+    }
+
+    Restore(*old.history);
+    const Bytes picture = T().pixels;
+    manager->UndoLastStep();
+    EXPECT_NE(T().pixels, picture) << "its steps undo";
+}
+
 TEST_F(HistoryTest, BrushesTravelWithTheHistoryAndComeBackPixelForPixel) {
     PaintThreeAndUndoOne();
     const paint::UndoHistoryRead read = Read(paint::WriteUndoHistory(Capture()));
@@ -204,7 +243,7 @@ TEST_F(HistoryTest, DamagedForeignNewerAndOtherPicturesHistoriesAreRefusedWithAR
     };
     const Case cases[] = {
         {"another file", [](Bytes& b) { b[0] = 'X'; }, "not a picture history"},
-        {"a newer version", [&](Bytes& b) { put32(b, 8, 2); }, "version 2"},
+        {"a newer version", [&](Bytes& b) { put32(b, 8, 3); }, "version 3"},
         {"another size", [&](Bytes& b) { put32(b, 12, 65); }, "65x48"},
         {"a huge size", [&](Bytes& b) { put32(b, 12, 0xffffffffu); }, "4294967295x48"},
         {"another picture", [](Bytes& b) { b[20] ^= 1; }, "another state"},

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "game/game_components.hpp"
 #include "paint/paint_undo_manager.hpp"
 #include "paint/tiskora.hpp"
+#include "paint/undo_history_file.hpp"
 #include "painting/gameplay.hpp"
 #include "painting/mini_game_painting.hpp"
 #include "painting/tools/tool_tray.hpp"
@@ -113,6 +116,53 @@ class PictureKeeperTest : public fp::test::WorldTest {
             f.pointer = {false, false, true, {at.x + 40.0f, at.y}};
             runner.Step(f);
         }
+    }
+    // The area of the mask layer around (x, y): its four-connected pixels of one colour.
+    std::set<int> MaskArea(int x, int y) const {
+        const int w = engine->TexWidth();
+        const int h = engine->TexHeight();
+        const auto& mask = engine->maskPixels;
+        const auto colour = [&](int p) { return Bytes(&mask[p * 4], &mask[p * 4] + 4); };
+        const Bytes start = colour(x + y * w);
+        std::set<int> area{x + y * w};
+        std::deque<int> queue{x + y * w};
+        while (!queue.empty()) {
+            const int p = queue.front();
+            queue.pop_front();
+            const int next[4][2] = {
+                {p % w, p / w - 1}, {p % w + 1, p / w}, {p % w - 1, p / w}, {p % w, p / w + 1}};
+            for (const auto& n : next) {
+                const int q = n[0] + n[1] * w;
+                if (n[0] >= 0 && n[1] >= 0 && n[0] < w && n[1] < h && !area.count(q) &&
+                    colour(q) == start) {
+                    area.insert(q);
+                    queue.push_back(q);
+                }
+            }
+        }
+        return area;
+    }
+    // A picture painted on the house page and saved: its roof filled by the bucket, and its door
+    // too when `door`.
+    std::string SaveOnHousePage(Bytes* page, Bytes* mask, Bytes* painted, bool door = false) {
+        Open();
+        auto* tray = world.FindComponent<painting::tools::ToolTray>();
+        EXPECT_NE(tray, nullptr);
+        tray->StartOnPage("house");
+        EXPECT_EQ(tray->CurrentPage(), "house");
+        *page = engine->pixels;
+        *mask = engine->maskPixels;
+        tray->SelectTool("bucket");
+        runner.StepSeconds(1.0);
+        Tap({640.5f, 560.5f});  // the roof
+        if (door) {
+            runner.StepSeconds(0.5);
+            Tap({640.5f, 260.5f});
+        }
+        *painted = engine->pixels;
+        EXPECT_NE(*painted, *page);
+        GoHome();
+        return store->List().empty() ? std::string() : store->List()[0];
     }
     void GoHome() {
         Tap(Centre("Canvas/ButtonHome"));
@@ -336,6 +386,99 @@ TEST(FilmSeconds, AFewSecondsAndFasterStepForStepForLongHistories) {
     EXPECT_FLOAT_EQ(painting::PictureKeeper::FilmSeconds(10000), 5.0f);
     EXPECT_LT(painting::PictureKeeper::FilmSeconds(100) / 100.0f,
               painting::PictureKeeper::FilmSeconds(10) / 10.0f);
+}
+
+TEST_F(PictureKeeperTest, APicturePaintedOnAPageReopensOnItWithItsAreasAndHistory) {
+    Bytes page;
+    Bytes mask;
+    Bytes painted;
+    const std::string id = SaveOnHousePage(&page, &mask, &painted);
+    ASSERT_FALSE(id.empty());
+
+    Open(frame::PictureChoice::Continue(id));
+    auto* tray = world.FindComponent<painting::tools::ToolTray>();
+    ASSERT_NE(tray, nullptr);
+    runner.StepSeconds(1.0);
+    EXPECT_EQ(tray->CurrentPage(), "house");
+    ASSERT_EQ(engine->pixels, painted) << "the picture, not a fresh page";
+    ASSERT_EQ(engine->maskPixels, mask);
+    ASSERT_EQ(undo->StepCount(), 1);
+
+    // A stroke that starts inside the door and runs out across the wall stays in the door.
+    tray->SelectTool("brush");
+    tray->SelectSize(2);
+    runner.StepSeconds(1.0);
+    Stroke({640.5f, 260.5f}, {1000.5f, 260.5f});
+    const std::set<int> door = MaskArea(640, 260);
+    int changed = 0;
+    for (std::size_t i = 0; i < painted.size(); i += 4) {
+        if (!std::equal(&painted[i], &painted[i] + 4, &engine->pixels[i])) {
+            ++changed;
+            ASSERT_TRUE(door.count(static_cast<int>(i / 4)))
+                << "paint left the door at " << (i / 4) % 1280 << "," << (i / 4) / 1280;
+        }
+    }
+    EXPECT_GT(changed, 100);
+
+    // Undo takes back the new stroke, then the roof painted in the earlier visit.
+    tray->Undo();
+    runner.StepSeconds(1.0);
+    EXPECT_EQ(engine->pixels, painted);
+    tray->Undo();
+    runner.StepSeconds(1.0);
+    EXPECT_EQ(engine->pixels, page);
+    EXPECT_EQ(tray->CurrentPage(), "house");
+}
+
+TEST_F(PictureKeeperTest, TheFilmOfAPictureOnAPageEndsOnItByteForByteStillOnThePage) {
+    Bytes page;
+    Bytes mask;
+    Bytes painted;
+    const std::string id = SaveOnHousePage(&page, &mask, &painted, true);
+    ASSERT_FALSE(id.empty());
+    frame::PictureChoice film = frame::PictureChoice::Continue(id);
+    film.replay = true;
+    Open(film);
+    ASSERT_TRUE(keeper->FilmPlaying());
+    runner.Step();
+    EXPECT_NE(engine->pixels, painted) << "the film starts before the door is filled";
+    runner.StepSeconds(painting::PictureKeeper::FilmSeconds(2) + 1.0f);
+    ASSERT_FALSE(keeper->FilmPlaying());
+    EXPECT_EQ(engine->pixels, painted);
+    EXPECT_EQ(Bytes(engine->tex->RawData().begin(), engine->tex->RawData().end()), painted);
+    EXPECT_EQ(engine->maskPixels, mask);
+    EXPECT_EQ(world.FindComponent<painting::tools::ToolTray>()->CurrentPage(), "house");
+}
+
+TEST_F(PictureKeeperTest, APictureOnAPageThatIsNoLongerThereOpensOnPlainPaper) {
+    Bytes page;
+    Bytes mask;
+    Bytes painted;
+    const std::string id = SaveOnHousePage(&page, &mask, &painted);
+    ASSERT_FALSE(id.empty());
+    // The same picture, its history naming a page the game no longer has.
+    const auto file = store->LoadHistory(id);
+    ASSERT_TRUE(file);
+    paint::UndoHistoryRead read = paint::ReadUndoHistory(*file, 1280, 800, painted);
+    ASSERT_TRUE(read.history) << read.problem;
+    ASSERT_EQ(read.history->page, "house");
+    read.history->page = "seahorse";
+    engine::PictureSaveRequest request;
+    request.id = id;
+    request.picture = {1280, 800, painted};
+    request.thumbnail = {1, 1, Bytes(4, 255)};
+    request.history = paint::WriteUndoHistory(*read.history);
+    store->Save(std::move(request));
+
+    Open(frame::PictureChoice::Continue(id));
+    auto* tray = world.FindComponent<painting::tools::ToolTray>();
+    ASSERT_NE(tray, nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "seahorse"));
+    EXPECT_EQ(tray->CurrentPage(), "");
+    EXPECT_EQ(engine->pixels, painted);
+    EXPECT_EQ(keeper->PictureId(), id);
+    tray->Undo();
+    EXPECT_EQ(engine->pixels, page) << "its history still undoes";
 }
 
 TEST_F(PictureKeeperTest, APictureThatCannotBeOpenedLeavesABlankPageAndTheSavedOneAlone) {

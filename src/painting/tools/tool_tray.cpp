@@ -412,6 +412,32 @@ void ToolTray::StartOnPage(const std::string& name) {
     ShowChoices();
 }
 
+void ToolTray::ResumeOnPage(const std::string& name) {
+    paint::Tiskora* engine = paintEngine.Get();
+    page_.clear();
+    if (engine == nullptr || !engine->IsInitialized() || name.empty() || name == "blank") {
+        return;
+    }
+    // A page chosen for this screen would start a new picture over the reopened one.
+    pendingPage.reset();
+    std::string error;
+    const engine::TextureHandle art = GetWorld().Assets().Texture("pages/" + name + ".png", &error);
+    if (!art) {
+        GetWorld().GetLog().Warning("ToolTray: no colouring page \"" + name +
+                                    "\" for the reopened picture; it opens on plain paper (" +
+                                    error + ")");
+        return;
+    }
+    EndAllStrokes();
+    engine->SetDrawingMask(
+        ColouringPageSurface(*art, engine->TexWidth(), engine->TexHeight(), engine->clearColor));
+    page_ = name;
+    if (kit_) {
+        kit_->ForgetLoaded();
+    }
+    ShowChoices();
+}
+
 void ToolTray::RefitPage() {
     paint::Tiskora* engine = paintEngine.Get();
     std::string error;

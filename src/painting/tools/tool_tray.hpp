@@ -70,6 +70,10 @@ class ToolTray : public engine::Component {
     // Starts a new picture on colouring page `name` (assets/pages/NAME.png), or on blank paper
     // for "" or "blank". The history starts anew.
     void StartOnPage(const std::string& name);
+    // A reopened picture painted on colouring page `name`: its outlines and lock areas (the mask
+    // layer) come back from the page, while the picture on the canvas and its undo history stay
+    // as they are. An unknown page leaves the picture on plain paper, with a warning.
+    void ResumeOnPage(const std::string& name);
     // After clear-all: a colouring page starts again with its outlines; blank paper stays blank.
     void PaperCleared();
 
