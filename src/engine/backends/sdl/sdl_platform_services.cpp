@@ -6,6 +6,10 @@
 
 #include "engine/backends/sdl/picture_export.hpp"
 
+#if defined(__EMSCRIPTEN__)
+#include "engine/backends/sdl/web/browser_page.hpp"
+#endif
+
 namespace engine {
 
 bool SdlPlatformServices::OpenUrl(std::string_view url) {
@@ -29,10 +33,14 @@ bool SdlPlatformServices::ExportPicture(std::string_view fileName,
                                         std::span<const std::uint8_t> png, std::string* where) {
     std::string result;
 #if defined(__EMSCRIPTEN__)
-    (void)fileName;
-    (void)png;
-    result = "the browser's download of pictures is not built yet";
-    const bool done = false;
+    // The browser keeps no folder of ours that a grown-up can open: the page offers the file.
+    const bool done = !png.empty();
+    if (done) {
+        web::OfferPicture(fileName, png);
+        result = "the browser's share or download of " + std::string(fileName);
+    } else {
+        result = "an empty picture";
+    }
 #else
     const auto written = WritePictureExport(PictureExportFolder(), fileName, png, result);
     const bool done = written.has_value();

@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <string>
 
 namespace engine::web {
 
@@ -40,6 +41,37 @@ EM_JS(void, TellPageFrameTime, (double milliseconds), {
     }
 });
 
+// The bytes are copied out of the program's memory before anything waits: the caller's buffer is
+// gone once this returns.
+EM_JS(void, OfferPngToGrownUp, (const char* name, const std::uint8_t* bytes, int size), {
+    var fileName = UTF8ToString(name);
+    var blob = new Blob([HEAPU8.slice(bytes, bytes + size)], {type: 'image/png'});
+    function download() {
+        var url = URL.createObjectURL(blob);
+        var link = document.createElement('a');
+        link.href = url;
+        link.download = fileName;
+        link.style.display = 'none';
+        document.body.appendChild(link);
+        link.click();
+        link.remove();
+        // The download has taken the bytes once the click is handled.
+        setTimeout(function () { URL.revokeObjectURL(url); }, 0);
+    }
+    var file = null;
+    try {
+        file = new File([blob], fileName, {type: 'image/png'});
+    } catch (error) {
+        file = null;
+    }
+    if (file && navigator.canShare && navigator.share && navigator.canShare({files: [file]})) {
+        // Sharing turned down or not allowed here: the picture is still saved.
+        navigator.share({files: [file]}).catch(download);
+        return;
+    }
+    download();
+});
+
 EM_JS(int, ScreenSmallerSide, (), {
     return Math.min(screen.width || 0, screen.height || 0);
 });
@@ -59,6 +91,11 @@ std::filesystem::path PersistentFolder() {
 
 void SyncPersistentFolder() {
     SyncFolderToBrowser();
+}
+
+void OfferPicture(std::string_view fileName, std::span<const std::uint8_t> png) {
+    const std::string name(fileName);
+    OfferPngToGrownUp(name.c_str(), png.data(), static_cast<int>(png.size()));
 }
 
 void NotifyFirstFrame() {

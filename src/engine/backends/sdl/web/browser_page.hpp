@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
+#include <string_view>
 
 namespace engine::web {
 
@@ -17,6 +20,10 @@ void NotifyFirstFrame();
 void NotifyFrameTime(double milliseconds);
 // The game has quit: the page shows its end screen in place of the canvas.
 void NotifyEnded();
+
+// Hands a PNG to the grown-up: shared as a file where the browser offers that (a phone's share
+// sheet), else, or when the sharing is turned down, downloaded under `fileName`.
+void OfferPicture(std::string_view fileName, std::span<const std::uint8_t> png);
 
 // The size of the page's canvas in CSS pixels, and how many device pixels one of them is.
 // A page does not learn how big its pixels are; on a hand-held device (the screen's smaller side
