@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the browser version and plays it in Debian's headless Chromium: the page loads, two and
 # five fingers paint at once, a touch that starts on a button does not paint, settings survive a
-# reload; every button of every screen answers, and the buttons fit and are big enough on phones
-# and tablets either way up; it installs as an app and starts offline; a turn keeps the picture.
+# reload; a picture is kept over a reload, opens again and exports as a PNG; every button of every
+# screen answers, and the buttons fit and are big enough on phones and tablets either way up; it
+# installs as an app and starts offline; a turn keeps the picture.
 # Then it measures the first frame over a slow phone network. Screenshots of the tour are left in
 # build/web/screenshots. Installs what it needs (emscripten, chromium, Node.js and npm) when it is
 # missing.

@@ -4,7 +4,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { canvasPixels, closeGame, decodePng, describeScreen, differs, launchBrowser, line, openGame,
-         paintWithFingers, pixelAt, serveSite, touchAt, waitForPixel } from './harness.mjs';
+         paintWithFingers, pixelAt, screenshot, serveSite, touchAt, waitForPixel } from './harness.mjs';
 import { paintingScreen, tap } from './screens.mjs';
 
 let site;
@@ -111,10 +111,12 @@ test('a picture survives a reload, opens again with its paint, and exports as a 
     await game.page.waitForFunction(() => window.fingerpaintFirstFrame !== undefined, null,
                                     { timeout: 60000 });
     const card = await cardWithColour(game, colour, 'after the reload');
+    await screenshot(game, 'pictures-home-after-reload');
 
     await press(game, card);
     await waitForTouchable(game, 'PaintingScene', () => true, 'a button');
     await closeSoundPopup(game);
+    await screenshot(game, 'pictures-reopened');
     const reopened = await canvasPixels(game.page);
     const missing = strokePoints.filter(([x, y]) => !near(pixelAt(reopened, x, y), colour));
     assert.ok(missing.length <= strokePoints.length / 20,
