@@ -55,8 +55,9 @@ EM_JS(void, OfferPngToGrownUp, (const char* name, const std::uint8_t* bytes, int
         document.body.appendChild(link);
         link.click();
         link.remove();
-        // The download has taken the bytes once the click is handled.
-        setTimeout(function () { URL.revokeObjectURL(url); }, 0);
+        // Some browsers read the bytes only after the click has returned: the address is let go
+        // once the download surely has them.
+        setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
     }
     var file = null;
     try {
