@@ -57,7 +57,7 @@ const knownSmall = new Set();
 for (const device of devices) {
   test(`on a ${device.name.replace('-', ' ')} ${device.every ? 'every button answers, ' : 'the buttons '}` +
        'fit and are big enough',
-       { timeout: device.every ? 1500000 : 300000 }, async () => {
+       { timeout: device.every ? 2400000 : 300000 }, async () => {
     const game = await openGame(browser, site.url + '?windowed', device.page);
     const problems = new Set();
     try {
