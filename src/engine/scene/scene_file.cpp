@@ -478,8 +478,9 @@ class SceneResolver final : public FieldResolver {
                 if (Compatible(op->FirstParameterKind(), argument)) {
                     return true;
                 }
-                error = "an argument of " + std::string(ArgumentKindName(op->FirstParameterKind())) + " for " +
-                        c.type + "." + std::string(operation);
+                error = "an argument of " +
+                        std::string(ArgumentKindName(op->FirstParameterKind())) + " for " + c.type +
+                        "." + std::string(operation);
                 return false;
             }
             offered += (offered.empty() ? "" : ", ") + c.type;
