@@ -190,6 +190,9 @@ void RootCanvas::RestoreFitted() {
         if (SceneObject* target = it->object.Get(); target != nullptr && !target->IsDestroyed()) {
             target->localPosition = it->position;
             target->localScale = it->scale;
+            if (WidgetRect* rect = target->GetComponent<WidgetRect>(); rect && it->sizeDelta) {
+                rect->SetSizeDelta(*it->sizeDelta);
+            }
         }
     }
     fitted_.clear();
@@ -237,7 +240,7 @@ bool RootCanvas::WrapRow(SceneObject& row, float width) {
         const int inRow = std::min(perRow, static_cast<int>(cells.size()) - first);
         for (int i = 0; i < inRow; ++i) {
             SceneObject& cell = *cells[static_cast<std::size_t>(first + i)];
-            fitted_.push_back({&cell, cell.localPosition, cell.localScale});
+            fitted_.push_back({&cell, cell.localPosition, cell.localScale, std::nullopt});
             cell.localPosition.x = centre + (static_cast<float>(i) - (inRow - 1) * 0.5f) * step;
             cell.localPosition.y += static_cast<float>(rows - 1 - r) * rowGap;
         }
@@ -250,14 +253,14 @@ void RootCanvas::GrowButtonsBack(SceneObject& shrunk, float factor) {
         return;
     }
     for (SceneObject* child : shrunk.Children()) {
-        const WidgetRect* rect = child->GetComponent<WidgetRect>();
+        WidgetRect* rect = child->GetComponent<WidgetRect>();
         if (rect != nullptr && child->GetComponent<Button>() != nullptr &&
             rect->AnchorMin() == rect->AnchorMax()) {
-            const float side = std::min(rect->SizeDelta().x, rect->SizeDelta().y) * factor;
+            const Vec2 size = rect->SizeDelta();
+            const float side = std::min(size.x, size.y) * factor;
             if (side > 0.0f && side < smallestButtonUnits_) {
-                fitted_.push_back({child, child->localPosition, child->localScale});
-                child->localScale.x *= smallestButtonUnits_ / side;
-                child->localScale.y *= smallestButtonUnits_ / side;
+                fitted_.push_back({child, child->localPosition, child->localScale, size});
+                rect->SetSizeDelta(size * (smallestButtonUnits_ / side));
             }
         }
         GrowButtonsBack(*child, factor);
@@ -305,7 +308,7 @@ void RootCanvas::FitContent() {
                 std::min(FitFactor(pivot.x, bounds.min.x, bounds.max.x, size.x, margin),
                          FitFactor(pivot.y, bounds.min.y, bounds.max.y, size.y, margin));
             SceneObject& shrunk = animated ? *parent : *child;
-            fitted_.push_back({&shrunk, shrunk.localPosition, shrunk.localScale});
+            fitted_.push_back({&shrunk, shrunk.localPosition, shrunk.localScale, std::nullopt});
             shrunk.localScale.x *= factor;
             shrunk.localScale.y *= factor;
             if (animated) {
@@ -313,7 +316,8 @@ void RootCanvas::FitContent() {
                 for (SceneObject* layer : parent->Children()) {
                     const WidgetRect* layerRect = layer->GetComponent<WidgetRect>();
                     if (layerRect != nullptr && FillsItsParent(*layerRect)) {
-                        fitted_.push_back({layer, layer->localPosition, layer->localScale});
+                        fitted_.push_back(
+                            {layer, layer->localPosition, layer->localScale, std::nullopt});
                         layer->localScale.x /= factor;
                         layer->localScale.y /= factor;
                     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,14 +89,16 @@ class RootCanvas : public Component {
     bool firstFrame_ = true;
     float match_ = 0.5f;
     float smallestButtonUnits_ = 0.0f;
-    // Widgets moved or shrunk to fit, with the place and scale they had.
+    // Widgets moved, shrunk or grown to fit, with the place, scale and size they had.
     struct Fitted {
         Ref<SceneObject> object;
         Vec3 position;
         Vec3 scale;
+        std::optional<Vec2> sizeDelta;  // set for a button grown back
     };
     bool WrapRow(SceneObject& row, float width);
-    // Buttons below a widget shrunk by `factor` grow back to the smallest button's size.
+    // Buttons below a widget shrunk by `factor` grow back to the smallest button's size. They grow
+    // in size, not in scale: their press animations own their scale.
     void GrowButtonsBack(SceneObject& shrunk, float factor);
     std::vector<Fitted> fitted_;
 };
