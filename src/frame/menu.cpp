@@ -34,6 +34,16 @@ void Menu::SetBlocking(bool blocking) {
     }
 }
 
+void Menu::StartNow(engine::Animator& animator) {
+    // A popup shown this frame has not been animated yet (a popup shown for the first time has
+    // an animator that has not even started): taking the transition now makes this very frame
+    // draw the first pose of the animation, not the panel as the scene file leaves it (full
+    // size, for one frame, before it jumps small and grows).
+    if (animator.IsActiveAndEnabled()) {
+        animator.Advance(0.0f);
+    }
+}
+
 void Menu::OpenMenu() {
     Blocker();
     if (opened_) {
@@ -44,6 +54,7 @@ void Menu::OpenMenu() {
     if (engine::Animator* animator = _animtor.Get()) {
         animator->SetTrigger("tOpen");
         animator->ResetTrigger("tClose");
+        StartNow(*animator);
     }
     SetBlocking(true);
 }
@@ -54,6 +65,7 @@ void Menu::CloseMenu() {
     if (engine::Animator* animator = _animtor.Get()) {
         animator->SetTrigger("tClose");
         animator->ResetTrigger("tOpen");
+        StartNow(*animator);
     }
     SetBlocking(true);
 }

@@ -39,6 +39,7 @@ class Menu : public engine::Component {
 
   private:
     engine::CanvasGroup* Blocker();
+    void StartNow(engine::Animator& animator);
     void SetBlocking(bool blocking);
 
     // From the end of the opening (MenuOpened) to the next CloseMenu; a popup deactivated

@@ -52,8 +52,6 @@ function layoutProblems(screen, device) {
   return problems;
 }
 
-const knownSmall = new Set();
-
 for (const device of devices) {
   test(`on a ${device.name.replace('-', ' ')} ${device.every ? 'every button answers, ' : 'the buttons '}` +
        'fit and are big enough',
@@ -76,18 +74,9 @@ for (const device of devices) {
       assert.ok(opened.some((url) => new URL(url).pathname.endsWith('/privacy.html')),
                 `the privacy page opens beside the game in a new tab; opened: ${opened.join(', ')}`);
       console.log(`${device.name}: pressed ${pressed.size} buttons in ${steps} steps; opened ${opened.join(', ')}`);
-      // Known gap: on an upright phone a popup's panel is shrunk to fit, and the buttons in it
-      // that grow back are shrunk again by their own press animation (7.4 to 7.9 mm).
-      const popupSizes = [...problems].filter((p) => /\/PopUps\/.*mm across$/.test(p));
-      popupSizes.forEach((p) => knownSmall.add(`${device.name}: ${p}`));
-      assert.deepEqual([...problems].filter((p) => !popupSizes.includes(p)), [], 'the layout');
+      assert.deepEqual([...problems], [], 'the layout');
     } finally {
       await closeGame(game);
     }
   });
 }
-
-test('on an upright phone the buttons inside shrunk popups are 9 mm across too',
-     { todo: 'their press animations undo the growth back to 9 mm' }, () => {
-  assert.deepEqual([...knownSmall], []);
-});
