@@ -34,10 +34,12 @@ class WidgetRect;
 // (fixed size) below the canvas kMinimumButtonMillimetres across, the canvas giving up room for it.
 // Then every widget whose parents up to the root fill the whole canvas, and whose rectangle with
 // everything below it would reach past the canvas's edge, is shrunk about its pivot until it fits
-// (a popup's panel on a narrow screen); a row of equal buttons (the colours) that would have to
-// shrink below the smallest button's size breaks into centred rows instead, stacked upwards. A
-// later layout starts again from the widgets' own places and scales. A screen of unknown size keeps
-// the plain scaling above: the desktop and the tests lay out as the reference does.
+// (a popup's panel on a narrow screen), and the buttons in it that would come out smaller than the
+// smallest button grow back to its size, in their rectangle (their press animations own their
+// scale); a row of equal buttons (the colours) that would have to shrink below the smallest
+// button's size breaks into centred rows instead, stacked upwards. A later layout starts again from
+// the widgets' own places, scales and sizes. A screen of unknown size keeps the plain scaling
+// above: the desktop and the tests lay out as the reference does.
 class RootCanvas : public Component {
   public:
     static constexpr float kMinimumButtonMillimetres = 9.0f;

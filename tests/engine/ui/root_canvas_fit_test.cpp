@@ -93,6 +93,17 @@ TEST_F(RootCanvasFitTest, ThePhoneLayoutKeepsEveryButtonInsideAndNineMillimetres
     }
 }
 
+TEST_F(RootCanvasFitTest, AGrownBackButtonKeepsItsSizeWhenItsPressAnimationSetsItsScale) {
+    const engine::Screen upright{1170, 2532, kPhonePixelsPerMillimetre};
+    Show(upright);
+    close->Object().localScale = {1.0f, 1.0f, 1.0f};  // the idle pose of its press animation
+    EXPECT_GE(Side(*close),
+              RootCanvas::kMinimumButtonMillimetres * kPhonePixelsPerMillimetre - 0.5f);
+    EXPECT_TRUE(Inside(*close, upright));
+    Show({2532, 1170, kPhonePixelsPerMillimetre});  // held sideways the panel fits: its own size
+    EXPECT_EQ(close->SizeDelta(), (Vec2{120, 120}));
+}
+
 TEST_F(RootCanvasFitTest, TheReferenceLayoutStaysAsItIsAtTheReferenceSize) {
     // A tablet at the reference size, with its physical size known: nothing moves or shrinks.
     Show({1280, 800, 5.0f});
