@@ -55,7 +55,7 @@ function layoutProblems(screen, device) {
 for (const device of devices) {
   test(`on a ${device.name.replace('-', ' ')} ${device.every ? 'every button answers, ' : 'the buttons '}` +
        'fit and are big enough',
-       { timeout: device.every ? 2400000 : 300000 }, async () => {
+       { timeout: device.every ? 1200000 : 300000 }, async () => {
     const game = await openGame(browser, site.url + '?windowed', device.page);
     const problems = new Set();
     try {
@@ -63,7 +63,7 @@ for (const device of devices) {
         for (const problem of layoutProblems(screen, device)) {
           problems.add(problem);
         }
-      }, device.every ? 360 : 40);
+      }, device.every ? 500 : 40);
       if (device.every) {
         const missed = [...seen].filter((k) => !pressed.has(k));
         assert.deepEqual(missed, [], 'buttons seen but never pressed');
