@@ -3,18 +3,19 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/canvas_group.hpp"
+#include "frame/menu.hpp"
 #include "frame/scene_lookup.hpp"
 
 namespace frame {
 
 void BlockClicks::OnCreate() {
     Instance = this;
-    BlockAll = CanvasGroupNamed(GetWorld(), "BlockAll");
+    BlockAll = BlockerOf(GetWorld(), Object());
 }
 
 engine::CanvasGroup* BlockClicks::Overlay() {
     if (!BlockAll) {
-        BlockAll = CanvasGroupNamed(GetWorld(), "BlockAll");
+        BlockAll = BlockerOf(GetWorld(), Object());
         if (!BlockAll) {
             GetWorld().GetLog().Warning(
                 "BlockClicks: no canvas group on an object named 'BlockAll'");
@@ -37,8 +38,10 @@ void BlockClicks::SetBlockAllDelay(float time, bool blockRays) {
 engine::Routine BlockClicks::_SetBlockAll(float time, bool blockRays) {
     Overlay();
     co_await engine::WaitSeconds{time};
-    // The overlay may have gone with its scene meanwhile.
-    if (engine::CanvasGroup* overlay = BlockAll.Get()) {
+    // The overlay may have gone with its scene meanwhile. A popup still opening or closing keeps
+    // it and lets input through itself when it comes to rest.
+    if (engine::CanvasGroup* overlay = BlockAll.Get();
+        overlay != nullptr && (blockRays || !PopUpAnimating(GetWorld()))) {
         overlay->blocksRaycasts = blockRays;
     }
 }

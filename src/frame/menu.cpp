@@ -13,12 +13,29 @@ void Menu::OnCreate() {
 }
 
 void Menu::OnStart() {
-    if (engine::SceneObject* blocker = GetWorld().FindPath("Canvas/BlockAll")) {
-        BlockAll = blocker->GetComponent<engine::CanvasGroup>();
+    if (engine::CanvasGroup* own = OwnBlocker()) {
+        BlockAll = own;
     }
 }
 
+engine::CanvasGroup* Menu::OwnBlocker() {
+    // The blocker over the popup's own root canvas: a popup on a canvas of its own (drawn above
+    // "Canvas") is not covered by "Canvas/BlockAll".
+    engine::SceneObject* root = &Object();
+    while (root->Parent() != nullptr) {
+        root = root->Parent();
+    }
+    engine::SceneObject* blocker = root->FindChild("BlockAll");
+    if (blocker == nullptr) {
+        blocker = GetWorld().FindPath("Canvas/BlockAll");
+    }
+    return blocker != nullptr ? blocker->GetComponent<engine::CanvasGroup>() : nullptr;
+}
+
 engine::CanvasGroup* Menu::Blocker() {
+    if (!BlockAll) {
+        BlockAll = OwnBlocker();
+    }
     if (!BlockAll) {
         BlockAll = CanvasGroupNamed(GetWorld(), "BlockAll");
     }
@@ -27,6 +44,9 @@ engine::CanvasGroup* Menu::Blocker() {
 
 void Menu::SetBlocking(bool blocking) {
     if (engine::CanvasGroup* blocker = Blocker()) {
+        if (!blocking && PopUpAnimating(GetWorld())) {
+            return;  // another popup is still moving: the last to come to rest lets input through
+        }
         blocker->blocksRaycasts = blocking;
     } else {
         GetWorld().GetLog().Warning("Menu '" + Object().Name() +
@@ -56,12 +76,14 @@ void Menu::OpenMenu() {
         animator->ResetTrigger("tClose");
         StartNow(*animator);
     }
+    animating_ = true;
     SetBlocking(true);
 }
 
 void Menu::CloseMenu() {
     Blocker();
     opened_ = false;
+    animating_ = true;
     if (engine::Animator* animator = _animtor.Get()) {
         animator->SetTrigger("tClose");
         animator->ResetTrigger("tOpen");
@@ -72,12 +94,30 @@ void Menu::CloseMenu() {
 
 void Menu::MenuOpened() {
     opened_ = true;
+    animating_ = false;
     SetBlocking(false);
 }
 
 void Menu::MenuClosed() {
+    animating_ = false;
     SetBlocking(false);
     ResetObject();
+}
+
+bool Menu::Animating() const {
+    // Without an animator nothing ends the animation: such a popup never counts as moving.
+    return animating_ && _animtor.Get() != nullptr && !IsDestroyed() &&
+           Object().ActiveInHierarchy();
+}
+
+bool PopUpAnimating(const engine::World& world) {
+    for (const engine::SceneObject* object : world.Objects()) {
+        const Menu* menu = object->IsDestroyed() ? nullptr : object->GetComponent<Menu>();
+        if (menu != nullptr && menu->Animating()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Menu::ResetObject() {

@@ -63,7 +63,7 @@ void MenuManager::OnStart() {
 engine::Routine MenuManager::DelayStartMainScene() {
     engine::World& world = GetWorld();
     if (!BlockAll) {
-        BlockAll = CanvasGroupNamed(world, "BlockAll");
+        BlockAll = BlockerOf(world, Object());
     }
     if (engine::CanvasGroup* blocker = BlockAll.Get()) {
         blocker->blocksRaycasts = true;
@@ -86,7 +86,7 @@ engine::Routine MenuManager::DelayStartMainScene() {
     bFirstLoadMainScene = false;
     co_await engine::WaitSeconds{1.1f};
 
-    if (engine::CanvasGroup* blocker = BlockAll.Get()) {
+    if (engine::CanvasGroup* blocker = BlockAll.Get(); blocker && !PopUpAnimating(world)) {
         blocker->blocksRaycasts = false;
     }
 }

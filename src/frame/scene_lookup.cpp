@@ -53,6 +53,13 @@ engine::CanvasGroup* CanvasGroupNamed(const engine::World& world, std::string_vi
     return object != nullptr ? object->GetComponent<engine::CanvasGroup>() : nullptr;
 }
 
+engine::CanvasGroup* BlockerOf(const engine::World& world, const engine::SceneObject& canvas) {
+    if (const engine::SceneObject* own = canvas.FindChild("BlockAll")) {
+        return own->GetComponent<engine::CanvasGroup>();
+    }
+    return CanvasGroupNamed(world, "BlockAll");
+}
+
 engine::SceneObject* MainCameraObject(const engine::World& world) {
     engine::Camera* camera = engine::Camera::Main(world);
     return camera != nullptr ? &camera->Object() : nullptr;

@@ -18,6 +18,8 @@ engine::SceneObject* FindByPath(const engine::World& world, std::string_view pat
 
 // The canvas group of the object of that name (active first), or null.
 engine::CanvasGroup* CanvasGroupNamed(const engine::World& world, std::string_view name);
+// The input blocker "BlockAll" below `canvas` (a root canvas), else the first of that name.
+engine::CanvasGroup* BlockerOf(const engine::World& world, const engine::SceneObject& canvas);
 
 // The scene object of the main camera (tagged "MainCamera"), where a screen's controller sits.
 engine::SceneObject* MainCameraObject(const engine::World& world);

@@ -28,6 +28,8 @@
 #include "game/game_components.hpp"
 #include "host/game_links.hpp"
 #include "paint/tiskora.hpp"
+#include "painting/tools/page_picker.hpp"
+#include "painting/tools/tool_tray.hpp"
 #include "support/world_fixture.hpp"
 
 namespace {
@@ -619,6 +621,55 @@ TEST_F(FrameFlowTest, FromHomeToPaintingToTheGrownUpsCornerAndOut) {
     EXPECT_EQ(world.LastLoadedSceneName(), "HomeScene");
     PressBack();
     EXPECT_TRUE(world.QuitRequested());
+}
+
+}  // namespace
+
+namespace {
+
+// The stamp tool blocks input for a moment after its press and opens the stamp picker: the end of
+// that short block must not let touches into the picker while it is still growing.
+TEST_F(FrameFlowTest, APopupStillOpeningKeepsInputBlockedWhenAPressBlockEnds) {
+    StartTheGame();
+    runner.StepSeconds(2.0);
+    Click("Canvas/Play");
+    runner.StepFrames(2);
+    ASSERT_EQ(world.LastLoadedSceneName(), "PaintingScene");
+    runner.StepSeconds(3.0);
+    PressBack();  // the sound-mode popup
+    ASSERT_FALSE(InputBlocked());
+    At("Canvas/ToolTray")->GetComponent<painting::tools::ToolTray>()->SelectTool("stamp");
+    runner.StepSeconds(0.33);  // past the press's block, the picker part-way open
+    ASSERT_TRUE(Showing("PopUpStamps"));
+    EXPECT_NE(At("Canvas/PopUps/PopUpStamps/AnimationHolder")->localScale.x, 1.0f);
+    EXPECT_TRUE(InputBlocked());
+    runner.StepSeconds(0.2);
+    EXPECT_FLOAT_EQ(At("Canvas/PopUps/PopUpStamps/AnimationHolder")->localScale.x, 1.0f);
+    EXPECT_FALSE(InputBlocked());
+}
+
+}  // namespace
+
+namespace {
+
+// The paper picker sits on a canvas of its own, above "Canvas": its own blocker keeps its buttons
+// from answering while it grows.
+TEST_F(FrameFlowTest, ThePaperPickerAnswersOnlyOnceItIsOpen) {
+    StartTheGame();
+    runner.StepSeconds(2.0);
+    At("PagePicker")->GetComponent<painting::tools::PagePicker>()->Show();
+    const auto* events = world.FindComponent<engine::WidgetEventSystem>();
+    const auto closeAnswers = [&] {
+        const auto c = At("PagePicker/PopUpPages/AnimationHolder/Close")
+                           ->GetComponent<engine::WidgetRect>()
+                           ->GetWorldCorners();
+        const auto under = events->WidgetsUnder({(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2});
+        return !under.empty() && under.front() == At("PagePicker/PopUpPages/AnimationHolder/Close");
+    };
+    runner.StepSeconds(0.2);
+    EXPECT_FALSE(closeAnswers()) << "part-way open";
+    runner.StepSeconds(0.5);
+    EXPECT_TRUE(closeAnswers()) << "open";
 }
 
 }  // namespace
