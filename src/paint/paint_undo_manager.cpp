@@ -60,7 +60,7 @@ void PaintUndoManager::AddStep(std::unique_ptr<UStep> step) {
         return;
     }
     steps.push_back(std::move(step));
-    AdvanceCheckpoints();
+    AdvanceCheckpoints(checkpointsOwed_);
 }
 
 Tiskora* PaintUndoManager::EngineFor(const char* operation) {
@@ -86,6 +86,9 @@ void PaintUndoManager::UndoLastStep() {
             "TKR: UndoLastStep: there is no undo snapshot of the current canvas (undo was not "
             "enabled when it was built); nothing was undone");
         return;
+    }
+    if (checkpointsOwed_) {
+        CatchUpCheckpoints();
     }
     doingWork = true;
     std::unique_ptr<UStep> undone = std::move(steps.back());
@@ -152,8 +155,8 @@ bool PaintUndoManager::PrepareLockMask(Tiskora& engine, const UndoCheckpoints::C
 
 void PaintUndoManager::ReplayKeepingCheckpoints(Tiskora& engine, std::size_t first, std::size_t end,
                                                 ReplayNeeds needs,
-                                                const UndoCheckpoints::Start& start,
-                                                bool logSteps) {
+                                                const UndoCheckpoints::Start& start, bool logSteps,
+                                                bool catchingUp) {
     engine::Log& log = GetWorld().GetLog();
     for (std::size_t i = first; i < end; ++i) {
         const UStep& step = *steps[i];
@@ -164,13 +167,24 @@ void PaintUndoManager::ReplayKeepingCheckpoints(Tiskora& engine, std::size_t fir
         ReplayStep(engine, step, ReplayPass::Undo, log);
         needs |= NeedsOf(step);
         const int painted = static_cast<int>(i + 1);
-        if (checkpoints_.Wants(painted)) {
+        if (checkpoints_.Wants(painted) &&
+            (!catchingUp || checkpoints_.WantedWhenCatchingUp(painted, static_cast<int>(end)))) {
             checkpoints_.Add(painted, needs, engine.pixels, engine.lockMaskPixels, start);
         }
     }
 }
 
-void PaintUndoManager::AdvanceCheckpoints() {
+void PaintUndoManager::CatchUpCheckpoints() {
+    AdvanceCheckpoints(true);
+}
+
+UndoCheckpoints PaintUndoManager::TakeCheckpoints() {
+    UndoCheckpoints taken = std::move(checkpoints_);
+    checkpoints_ = UndoCheckpoints();
+    return taken;
+}
+
+void PaintUndoManager::AdvanceCheckpoints(bool all) {
     if (checkpointInterval <= 0 || doingWork) {
         return;
     }
@@ -178,6 +192,10 @@ void PaintUndoManager::AdvanceCheckpoints() {
     if (engine == nullptr || engine->undoPixels.empty() ||
         engine->undoPixels.size() != engine->pixels.size()) {
         return;
+    }
+    if (all) {
+        // Whatever happens below, these steps have had their chance at checkpoints.
+        checkpointsOwed_ = false;
     }
     const UndoCheckpoints::Checkpoint* newest = checkpoints_.Nearest(StepCount());
     if (StepCount() - (newest != nullptr ? newest->steps : 0) < checkpointInterval) {
@@ -189,9 +207,12 @@ void PaintUndoManager::AdvanceCheckpoints() {
     const std::size_t first = newest != nullptr ? static_cast<std::size_t>(newest->steps) : 0;
     const ReplayNeeds needs = newest != nullptr ? newest->needs : ReplayNeeds{};
     // Up to the next two checkpoints, so that a history whose checkpoints were dropped catches
-    // up over the next presses instead of in one long frame.
+    // up over the next presses instead of in one long frame; all the way for a history put
+    // back, whose first undo would otherwise replay it whole. Steps past the newest
+    // checkpoint's place are not replayed ahead: nothing would keep them.
     const std::size_t whole = static_cast<std::size_t>(checkpointInterval);
-    const std::size_t end = std::min(steps.size(), (first / whole + 2) * whole);
+    const std::size_t end =
+        all ? steps.size() / whole * whole : std::min(steps.size(), (first / whole + 2) * whole);
     if (end - first < whole) {
         return;
     }
@@ -224,7 +245,7 @@ void PaintUndoManager::AdvanceCheckpoints() {
         liveLock = engine->lockMaskPixels;
         PrepareLockMask(*engine, newest, first, end);
     }
-    ReplayKeepingCheckpoints(*engine, first, end, needs, start, false);
+    ReplayKeepingCheckpoints(*engine, first, end, needs, start, false, all);
     if (lockTouched) {
         engine->ReplaceLockMask(std::move(liveLock));
     }
@@ -292,15 +313,21 @@ void PaintUndoManager::ClearSteps() {
     steps.clear();
     redoSteps.clear();
     checkpoints_.Clear();
+    checkpointsOwed_ = false;
     stackFull = false;
 }
 
 void PaintUndoManager::RestoreSteps(std::vector<std::unique_ptr<UStep>> recorded,
-                                    std::vector<std::unique_ptr<UStep>> undone) {
-    // Checkpoints are not saved with a history: the first undo keeps new ones as it replays.
+                                    std::vector<std::unique_ptr<UStep>> undone,
+                                    UndoCheckpoints kept) {
+    // Checkpoints are not saved with a history: they are replayed again when it is opened.
     ClearSteps();
     steps = std::move(recorded);
     redoSteps = std::move(undone);
+    checkpoints_ = std::move(kept);
+    const UndoCheckpoints::Checkpoint* newest = checkpoints_.Nearest(StepCount());
+    const int covered = newest != nullptr ? newest->steps : 0;
+    checkpointsOwed_ = checkpointInterval > 0 && StepCount() - covered >= checkpointInterval;
 }
 
 void PaintUndoManager::ReplayStep(Tiskora& engine, const UStep& step, ReplayPass pass,

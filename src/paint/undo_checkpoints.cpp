@@ -228,6 +228,18 @@ bool UndoCheckpoints::Wants(int steps) const {
     return checkpoints_.empty() || checkpoints_.back().steps < steps;
 }
 
+bool UndoCheckpoints::WantedWhenCatchingUp(int steps, int newest) const {
+    if (interval <= 0 || steps > newest) {
+        return false;
+    }
+    const int back = (newest - steps) / interval;
+    int gap = 1;
+    while (back >= kDenseWhenCatchingUp * gap) {
+        gap *= 2;
+    }
+    return (steps / interval) % gap == 0;
+}
+
 void UndoCheckpoints::KeepStartLockMask(std::span<const std::uint8_t> lockMask) {
     startLockMask_.assign(lockMask.begin(), lockMask.end());
     startLockKept_ = true;

@@ -107,6 +107,12 @@ class UndoCheckpoints {
     const Checkpoint* Nearest(int stepCount) const;
     // Whether a replay that has just painted `steps` steps should keep a checkpoint.
     bool Wants(int steps) const;
+    // Of the checkpoints a replay catching up on a whole history to `newest` steps would take,
+    // whether it takes the one at `steps`: every one of the last kDenseWhenCatchingUp, then
+    // ever sparser towards the oldest, as thinning would leave them, since each costs a pass
+    // over the canvas.
+    static constexpr int kDenseWhenCatchingUp = 8;
+    bool WantedWhenCatchingUp(int steps, int newest) const;
     // Keeps the picture (and lock mask) after `steps` steps of a replay from `start`; `needs`
     // are those of all those steps. Thins to the budget.
     void Add(int steps, const ReplayNeeds& needs, std::span<const std::uint8_t> picture,

@@ -253,6 +253,54 @@ TEST(UndoCheckpointsTest, UndoFromCheckpointsGivesTheBytesOfAFullReplayOnLongRan
     EXPECT_GT(maxCheckpoints, 2);
 }
 
+// A history put back (as a picture continued from the gallery gets it) has no checkpoints; those
+// replayed for it at once, sparser towards its start, undo it all the way down with the bytes
+// of a replay from the snapshot.
+TEST(UndoCheckpointsTest, AHistoryPutBackCatchesUpAndUndoesAllTheWayWithTheBytesOfAFullReplay) {
+    Painter checkpointed(3);
+    checkpointed.manager->checkpointBudgetMegabytes = 64;  // no thinning: the catching up alone
+    Painter replayed(0);
+    const engine::TextureHandle pattern = PatternImage();
+    engine::Random random(77);
+    for (int i = 0; i < 260; ++i) {
+        const Press press = RandomPress(random);
+        Paint(checkpointed, press, pattern);
+        Paint(replayed, press, pattern);
+    }
+    std::vector<std::unique_ptr<paint::UStep>> copies;
+    for (const auto& step : checkpointed.manager->Steps()) {
+        copies.push_back(std::make_unique<paint::UStep>(*step));
+    }
+    checkpointed.manager->RestoreSteps(std::move(copies), {});
+    EXPECT_EQ(checkpointed.manager->Checkpoints().Count(), 0);
+    EXPECT_TRUE(checkpointed.manager->OwesCheckpoints());
+    checkpointed.manager->CatchUpCheckpoints();
+    EXPECT_FALSE(checkpointed.manager->OwesCheckpoints());
+    const int caughtUp = checkpointed.manager->Checkpoints().Count();
+    EXPECT_GT(caughtUp, paint::UndoCheckpoints::kDenseWhenCatchingUp);
+    EXPECT_LT(caughtUp, 260 / 3) << "sparser towards the start";
+
+    engine::CapturingLogSink log;
+    checkpointed.world.GetLog().AddSink(log);
+    for (int op = 0; checkpointed.manager->StepCount() > 0; ++op) {
+        log.Clear();
+        for (Painter* painter : {&checkpointed, &replayed}) {
+            painter->manager->UndoLastStep();
+            if (op % 7 == 3) {
+                painter->manager->RedoLastStep();
+                painter->manager->UndoLastStep();
+            }
+        }
+        if (op == 0) {
+            EXPECT_LE(log.Count(engine::LogLevel::Info, "UNDO STEP EXEC"), 2 * 3)
+                << "the first undo replays from a checkpoint";
+        }
+        ASSERT_EQ(checkpointed.manager->StepCount(), replayed.manager->StepCount());
+        ASSERT_TRUE(checkpointed.T().pixels == replayed.T().pixels) << "undo " << op;
+    }
+    checkpointed.world.GetLog().RemoveSink(log);
+}
+
 TEST(UndoCheckpointsTest, CheckpointsStayWithinTheirBudgetAndUndoReplaysOnlyTheStepsAfterOne) {
     Painter painter(4);
     const engine::TextureHandle pattern = PatternImage();
