@@ -80,9 +80,7 @@ void StampRun(const Stamp& stamp, int row, std::int64_t rowStart, int begin, int
             if constexpr (source == TargetSource::Brush) {
                 std::memcpy(pixel, brushPixel, static_cast<std::size_t>(count) * 4);
             } else {
-                for (int n = 0; n < count; ++n) {
-                    std::memcpy(pixel + static_cast<std::ptrdiff_t>(n) * 4, constantTarget, 4);
-                }
+                FillRun(pixel, count, constantTarget);
             }
             return;
         }
