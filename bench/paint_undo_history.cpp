@@ -78,8 +78,9 @@ struct History {
 };
 
 // One history at a time: they are large.
+std::unique_ptr<History> current;
+
 History& HistoryOf(int strokes, bool checkpoints) {
-    static std::unique_ptr<History> current;
     if (!current || current->strokes != strokes || current->checkpoints != checkpoints) {
         current.reset();
         current = std::make_unique<History>(strokes, checkpoints);
@@ -182,6 +183,56 @@ BENCHMARK(BM_UndoByFullReplay)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3);
 
+// One touch of the tray's brush after 3,000 strokes: its smooth line records a step for nearly
+// every dab (each dab's brush image has its own sub-pixel phase), here 150 steps of one dab,
+// undone one step at a time as before or all at once.
+constexpr int kTouchSteps = 150;
+
+void AddOneTouch(History& history) {
+    paint::Tiskora& engine = *history.scene.tiskora;
+    for (int i = 0; i < kTouchSteps; ++i) {
+        auto step = std::make_unique<paint::UStep>();
+        step->type = paint::StepKind::VectorStroke;
+        step->SetStepPropertiesFromEngine(engine);
+        const engine::Vec2 at{400.5f + 6.0f * static_cast<float>(i), 700.5f};
+        step->drawCoordinates.push_back(at);
+        engine.DrawCircle(static_cast<int>(at.x), static_cast<int>(at.y));
+        history.manager->AddStep(std::move(step));
+    }
+}
+
+void BM_UndoOneTouchOfManySteps(benchmark::State& state) {
+    const bool together = state.range(0) == 1;
+    History& history = HistoryOf(3000, true);
+    if (history.manager->StepCount() == 3000) {
+        AddOneTouch(history);
+    }
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (together) {
+            history.manager->UndoSteps(kTouchSteps);
+        } else {
+            for (int i = 0; i < kTouchSteps; ++i) {
+                history.manager->UndoLastStep();
+            }
+        }
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        history.manager->RedoSteps(kTouchSteps);  // untimed
+    }
+    if (history.manager->StepCount() != 3000 + kTouchSteps) {
+        state.SkipWithError("the touch was not redone");
+    }
+    current.reset();  // not the history the others expect
+}
+
+BENCHMARK(BM_UndoOneTouchOfManySteps)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3);
 BENCHMARK(BM_OpenSavedHistory)
     ->Arg(3000)
     ->Unit(benchmark::kMillisecond)
@@ -232,6 +283,16 @@ int main(int argc, char** argv) {
             "continued picture, 3000 strokes: opening (checkpoints replayed) %.1f ms, first "
             "undo %.2f ms = %.2f x an undo while painting, %.3f x a replay from the snapshot\n",
             open3000, first3000, first3000 / u3000, first3000 / f3000);
+    }
+    const double touchOneByOne =
+        reporter.Time("BM_UndoOneTouchOfManySteps/0/iterations:3/repeats:3/manual_time");
+    const double touchTogether =
+        reporter.Time("BM_UndoOneTouchOfManySteps/1/iterations:3/repeats:3/manual_time");
+    if (touchOneByOne > 0.0 && touchTogether > 0.0) {
+        std::printf(
+            "undo of one touch of %d one-dab steps after 3000 strokes: one step at a time %.1f "
+            "ms, all at once %.2f ms (%.3f x)\n",
+            kTouchSteps, touchOneByOne, touchTogether, touchTogether / touchOneByOne);
     }
     return 0;
 }

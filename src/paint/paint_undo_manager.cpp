@@ -119,6 +119,40 @@ void PaintUndoManager::UndoLastStep() {
     redoSteps.push_back(std::move(undone));
 }
 
+void PaintUndoManager::UndoSteps(int count) {
+    if (doingWork || count <= 0) {
+        return;
+    }
+    // Every undo but the last rebuilds a picture that the next one paints over; only a replay
+    // that reads or writes the lock mask leaves something the next one starts from.
+    const bool independent = std::none_of(steps.begin(), steps.end(), [](const auto& step) {
+        const ReplayNeeds needs = NeedsOf(*step);
+        return needs.lockMask || needs.writesLock;
+    });
+    for (; count > 1 && steps.size() > 1; --count) {
+        if (independent && paintEngine && !paintEngine->undoPixels.empty() &&
+            paintEngine->undoPixels.size() == paintEngine->pixels.size()) {
+            redoSteps.push_back(std::move(steps.back()));
+            steps.pop_back();
+        } else {
+            UndoLastStep();
+        }
+    }
+    UndoLastStep();
+}
+
+void PaintUndoManager::RedoSteps(int count) {
+    if (doingWork || count <= 0 || redoSteps.empty()) {
+        return;
+    }
+    holdUpload_ = true;
+    for (int i = 1; i < count && redoSteps.size() > 1; ++i) {
+        RedoLastStep();
+    }
+    holdUpload_ = false;
+    RedoLastStep();
+}
+
 UndoCheckpoints::Start PaintUndoManager::StartOf(const Tiskora& engine) {
     checkpoints_.interval = checkpointInterval;
     checkpoints_.budgetBytes = static_cast<std::size_t>(std::max(checkpointBudgetMegabytes, 0))
@@ -302,7 +336,9 @@ void PaintUndoManager::RedoLastStep() {
     GetWorld().GetLog().Info("Redo STEP EXEC");
     redone->SetPropertiesFromStep(*engine);
     ReplayStep(*engine, *redone, ReplayPass::Redo, GetWorld().GetLog());
-    engine->UploadToTexture(engine->pixels);
+    if (!holdUpload_) {
+        engine->UploadToTexture(engine->pixels);
+    }
     // Redo is not bound by stackDepth.
     steps.push_back(std::move(redone));
     RestoreEngine(*engine, saved);

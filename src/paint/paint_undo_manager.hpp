@@ -39,6 +39,8 @@ class PaintUndoManager : public engine::Component {
     UndoCheckpoints checkpoints_;
     // Steps were put back without their checkpoints (RestoreSteps).
     bool checkpointsOwed_ = false;
+    // RedoSteps uploads once, after the last step.
+    bool holdUpload_ = false;
 
   public:
     std::int32_t stackDepth = std::numeric_limits<std::int32_t>::max();
@@ -59,6 +61,11 @@ class PaintUndoManager : public engine::Component {
     void AddStep(std::unique_ptr<UStep> step);
     void UndoLastStep();
     void RedoLastStep();
+    // As many UndoLastStep or RedoLastStep calls (one touch recorded as several steps), with
+    // their bytes but one upload: the undos rebuild the picture once where no replay in between
+    // could leave a lock mask behind, the redos paint each step and upload at the end.
+    void UndoSteps(int count);
+    void RedoSteps(int count);
     // Repaints every recorded step, oldest first, over the picture (which UndoLastStep has just
     // reset to the snapshot), uploads once and gives the engine back its settings.
     void UndoRedrawSteps();
