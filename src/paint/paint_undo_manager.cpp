@@ -258,10 +258,14 @@ void PaintUndoManager::AdvanceCheckpoints(bool all) {
     const bool textureNeedsUpdate = engine->textureNeedsUpdate;
     const engine::TexelRegion changed = engine->changed_;
     const bool changeTracked = engine->changeTracked_;
-    // The picture the checkpoints are replayed into; the history's memory is the checkpoints.
-    std::vector<std::uint8_t> aheadPixels(engine->pixels.size());
+    // The picture the checkpoints are replayed into, which still holds the newest checkpoint
+    // when the last replay ahead took it and nothing has dropped it since.
+    std::uint64_t holds = 0;
+    std::vector<std::uint8_t> aheadPixels = checkpoints_.TakeScratch(engine->pixels.size(), holds);
     if (newest != nullptr) {
-        newest->picture.CopyTo(aheadPixels);
+        if (holds != newest->serial) {
+            newest->picture.CopyTo(aheadPixels);
+        }
     } else {
         std::copy(engine->undoPixels.begin(), engine->undoPixels.end(), aheadPixels.begin());
     }
@@ -284,6 +288,10 @@ void PaintUndoManager::AdvanceCheckpoints(bool all) {
         engine->ReplaceLockMask(std::move(liveLock));
     }
     std::swap(engine->pixels, aheadPixels);
+    const UndoCheckpoints::Checkpoint* reached = checkpoints_.Nearest(static_cast<int>(end));
+    checkpoints_.GiveBackScratch(
+        std::move(aheadPixels),
+        reached != nullptr && reached->steps == static_cast<int>(end) ? reached->serial : 0);
     engine->textureNeedsUpdate = textureNeedsUpdate;
     engine->changed_ = changed;
     engine->changeTracked_ = changeTracked;

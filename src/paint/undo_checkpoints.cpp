@@ -271,6 +271,7 @@ void UndoCheckpoints::Add(int steps, const ReplayNeeds& needs,
     }
     Checkpoint checkpoint;
     checkpoint.steps = steps;
+    checkpoint.serial = nextSerial_++;
     checkpoint.needs = needs;
     const Checkpoint* before = checkpoints_.empty() ? nullptr : &checkpoints_.back();
     checkpoint.picture =
@@ -289,7 +290,7 @@ void UndoCheckpoints::Add(int steps, const ReplayNeeds& needs,
 
 void UndoCheckpoints::ThinToBudget(int newestSteps) {
     const std::size_t budget = Budget(base_.ByteCount());
-    while (MemoryBytes() > budget && checkpoints_.size() > 1) {
+    while (CheckpointBytes() > budget && checkpoints_.size() > 1) {
         // Never the newest; among the others the one whose gap, were it gone, is smallest for
         // how far back it lies.
         std::size_t chosen = 0;
@@ -323,8 +324,31 @@ void UndoCheckpoints::DropFrom(std::size_t index) {
     }
 }
 
+std::vector<std::uint8_t> UndoCheckpoints::TakeScratch(std::size_t bytes, std::uint64_t& holds) {
+    std::vector<std::uint8_t> scratch = std::move(scratch_);
+    scratch_ = {};
+    holds = scratchHolds_;
+    scratchHolds_ = 0;
+    if (scratch.size() != bytes) {
+        scratch.assign(bytes, 0);
+        holds = 0;
+    }
+    return scratch;
+}
+
+void UndoCheckpoints::GiveBackScratch(std::vector<std::uint8_t> scratch, std::uint64_t holds) {
+    // Only where the checkpoints leave room for it: they are worth more than the copy it saves.
+    if (CheckpointBytes() + scratch.capacity() > Budget(base_.ByteCount())) {
+        return;
+    }
+    scratch_ = std::move(scratch);
+    scratchHolds_ = holds;
+}
+
 void UndoCheckpoints::Clear() {
     checkpoints_.clear();
+    std::vector<std::uint8_t>().swap(scratch_);
+    scratchHolds_ = 0;
     base_ = TiledBuffer();
     hasBase_ = false;
     tileBytes_ = 0;
@@ -335,8 +359,12 @@ void UndoCheckpoints::Clear() {
     thresholdKept_ = false;
 }
 
-std::size_t UndoCheckpoints::MemoryBytes() const {
+std::size_t UndoCheckpoints::CheckpointBytes() const {
     return tileBytes_ + startLockMask_.capacity() + maskLayer_.capacity();
+}
+
+std::size_t UndoCheckpoints::MemoryBytes() const {
+    return CheckpointBytes() + scratch_.capacity();
 }
 
 }  // namespace paint
