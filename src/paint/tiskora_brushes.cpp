@@ -103,6 +103,25 @@ void Tiskora::ReadCurrentCustomBrush() {
     texHeightMinusCustomBrushHeight = texHeight - customBrushHeight;
 }
 
+void Tiskora::DrawCustomBrushDabs(std::span<const kernels::DabPosition> dabs) {
+    if (customBrushHeight < 1 || dabs.empty()) {
+        return;
+    }
+    for (const kernels::DabPosition dab : dabs) {
+        const std::int64_t left = std::int64_t{dab.x} - customBrushWidthHalf;
+        const std::int64_t bottom = std::int64_t{dab.y} - customBrushWidthHalf;
+        MarkChanged(left - 1, bottom - 1, left + customBrushWidth + 1,
+                    bottom + customBrushHeight + 1);
+    }
+    const BrushSettings& brush = Brush();
+    const kernels::BitmapBrushSettings settings{
+        brush.brushMode,         brush.paintColor,          clearColor,
+        brush.useAdditiveColors, brush.useCustomBrushAlpha, brush.brushAlphaStrength,
+        brush.canDrawOnBlack,    LockRegion(brush)};
+    kernels::DrawCustomBrush2Dabs(Canvas(), settings, kernelState_->customBrushBytes, Pattern(),
+                                  dabs, kernelState_->lineRuns);
+}
+
 void Tiskora::DrawCustomBrush2(int px, int py) {
     DrawCustomBrushWith(Brush(), px, py);
 }
