@@ -58,6 +58,11 @@ std::unique_ptr<float[]> scratchRows;
 std::size_t scratchPerSlice = 0;
 bool convertWholeRows = false;
 
+// The vector unit the row kernels may use, and how the bilinear rows store their bytes: a result
+// far beyond the caches is streamed past them.
+scale_rows::VectorWidth vectorWidth = scale_rows::VectorWidth::Widest;
+scale_rows::Store resultStore = scale_rows::Store::Cached;
+
 // Guards finishCount; created on first use and kept for the life of the process.
 std::mutex& FinishMutex() {
     static std::mutex mutex;
@@ -110,7 +115,7 @@ void PointRows(TextureScale::ThreadData rows) {
         // Far up a tall source the float sum loses its fraction and may round onto the next row
         // (or past the end of the last one); stay on the row instead.
         scale_rows::GatherRow(sourceBytes, static_cast<float>(thisY), thisY + w - 1, offsets,
-                              {out, rowBytes});
+                              {out, rowBytes}, vectorWidth);
     }
 }
 
@@ -142,8 +147,9 @@ class BilinearScratch {
         const std::span<const std::uint8_t> bytes(
             sourceBytes.data() + static_cast<std::ptrdiff_t>(wanted) * w * 4, ColorCount(w));
         if (convertWholeRows) {
-            scale_rows::BytesToColors(bytes, sourceColors_);
-            scale_rows::LerpColumns(sourceColors_, columnFloor, columnLerp, rows_[slot]);
+            scale_rows::BytesToColors(bytes, sourceColors_, vectorWidth);
+            scale_rows::LerpColumns(sourceColors_, columnFloor, columnLerp, rows_[slot],
+                                    vectorWidth);
         } else {
             scale_rows::LerpColumnsFromBytes(bytes, columnFloor, columnLerp, rows_[slot]);
         }
@@ -160,15 +166,30 @@ class BilinearScratch {
 void BilinearRows(TextureScale::ThreadData rows) {
     BilinearScratch scratch(rows);
     const std::size_t rowBytes = ColorCount(w2);
-    for (int y = rows.start; y < rows.end; ++y) {
+    const auto resultRow = [rowBytes](int y) {
+        return std::span(resultBytes + static_cast<std::ptrdiff_t>(y) * w2 * 4, rowBytes);
+    };
+    const auto sourceRow = [](int y) {
         const float sourceY = static_cast<float>(y) * ratioY;
         const int yFloor = std::min(static_cast<int>(std::floor(sourceY)), h - 2);
-        const float yLerp = sourceY - static_cast<float>(yFloor);
+        return std::pair(yFloor, sourceY - static_cast<float>(yFloor));
+    };
+    for (int y = rows.start; y < rows.end;) {
+        const auto [yFloor, yLerp] = sourceRow(y);
         const std::span<const float> top = scratch.Row(yFloor, yFloor + 1);
         const std::span<const float> bottom = scratch.Row(yFloor + 1, yFloor);
-        std::uint8_t* const out = resultBytes + static_cast<std::ptrdiff_t>(y) * w2 * 4;
-        scale_rows::LerpRowsToBytes(top, bottom, yLerp, {out, rowBytes});
+        if (y + 1 < rows.end) {
+            if (const auto [nextFloor, nextLerp] = sourceRow(y + 1); nextFloor == yFloor) {
+                scale_rows::LerpRowsToBytes(top, bottom, yLerp, resultRow(y), nextLerp,
+                                            resultRow(y + 1), vectorWidth, resultStore);
+                y += 2;
+                continue;
+            }
+        }
+        scale_rows::LerpRowsToBytes(top, bottom, yLerp, resultRow(y), vectorWidth, resultStore);
+        ++y;
     }
+    scale_rows::FinishStreaming();
 }
 
 std::string SizeText(int width, int height) {
@@ -218,7 +239,8 @@ bool TextureScale::ThreadedScale(const engine::TextureHandle& tex, int newWidth,
 }
 
 bool TextureScale::ThreadedScale(const engine::TextureHandle& tex, int newWidth, int newHeight,
-                                 bool useBilinear, engine::Log& log, int processorCount) {
+                                 bool useBilinear, engine::Log& log, int processorCount,
+                                 scale_rows::VectorWidth kernelWidth) {
     if (const std::string refusal = Refusal(tex, newWidth, newHeight, useBilinear);
         !refusal.empty()) {
         log.Error(refusal);
@@ -260,6 +282,11 @@ bool TextureScale::ThreadedScale(const engine::TextureHandle& tex, int newWidth,
     w = width;
     h = height;
     w2 = newWidth;
+    vectorWidth = kernelWidth;
+    resultStore = static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight) * 4 >=
+                          kStreamedResultBytes
+                      ? scale_rows::Store::Streaming
+                      : scale_rows::Store::Cached;
     resultBytes = tex->RawData().data();
 
     for (int x = 0; x < newWidth; ++x) {
