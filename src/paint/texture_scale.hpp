@@ -56,14 +56,12 @@ class TextureScale {
     static int ProcessorCount();
 
   private:
-    // Worker bodies: each computes its rows of the result from the shared state and then counts
-    // itself finished.
-    static void PointScale(ThreadData rows);
-    static void BilinearScale(ThreadData rows);
+    // Worker bodies for the kept workers (texture_scale_workers.hpp) and the caller: each takes
+    // chunks of result rows until none is left, computes them from the shared state, and then
+    // counts itself finished. `worker` picks its part of the scratch rows.
+    static void PointJob(int worker);
+    static void BilinearJob(int worker);
     static void MarkFinished();
-    // The same for the kept workers (texture_scale_workers.hpp).
-    static void PointJob(int start, int end);
-    static void BilinearJob(int start, int end);
 };
 
 }  // namespace paint
