@@ -60,7 +60,7 @@ std::vector<float> columnLerp;    // bilinear: the weight of its right neighbour
 // few columns straight from the bytes.
 // Not zeroed: each worker writes its part before reading it, and touches its pages first itself
 // instead of the caller clearing all of them before any worker starts.
-std::unique_ptr<float[]> scratchRows;
+std::vector<float, engine::Texture::ForOverwriteAllocator<float>> scratchRows;
 std::size_t scratchPerWorker = 0;
 bool convertWholeRows = false;
 
@@ -96,7 +96,7 @@ void ReleaseAll() {
     Release(columnOffset);
     Release(columnFloor);
     Release(columnLerp);
-    scratchRows.reset();
+    Release(scratchRows);
 }
 
 std::size_t ColorCount(int pixels) {
@@ -129,7 +129,7 @@ void PointRows(TextureScale::ThreadData rows) {
 class BilinearScratch {
   public:
     explicit BilinearScratch(int worker) {
-        float* base = scratchRows.get() + static_cast<std::size_t>(worker) * scratchPerWorker;
+        float* base = scratchRows.data() + static_cast<std::size_t>(worker) * scratchPerWorker;
         if (convertWholeRows) {
             sourceColors_ = {base, ColorCount(w)};
             base += ColorCount(w);
@@ -280,7 +280,7 @@ bool TextureScale::ThreadedScale(const engine::TextureHandle& tex, int newWidth,
             convertWholeRows = width <= 2 * newWidth;
             scratchPerWorker =
                 (convertWholeRows ? ColorCount(width) : 0u) + 2 * ColorCount(newWidth);
-            scratchRows = std::make_unique_for_overwrite<float[]>(scratchPerWorker * slices.size());
+            scratchRows.resize(scratchPerWorker * slices.size());
         }
         // Last, so that a failure leaves the texture as it was. The workers write every byte.
         sourceBytes = tex->ResizeForOverwrite(newWidth, newHeight);
