@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "engine/graphics/texture_limits.hpp"
 #include "paint/texture_scale_rows.hpp"
