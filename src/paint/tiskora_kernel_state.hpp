@@ -13,6 +13,21 @@ struct Tiskora::KernelState {
     // The brush bytes, with the runs of opaque pixels of each row found once per brush.
     kernels::PreparedBrush customBrushBytes;
     kernels::FillWorkspace fillWorkspace;
+
+    // The images the brush and pattern bytes were last read from, with the version and surface
+    // size of that moment, so that a tool switching images often reads each only when it changes.
+    struct ReadFrom {
+        const engine::Texture* texture = nullptr;
+        std::uint64_t version = 0;
+        std::int32_t surfaceWidth = 0;
+        std::int32_t surfaceHeight = 0;
+        bool Matches(const engine::Texture& other, std::int32_t width, std::int32_t height) const {
+            return texture == &other && version == other.Version() && surfaceWidth == width &&
+                   surfaceHeight == height;
+        }
+    };
+    ReadFrom brushReadFrom;
+    ReadFrom patternReadFrom;
 };
 
 }  // namespace paint
