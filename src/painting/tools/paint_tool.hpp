@@ -32,8 +32,10 @@ class PaintTool {
 
     // The tool's name, as the tray's buttons pass it ("brush", "crayon", ...).
     virtual std::string_view Name() const = 0;
-    // Whether the size buttons apply to it.
+    // Whether the size buttons apply to it, and whether it paints the stamp chosen in the stamp
+    // picker (which choosing it opens).
     virtual bool UsesSize() const { return false; }
+    virtual bool UsesStamp() const { return false; }
     // The engine tool it paints with, when that is not one of the engine's own: the tray adds it
     // to the engine's tool table (once, however many tray tools share it).
     virtual std::optional<paint::ToolEntry> Painter() const { return std::nullopt; }

@@ -32,6 +32,7 @@ class StampPainter : public paint::Tool {
 class StampTool : public PaintTool {
   public:
     std::string_view Name() const override { return "stamp"; }
+    bool UsesStamp() const override { return true; }
     std::optional<paint::ToolEntry> Painter() const override;
     std::optional<paint::BrushSettings> Brush(ToolKit& kit,
                                               const FingerChoice& finger) const override;

@@ -329,7 +329,7 @@ void ToolTray::SelectTool(const std::string& name) {
     Voice(name);
     Block(kBlockSeconds);
     ShowChoices();
-    if (name == "stamp") {
+    if (current_->UsesStamp()) {
         ShowStampPicker();
     }
 }
@@ -353,11 +353,11 @@ void ToolTray::SelectStamp(int index) {
     }
     const auto& tools = Tools();
     const auto stamp = std::find_if(tools.begin(), tools.end(),
-                                    [](const auto& tool) { return tool->Name() == "stamp"; });
+                                    [](const auto& tool) { return tool->UsesStamp(); });
     if (stamp != tools.end()) {
         current_ = stamp->get();
+        Voice(std::string((*stamp)->Name()));
     }
-    Voice("stamp");
     CloseStampPicker();
     ShowChoices();
 }
