@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "game/game_components.hpp"
 #include "paint/paint_undo_manager.hpp"
 #include "paint/tiskora.hpp"
+#include "paint/undo_history_file.hpp"
 #include "painting/gameplay.hpp"
 #include "painting/mini_game_painting.hpp"
 #include "painting/tools/stamp_tool.hpp"
@@ -163,6 +166,43 @@ TEST_F(TrayHistoryTest, APicturePaintedWithEveryToolUndoesTheSameWhenOpenedAgain
         EXPECT_TRUE(undoneAgain[i] == undone[i]) << "undo " << i + 1;
     }
     EXPECT_EQ(engine->pixels, painted);
+}
+
+// A picture saved by the tray as it was before its tools were engine tools (a house page with
+// a fill, a tinted stamp, crayon, brush and eraser strokes, each recorded as bitmap strokes or
+// fills), made with that version of the game: it opens, undoes to its page and redoes to itself.
+TEST_F(TrayHistoryTest, AHistorySavedBeforeTheEngineToolsStillUndoesAndRedoes) {
+    const std::filesystem::path data =
+        std::filesystem::path(FP_SOURCE_DIR) / "tests/painting/tools/data";
+    const engine::ImageLoadResult picture =
+        engine::LoadPng((data / "earlier_tray_picture.png").string());
+    ASSERT_TRUE(picture.texture) << picture.error;
+    const Bytes painted = engine::RgbaImage::CopyOf(*picture.texture).pixels;
+    std::ifstream file(data / "earlier_tray_history.fpundo", std::ios::binary);
+    const Bytes history{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const paint::UndoHistoryRead read = paint::ReadUndoHistory(history, 1280, 800, painted);
+    ASSERT_TRUE(read.history) << read.problem;
+    engine::PictureSaveRequest request;
+    request.id = "20270103-075900-000";
+    request.picture = {1280, 800, painted};
+    request.thumbnail = {1, 1, Bytes(4, 255)};
+    request.history = history;
+    store->Save(std::move(request));
+
+    Open(frame::PictureChoice::Continue("20270103-075900-000"));
+    EXPECT_EQ(tray->CurrentPage(), "house");
+    ASSERT_EQ(engine->pixels, painted);
+    int undos = 0;
+    while (tray->CanUndo()) {
+        tray->Undo();
+        ++undos;
+    }
+    EXPECT_EQ(undos, 5);
+    EXPECT_TRUE(engine->pixels == read.history->basePixels) << "back to the page";
+    while (tray->CanRedo()) {
+        tray->Redo();
+    }
+    EXPECT_TRUE(engine->pixels == painted);
 }
 
 }  // namespace
