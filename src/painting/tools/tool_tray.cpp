@@ -56,10 +56,6 @@ void Show(engine::SceneObject* button, bool chosen, bool available, const ToolTr
     }
 }
 
-}  // namespace
-
-namespace {
-
 // Adds the engine tools that the tray's tools paint with to the engine's tool table, each once,
 // for the life of the process: saved histories name their drawing modes and steps.
 std::vector<std::unique_ptr<paint::ToolRegistration>> RegisterPainters(
