@@ -138,11 +138,14 @@ engine::Routine PictureKeeper::PlayFilm() {
 
     const float seconds = FilmSeconds(count);
     const double start = GetWorld().Time().time;
+    // The film is cut in count + 1 equal shots: the page it began on, then one more step each,
+    // the last held as long as the others, so that even a one-step picture shows how it came to be.
     int done = 0;
-    while (film_.playing && done < count) {
+    double t = 0.0;
+    while (film_.playing && (done < count || t < 1.0)) {
         co_await engine::WaitNextFrame();
-        const double t = (GetWorld().Time().time - start) / seconds;
-        const int due = std::min(count, static_cast<int>(t * count) + 1);
+        t = (GetWorld().Time().time - start) / seconds;
+        const int due = std::min(count, static_cast<int>(t * (count + 1)));
         for (; film_.playing && done < due; ++done) {
             undo->RedoLastStep();
         }

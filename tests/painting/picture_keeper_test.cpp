@@ -57,7 +57,9 @@ class PictureKeeperTest : public fp::test::WorldTest {
     }
 
     // Opens the painting screen on `choice` and picks "effects", so that fingers paint.
-    void Open(frame::PictureChoice choice = frame::PictureChoice::BlankPaper()) {
+    // Opens the painting screen and chooses a sound mode, then lets `settleSeconds` pass.
+    void Open(frame::PictureChoice choice = frame::PictureChoice::BlankPaper(),
+              double settleSeconds = 1.0) {
         frame::PictureChoice::Next() = std::move(choice);
         const engine::SceneLoadStatus loaded = world.LoadScene("PaintingScene");
         ASSERT_TRUE(loaded) << loaded.error;
@@ -69,8 +71,8 @@ class PictureKeeperTest : public fp::test::WorldTest {
         ASSERT_NE(undo, nullptr);
         runner.StepSeconds(1.6);
         Tap(Centre("Canvas/PopUps/PopUpSettings/AnimationHolder/ButtonEffects"));
-        runner.StepSeconds(1.0);
-        ASSERT_TRUE(engine->drawEnabled || keeper->FilmPlaying());
+        runner.StepSeconds(settleSeconds);
+        ASSERT_TRUE(engine->drawEnabled || keeper->FilmPlaying() || settleSeconds < 0.5);
     }
     engine::Vec2 Centre(const std::string& path) const {
         const engine::SceneObject* object = world.FindPath(path);
@@ -361,6 +363,34 @@ TEST_F(PictureKeeperTest, TheFilmReplaysTheHistoryAndEndsOnTheSavedPictureByteFo
     EXPECT_EQ(undo->RedoStepCount(), 1);
     GoHome();
     EXPECT_EQ(store->SaveCount(), savesBefore) << "watching changes nothing";
+}
+
+// One stroke (and the touch-mode choice before it): the film must still show the page first.
+TEST_F(PictureKeeperTest, AOneStrokeFilmShowsThePageFirstAndThenTheStroke) {
+    Open();
+    const Bytes page = engine->pixels;
+    PressSteps(1);
+    const int steps = undo->StepCount();
+    ASSERT_LE(steps, 2);
+    const Bytes saved = engine->pixels;
+    ASSERT_NE(saved, page);
+    GoHome();
+    frame::PictureChoice film = frame::PictureChoice::Continue(store->List()[0]);
+    film.replay = true;
+    Open(film, 0.0);
+    for (int frame = 0; frame < 600 && !keeper->FilmPlaying(); ++frame) {
+        runner.Step();
+    }
+    ASSERT_TRUE(keeper->FilmPlaying());
+    const float seconds = painting::PictureKeeper::FilmSeconds(steps);
+    runner.StepSeconds(seconds * 0.3f);
+    EXPECT_EQ(engine->pixels, page) << "the first part of the film is the empty page";
+    runner.StepSeconds(seconds * 0.5f);
+    ASSERT_TRUE(keeper->FilmPlaying());
+    EXPECT_NE(engine->pixels, page) << "then the stroke, while the film still plays";
+    runner.StepSeconds(seconds);
+    EXPECT_FALSE(keeper->FilmPlaying());
+    EXPECT_EQ(engine->pixels, saved);
 }
 
 TEST_F(PictureKeeperTest, LeavingDuringTheFilmKeepsTheSavedPicture) {
