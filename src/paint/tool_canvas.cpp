@@ -106,7 +106,7 @@ void ToolCanvas::UseBrushImage(const engine::TextureHandle& image) {
         return;
     }
     engine_.customBrush = image;
-    if (!engine_.kernelState_->brushReadFrom.Matches(*image, engine_.texWidth, engine_.texHeight)) {
+    if (!engine_.kernelState_->brushReadFrom.Matches(image, engine_.texWidth, engine_.texHeight)) {
         engine_.ReadCurrentCustomBrush();
     }
 }
@@ -115,7 +115,7 @@ void ToolCanvas::UsePattern(const engine::TextureHandle& pattern) {
     if (!pattern) {
         return;
     }
-    if (!engine_.kernelState_->patternReadFrom.Matches(*pattern, engine_.texWidth,
+    if (!engine_.kernelState_->patternReadFrom.Matches(pattern, engine_.texWidth,
                                                        engine_.texHeight)) {
         engine_.ReadCurrentCustomPattern(pattern);
     }

@@ -85,8 +85,9 @@ class ToolCanvas {
     void ReadBrushImage();
     void ReadPatternImage(const engine::TextureHandle& pattern);
     // Makes `image` the brush image (and `pattern` the pattern) of the dabs that follow, reading
-    // its bytes only when they are not the ones read last: for a tool that changes its image
-    // from dab to dab. None leaves the one there is.
+    // its bytes only when they are not the ones read last (the same image, not applied since,
+    // on a surface of the same size): for a tool that changes its image from dab to dab. None
+    // leaves the one there is.
     void UseBrushImage(const engine::TextureHandle& image);
     void UsePattern(const engine::TextureHandle& pattern);
 

@@ -204,5 +204,40 @@ TEST_F(ToolStrokesTest, ALockedStrokeStaysInItsAreaAndReplaysThereAfterOtherLock
     ExpectUndoAndRedoGiveBack(before, T().pixels, {20, 10}, {36, 20});
 }
 
+// A one-pixel brush image of one colour, painted as it is (brush mode Simple).
+engine::TextureHandle Dot(engine::Rgba8 colour) {
+    engine::TextureHandle dot = engine::MakeTexture(1, 1);
+    auto bytes = dot->RawData();
+    bytes[0] = colour.r;
+    bytes[1] = colour.g;
+    bytes[2] = colour.b;
+    bytes[3] = colour.a;
+    return dot;
+}
+
+TEST_F(ToolStrokesTest, ABrushImageIsReadAgainWhenItIsAnotherOrWasApplied) {
+    T().brushMode = paint::BrushProperties::Simple;
+    T().useAdditiveColors = false;
+    T().useCustomBrushAlpha = false;
+    paint::ToolCanvas canvas(T());
+    const auto stampAt = [&](const engine::TextureHandle& image, int x) {
+        canvas.UseBrushImage(image);
+        canvas.BitmapStamp(x, 5);
+        return PixelAt(x, 5);
+    };
+    engine::TextureHandle red = Dot(kRed);
+    EXPECT_EQ(stampAt(red, 1), kRed);
+    EXPECT_EQ(stampAt(Dot(kBlue), 2), kBlue);
+    EXPECT_EQ(stampAt(red, 3), kRed);
+    // Changed in place: read again once applied.
+    red->RawData()[0] = 0;
+    red->RawData()[1] = 200;
+    red->Apply();
+    EXPECT_EQ(stampAt(red, 4), (engine::Rgba8{0, 200, 0, 255}));
+    // Freed, and another image made, perhaps where it was.
+    red.reset();
+    EXPECT_EQ(stampAt(Dot({9, 9, 9, 255}), 6), (engine::Rgba8{9, 9, 9, 255}));
+}
+
 }  // namespace
 }  // namespace fp::test
