@@ -1,6 +1,8 @@
 #pragma once
 
 // Only the paint library's own sources include this header: it brings in the kernels.
+#include <memory>
+
 #include "paint/kernels/fill_workspace.hpp"
 #include "paint/kernels/prepared_brush.hpp"
 #include "paint/tiskora.hpp"
@@ -13,6 +15,23 @@ struct Tiskora::KernelState {
     // The brush bytes, with the runs of opaque pixels of each row found once per brush.
     kernels::PreparedBrush customBrushBytes;
     kernels::FillWorkspace fillWorkspace;
+
+    // The images the brush and pattern bytes were last read from, with the version and surface
+    // size of that moment, so that a tool switching images often reads each only when it changes.
+    // Held weakly: an image freed and another made at its address is not taken for it.
+    struct ReadFrom {
+        std::weak_ptr<engine::Texture> texture;
+        std::uint64_t version = 0;
+        std::int32_t surfaceWidth = 0;
+        std::int32_t surfaceHeight = 0;
+        bool Matches(const engine::TextureHandle& other, std::int32_t width,
+                     std::int32_t height) const {
+            return other && texture.lock() == other && version == other->Version() &&
+                   surfaceWidth == width && surfaceHeight == height;
+        }
+    };
+    ReadFrom brushReadFrom;
+    ReadFrom patternReadFrom;
 };
 
 }  // namespace paint
