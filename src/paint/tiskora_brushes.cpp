@@ -101,6 +101,7 @@ void Tiskora::ReadCurrentCustomBrush() {
     customBrushWidthHalf = customBrushWidth / 2;
     texWidthMinusCustomBrushWidth = texWidth - customBrushWidth;
     texHeightMinusCustomBrushHeight = texHeight - customBrushHeight;
+    kernelState_->brushReadFrom = {customBrush, customBrush->Version(), texWidth, texHeight};
 }
 
 void Tiskora::DrawCustomBrushDabs(std::span<const kernels::DabPosition> dabs) {
@@ -155,6 +156,8 @@ void Tiskora::ReadCurrentCustomPattern(engine::TextureHandle patternTexture) {
     customPatternHeight = patternTexture->Height();
     // Pixel (x, y) of the image at (x × height + y) × 4, whatever its shape.
     patternBrushBytes = ReadTextureRgbaByColumns(*patternTexture);
+    kernelState_->patternReadFrom = {patternTexture, patternTexture->Version(), texWidth,
+                                     texHeight};
     // Beyond this side the float pattern index is no longer exact (and may point past the bytes).
     if (customPatternWidth > kernels::PatternImage::kMaxSide ||
         customPatternHeight > kernels::PatternImage::kMaxSide) {

@@ -37,6 +37,13 @@ ReplayNeeds NeedsOf(const UStep& step) {
                               variant == kernels::FloodFillVariant::FloodFillMaskOnlyWithThreshold;
             break;
         }
+        default:
+            // A tool's own kind of step: one held in a lock area builds that area from the
+            // mask layer as it is replayed (ReplayStroke).
+            needs.lockMask = step.settings.useLockArea;
+            needs.writesLock = step.settings.useLockArea;
+            needs.maskLayer = step.settings.useLockArea;
+            break;
     }
     return needs;
 }
