@@ -76,6 +76,10 @@ void PictureKeeper::OpenChosenPicture() {
                     tray->RestorePresses(std::move(presses.recorded), std::move(presses.undone));
                     tray->ResumeOnPage(page);
                 }
+                // Now, with the page's mask in place, rather than in the child's first undo.
+                if (paint::PaintUndoManager* undo = Undo()) {
+                    undo->CatchUpCheckpoints();
+                }
             }
         }
     }
@@ -126,6 +130,7 @@ engine::Routine PictureKeeper::PlayFilm() {
     engine->drawEnabled = false;
     engine->ClearPixelUVs();
 
+    film_.checkpoints = undo->TakeCheckpoints();
     // The page the history began on, with every step waiting to be redone, oldest on top.
     std::vector<std::unique_ptr<paint::UStep>> toRedo;
     for (auto it = film_.steps.rbegin(); it != film_.steps.rend(); ++it) {
@@ -178,7 +183,7 @@ void PictureKeeper::EndFilm() {
         for (paint::UStep& step : film_.redoSteps) {
             redo.push_back(std::make_unique<paint::UStep>(std::move(step)));
         }
-        undo->RestoreSteps(std::move(steps), std::move(redo));
+        undo->RestoreSteps(std::move(steps), std::move(redo), std::move(film_.checkpoints));
     }
     film_ = {};
     engine->drawEnabled = true;
