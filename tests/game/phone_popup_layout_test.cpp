@@ -109,6 +109,25 @@ TEST_P(PhonePopupLayout, EveryButtonInsideIsNineMillimetresAcrossAndInsideTheWin
     }
 }
 
+// Turned sideways and back while it opens, the popup ends as it would have without the turn.
+TEST_P(PhonePopupLayout, ATurnDuringTheOpeningEndsInTheSameLayout) {
+    const PhonePopup& param = GetParam();
+    const engine::Screen upright{1170, 2532, kPhonePixelsPerMillimetre};
+    world.SetScreen(upright);
+    ASSERT_TRUE(world.LoadScene(param.scene));
+    runner.StepSeconds(2.0);
+    engine::SceneObject* popup = world.FindPath(param.popup);
+    ASSERT_NE(popup, nullptr) << param.popup;
+    popup->SetActive(true);
+    popup->GetComponent<frame::Menu>()->OpenMenu();
+    runner.StepSeconds(0.1);
+    world.SetScreen({2532, 1170, kPhonePixelsPerMillimetre});
+    runner.StepSeconds(0.1);
+    world.SetScreen(upright);
+    runner.StepSeconds(1.0);
+    EXPECT_EQ(Problems(*popup, upright), std::vector<std::string>{});
+}
+
 INSTANTIATE_TEST_SUITE_P(Popups, PhonePopupLayout,
                          testing::Values(PhonePopup{"HomeScene", "Canvas/PopUps/PopUpShop"},
                                          PhonePopup{"HomeScene", "Canvas/PopUps/PopUpRate"},
