@@ -170,6 +170,15 @@ class World {
     const std::string& LastLoadedSceneName() const { return lastLoadedScene_; }
     int backgroundLoadFrames = 5;  // frames a background load takes before the switch
 
+    // Scenes whose files are still on their way (a page fetches what later screens need once
+    // the first screen shows). A switch to a held scene, at once, asked for in a frame or in the
+    // background, waits while the scene in play goes on, and happens at the first frame's
+    // switching point after ReleaseHeldScenes; a background load's progress stops short of
+    // done meanwhile. The scene file itself is read and checked at once, as ever.
+    void HoldScenes(std::vector<std::string> names);
+    void ReleaseHeldScenes();
+    bool IsSceneHeld(std::string_view name) const;
+
     // Ending the application.
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
@@ -249,6 +258,7 @@ class World {
     };
     std::map<std::string, SceneEntry, std::less<>> scenes_;
     std::string requestedScene_;
+    std::vector<std::string> heldScenes_;
     bool inFrame_ = false;
     std::vector<std::shared_ptr<SceneLoad>> backgroundLoads_;
     std::string lastLoadedScene_;
