@@ -38,8 +38,10 @@ const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
 // A server of `folder` on the loopback address. Returns its address and a close function.
 // `latencyMs` and `bitsPerSecond` make it a slow network for measurements: each answer starts
-// after the latency, and all answers share one link of that speed.
-export async function serveFolder(folder, { port = 0, latencyMs = 0, bitsPerSecond = 0 } = {}) {
+// after the latency, and all answers share one link of that speed. `before(path)`, when given,
+// is awaited before a file is sent (a test holds a file back with it).
+export async function serveFolder(folder, { port = 0, latencyMs = 0, bitsPerSecond = 0,
+                                           before = null } = {}) {
   const root = resolve(folder);
   let linkFreeAt = 0;
   async function send(response, body) {
@@ -77,6 +79,7 @@ export async function serveFolder(folder, { port = 0, latencyMs = 0, bitsPerSeco
       response.writeHead(404).end('not found');
       return;
     }
+    await before?.(relative);
     const headers = {
       'Content-Type': types[extname(file)] ?? 'application/octet-stream',
       // The service worker keeps the game for offline play; the server is asked again each visit

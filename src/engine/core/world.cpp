@@ -477,17 +477,25 @@ SceneLoadStatus World::LoadScene(std::string_view name) {
     if (!FindScene(name)) {
         return {false, UnknownSceneMessage(name, SceneNames())};
     }
-    if (inFrame_ || IsSceneHeld(name)) {
+    const bool held = IsSceneHeld(name);
+    if (inFrame_ || held) {
         // Read and checked now, so that the caller hears of a broken scene; built at the frame's
-        // switching point (the first after its files have come, for a held scene).
-        if (const SceneLoadStatus prepared = Prepare(std::string(name)); !prepared) {
-            return prepared;
+        // switching point. A held scene is read when its files have come (what it names may
+        // not be there yet): a fault in it is logged at its switch.
+        if (!held) {
+            if (const SceneLoadStatus prepared = Prepare(std::string(name)); !prepared) {
+                return prepared;
+            }
         }
         if (!requestedScene_.empty() && requestedScene_ != name) {
             log_.Info("Scene '" + std::string(name) + "' asked for after '" + requestedScene_ +
                       "' in the same frame: it is the one that loads");
         }
         requestedScene_ = std::string(name);
+        requestedScenePrepared_ = !held;
+        if (held) {
+            log_.Info("Scene '" + requestedScene_ + "' waits for its files");
+        }
         return {};
     }
     return SwitchScene(std::string(name));
@@ -522,7 +530,7 @@ void World::RunRequestedSceneLoad() {
         return;
     }
     const std::string name = std::exchange(requestedScene_, std::string());
-    if (const SceneLoadStatus status = SwitchScene(name, /*prepared=*/true); !status) {
+    if (const SceneLoadStatus status = SwitchScene(name, requestedScenePrepared_); !status) {
         log_.Error(status.error);
     }
 }

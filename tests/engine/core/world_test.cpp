@@ -387,6 +387,43 @@ TEST_F(SceneTest, ASceneWhoseFilesAreOnTheirWayWaitsForThemHoweverItIsAskedFor) 
     }
 }
 
+TEST_F(SceneTest, AHeldSceneIsReadOnlyOnceItsFilesHaveCome) {
+    // A scene file reads the pictures it names when it is prepared.
+    bool filesIn = false;
+    int reads = 0;
+    const auto prepare = [&](engine::World&) -> engine::SceneLoadStatus {
+        ++reads;
+        return filesIn ? engine::SceneLoadStatus{} : engine::SceneLoadStatus{false, "no brush.png"};
+    };
+    world.RegisterScene(
+        "Painting", [](engine::World& w) { w.CreateObject("painting"); }, prepare);
+    world.RegisterScene(
+        "Broken", [](engine::World& w) { w.CreateObject("broken"); }, prepare);
+    ASSERT_TRUE(world.LoadScene("One"));
+    world.HoldScenes({"Painting"});
+    world.CreateObject("asker").AddComponent<AsksForScene>("Painting");
+    runner.Step();
+    runner.Step();
+    EXPECT_EQ(reads, 0);
+    EXPECT_NE(world.FindObject("one"), nullptr);
+
+    filesIn = true;
+    world.ReleaseHeldScenes();
+    runner.Step();
+    EXPECT_EQ(reads, 1);
+    EXPECT_NE(world.FindObject("painting"), nullptr);
+
+    // A fault found at the switch is logged, and the scene in play stays.
+    filesIn = false;
+    world.HoldScenes({"Broken"});
+    ASSERT_TRUE(world.LoadScene("Broken"));
+    world.ReleaseHeldScenes();
+    runner.Step();
+    EXPECT_NE(world.FindObject("painting"), nullptr);
+    EXPECT_EQ(world.FindObject("broken"), nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no brush.png"));
+}
+
 TEST_F(SceneTest, HeldScenesLeaveTheOthersAndBrokenNamesAsTheyWere) {
     world.HoldScenes({"Two"});
     ASSERT_TRUE(world.LoadScene("One"));
