@@ -85,6 +85,9 @@ test('after one visit the game starts with the network off', async () => {
                                { timeout: 60000 });
     const screen = await describeScreen(game);
     assert.ok(screen.frames > 0, 'frames come with the network off');
+    // The later screens' packs come from the kept copies too.
+    await page.waitForFunction(() => window.fingerpaintFilesIn !== undefined, null,
+                               { timeout: 30000 });
     await context.setOffline(false);
   } finally {
     await closeGame(game);
