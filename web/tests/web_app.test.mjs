@@ -108,6 +108,23 @@ test('the server sends the precompressed files with their encoding and type', as
   }
 });
 
+test('a file asked for again with its validator is answered without its body', async () => {
+  const headers = { 'Accept-Encoding': 'br' };
+  const first = await fetch(site.url + 'fingerpaint.wasm', { headers });
+  await first.arrayBuffer();
+  const tag = first.headers.get('etag');
+  assert.ok(tag, 'an ETag');
+  const again = await fetch(site.url + 'fingerpaint.wasm', { headers: { ...headers, 'If-None-Match': tag } });
+  assert.equal(again.status, 304);
+  assert.equal((await again.arrayBuffer()).byteLength, 0);
+  // The gzip copy is another file: its validator differs.
+  const gzip = await fetch(site.url + 'fingerpaint.wasm',
+                           { headers: { 'Accept-Encoding': 'gzip', 'If-None-Match': tag } });
+  assert.equal(gzip.status, 200);
+  assert.notEqual(gzip.headers.get('etag'), tag);
+  await gzip.arrayBuffer();
+});
+
 test('the privacy page is served beside the game', async () => {
   const response = await fetch(site.url + 'privacy.html');
   assert.equal(response.status, 200);
