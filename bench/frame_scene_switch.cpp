@@ -6,31 +6,9 @@
 
 #include <string>
 
-#include "engine/backends/headless/headless_runner.hpp"
-#include "engine/core/world.hpp"
-#include "engine/graphics/image_file.hpp"
-#include "engine/settings/memory_settings_store.hpp"
-#include "game/game_components.hpp"
+#include "game_world.hpp"
 
 namespace {
-
-struct GameWorld {
-    GameWorld() {
-        world.SetLogToStderr(false);
-        world.SetSettings(std::make_unique<engine::MemorySettingsStore>());
-        game::RegisterGameComponents(world.Components());
-        world.Assets().SetRoot(FP_BENCH_ASSETS);
-        world.Assets().SetImageLoader(&engine::LoadPng);
-    }
-    void Switch(benchmark::State& state, const char* name) {
-        if (const auto status = world.LoadScene(name); !status) {
-            state.SkipWithError(status.error.c_str());
-        }
-        runner.Step();
-    }
-    engine::World world;
-    engine::HeadlessRunner runner{world};
-};
 
 void BM_SwitchHomeToPainting(benchmark::State& state) {
     GameWorld game;

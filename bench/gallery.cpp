@@ -12,16 +12,15 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/backends/headless/headless_runner.hpp"
 #include "engine/core/world.hpp"
 #include "engine/graphics/image_file.hpp"
-#include "engine/settings/memory_settings_store.hpp"
 #include "engine/storage/file_picture_store.hpp"
-#include "game/game_components.hpp"
+#include "game_world.hpp"
 #include "paint/canvas_scene.hpp"
 #include "paint/paint_undo_manager.hpp"
 #include "paint/tiskora.hpp"
 #include "painting/picture_on_canvas.hpp"
+#include "game_world.hpp"
 #include "painting/picture_thumbnail.hpp"
 #include "run_time_reporter.hpp"
 
@@ -55,29 +54,11 @@ std::filesystem::path GalleryFolder() {
     return folder;
 }
 
-struct GameWorld {
-    GameWorld() {
-        world.SetLogToStderr(false);
-        world.SetSettings(std::make_unique<engine::MemorySettingsStore>());
-        world.SetPictures(
-            std::make_unique<engine::FilePictureStore>(GalleryFolder(), world.GetLog()));
-        game::RegisterGameComponents(world.Components());
-        world.Assets().SetRoot(FP_BENCH_ASSETS);
-        world.Assets().SetImageLoader(&engine::LoadPng);
-    }
-    void Switch(benchmark::State& state, const char* name) {
-        if (const auto status = world.LoadScene(name); !status) {
-            state.SkipWithError(status.error.c_str());
-        }
-        runner.Step();
-    }
-    engine::World world;
-    engine::HeadlessRunner runner{world};
-};
-
 // From the press that asks for the home screen to the end of its first frame, the strip built.
 void BM_HomeScreenWith100Pictures(benchmark::State& state) {
     GameWorld game;
+    game.world.SetPictures(
+        std::make_unique<engine::FilePictureStore>(GalleryFolder(), game.world.GetLog()));
     game.Switch(state, "HomeScene");
     for (auto _ : state) {
         state.PauseTiming();

@@ -23,7 +23,6 @@
 #include "painting/mini_game_painting.hpp"
 #include "painting/tools/bucket_tool.hpp"
 #include "painting/tools/colouring_page.hpp"
-#include "painting/tools/finger_stroke.hpp"
 #include "painting/tools/stamp_tool.hpp"
 #include "painting/tools/tool_kit.hpp"
 #include "painting/tools/tool_tray.hpp"
@@ -111,17 +110,19 @@ void BM_BucketFillPageArea(benchmark::State& state) {
     const tools::BucketTool bucket;
     const engine::Rgba8 colours[2] = {{230, 30, 40, 255}, {255, 255, 255, 255}};
     int turn = 0;
+    const auto fill = [&] {
+        bucket.Press(kit, 0, {}, {100.5f, 100.5f});
+        bucket.Release(kit, 0);
+    };
     for (auto _ : state) {
         kit.chosenColor = colours[turn++ % 2];
-        tools::FingerStroke finger(bucket, 0, 0, {100.5f, 100.5f});
-        bucket.Press(kit, finger, {100.5f, 100.5f});
+        fill();
         benchmark::DoNotOptimize(engine.pixels.data());
     }
     // One more fill in red, to show the share of the canvas the fill paints.
     kit.chosenColor = colours[0];
     if (turn % 2 == 0) {
-        tools::FingerStroke finger(bucket, 0, 0, {100.5f, 100.5f});
-        bucket.Press(kit, finger, {100.5f, 100.5f});
+        fill();
     }
     std::size_t red = 0;
     for (std::size_t i = 0; i + 3 < engine.pixels.size(); i += 4) {
@@ -144,8 +145,8 @@ void BM_OneStamp(benchmark::State& state) {
     float x = 300.5f;
     for (auto _ : state) {
         x = x > 2200.0f ? 300.5f : x + 37.0f;
-        tools::FingerStroke finger(stamp, 0, 0, {x, 800.5f});
-        stamp.Press(kit, finger, {x, 800.5f});
+        stamp.Press(kit, 0, {}, {x, 800.5f});
+        stamp.Release(kit, 0);
         benchmark::DoNotOptimize(engine.pixels.data());
     }
 }

@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 
 #include "run_time_reporter.hpp"
+#include "support/tone_wav.hpp"
 
 #include <cstdint>
 #include <cstdio>
@@ -24,29 +25,7 @@ constexpr double kSeconds = 600.0;
 std::filesystem::path LongWav() {
     static const std::filesystem::path path = [] {
         const auto file = std::filesystem::temp_directory_path() / "fp_bench_long_sound.wav";
-        const std::uint32_t rate = 22050;
-        const auto frames = static_cast<std::uint32_t>(rate * kSeconds);
-        std::ofstream out(file, std::ios::binary);
-        auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-        auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-        out.write("RIFF", 4);
-        u32(36 + frames * 2);
-        out.write("WAVEfmt ", 8);
-        u32(16);
-        u16(1);
-        u16(1);
-        u32(rate);
-        u32(rate * 2);
-        u16(2);
-        u16(16);
-        out.write("data", 4);
-        u32(frames * 2);
-        std::vector<std::int16_t> samples(frames);
-        for (std::uint32_t i = 0; i < frames; ++i) {
-            samples[i] = static_cast<std::int16_t>((i % 50) < 25 ? 800 : -800);
-        }
-        out.write(reinterpret_cast<const char*>(samples.data()),
-                  static_cast<std::streamsize>(samples.size() * 2));
+        testing_support::WriteToneWav(file, kSeconds);
         return file;
     }();
     return path;

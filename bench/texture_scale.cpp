@@ -1,10 +1,12 @@
 // 1024 x 1024 -> 2048 x 2048: the threaded scaler on one and on all processors against the
 // step-by-step rules on one thread, point scaling against one memcpy of the result and, when
 // OpenCV is found, bilinear against cv::resize (INTER_LINEAR on CV_32FC4) on the same pixels.
-// Bilinear also runs on 2, 4 and 8 threads to show how it scales, and beside it runs the floor of
-// any scaler that starts its workers per call: those workers only writing the result. Prints the
-// ratios and whether each target is met at the end; with --benchmark_repetitions the medians are
-// used.
+// Bilinear also runs on 2, 4 and 8 threads to show how it scales, on one thread with each vector
+// unit its kernels may use (baseline SSE2, at most 256 bits, the widest there is), and beside it
+// runs the floor of any scaler that starts its workers per call: those workers only writing the
+// result. OpenCV runs on one thread and on all of them, as ours does. Prints the ratios and whether
+// each target is met at the end; with --benchmark_repetitions the medians are used. The machine's
+// load average is printed too: on a shared machine the all-processor figures move with it.
 #include <benchmark/benchmark.h>
 
 #include "run_time_reporter.hpp"
@@ -61,24 +63,32 @@ void BM_Literal(benchmark::State& state) {
     }
 }
 
-void RunScaler(benchmark::State& state, bool bilinear) {
+void RunScaler(benchmark::State& state, bool bilinear, int processors,
+               paint::scale_rows::VectorWidth width = paint::scale_rows::VectorWidth::Widest) {
     engine::Log log;
-    const int processors = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         const engine::TextureHandle tex = std::make_shared<engine::Texture>(Source());
         state.ResumeTiming();
-        paint::TextureScale::ThreadedScale(tex, kResult, kResult, bilinear, log, processors);
+        paint::TextureScale::ThreadedScale(tex, kResult, kResult, bilinear, log, processors, width);
         benchmark::DoNotOptimize(tex->RawData().data());
     }
 }
 
+// Bilinear on one thread with the vector unit limited: 0 baseline, 1 at most 256 bits, 2 widest.
+void BM_BilinearVectors(benchmark::State& state) {
+    constexpr paint::scale_rows::VectorWidth kWidths[] = {paint::scale_rows::VectorWidth::Baseline,
+                                                          paint::scale_rows::VectorWidth::Wide,
+                                                          paint::scale_rows::VectorWidth::Widest};
+    RunScaler(state, true, 1, kWidths[state.range(0)]);
+}
+
 void BM_Bilinear(benchmark::State& state) {
-    RunScaler(state, true);
+    RunScaler(state, true, static_cast<int>(state.range(0)));
 }
 
 void BM_Point(benchmark::State& state) {
-    RunScaler(state, false);
+    RunScaler(state, false, static_cast<int>(state.range(0)));
 }
 
 void BM_MemcpyResult(benchmark::State& state) {
@@ -139,6 +149,7 @@ BENCHMARK(BM_Bilinear)
     ->Arg(AllProcessors())
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_BilinearVectors)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Point)->Arg(1)->Arg(AllProcessors())->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MemcpyResult)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ParallelWriteResult)
@@ -189,6 +200,14 @@ int main(int argc, char** argv) {
     };
     const auto verdict = [](bool met) { return met ? "met" : "not met"; };
     std::printf("\nFigures (%s processors):\n", all.c_str());
+    double load[3] = {};
+    if (std::FILE* file = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(file, "%lf %lf %lf", &load[0], &load[1], &load[2]) != 3) {
+            load[0] = load[1] = load[2] = 0.0;
+        }
+        std::fclose(file);
+    }
+    std::printf("load average at the end: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
     const double literal = time("BM_Literal");
     const double one = time("BM_Bilinear/1");
     const double many = time("BM_Bilinear/" + all);
@@ -242,13 +261,23 @@ int main(int argc, char** argv) {
         }
     }
     const double cvOne = time("BM_OpenCv/1");
+    // What a processor without the wider units gets (the baseline is what every x86-64 has).
+    const char* const units[] = {"baseline", "at most 256-bit", "widest"};
+    for (int unit = 0; unit < 3; ++unit) {
+        const double limited = time("BM_BilinearVectors/" + std::to_string(unit));
+        if (limited > 0.0 && cvOne > 0.0) {
+            std::printf("bilinear ours with %s vectors / OpenCV on one thread = %.2f\n",
+                        units[unit], limited / cvOne);
+        }
+    }
     const double cvMany = time("BM_OpenCv/" + all);
     if (one > 0.0 && cvOne > 0.0) {
         std::printf("bilinear ours / OpenCV on one thread = %.2f  (target <= 0.5: %s)\n",
                     one / cvOne, verdict(one / cvOne <= 0.5));
     }
     if (many > 0.0 && cvMany > 0.0) {
-        std::printf("bilinear ours / OpenCV on all processors = %.2f\n", many / cvMany);
+        std::printf("bilinear ours / OpenCV on all processors = %.2f  (target <= 0.5: %s)\n",
+                    many / cvMany, verdict(many / cvMany <= 0.5));
     }
     return 0;
 }

@@ -264,7 +264,16 @@ void GalleryStrip::DeletePicture(std::string id) {
 }
 
 void GalleryStrip::NewPicture() {
-    PlayButtonClick(GetWorld());
+    engine::World& world = GetWorld();
+    if (!paperPicker.empty()) {
+        engine::SceneObject* picker = world.FindObject(paperPicker);
+        if (picker != nullptr && picker->SendMessage("Show") > 0) {
+            return;  // the picker opens the painting screen on the paper chosen
+        }
+        world.GetLog().Warning("GalleryStrip: no paper picker \"" + paperPicker +
+                               "\"; the new picture is blank paper");
+    }
+    PlayButtonClick(world);
     BlockFor(2.0f);
     OpenPaintingScreen(GetWorld(), PictureChoice::BlankPaper());
 }
@@ -287,6 +296,7 @@ const engine::FieldTable& GalleryStrip::Fields() const {
     static const auto table = engine::Fields<GalleryStrip>()
                                   .Add("content", &GalleryStrip::content)
                                   .Add("newPictureSprite", &GalleryStrip::newPictureSprite)
+                                  .Add("paperPicker", &GalleryStrip::paperPicker)
                                   .Add("cardSprite", &GalleryStrip::cardSprite)
                                   .Add("replaySprite", &GalleryStrip::replaySprite)
                                   .Add("grownUpsSprite", &GalleryStrip::grownUpsSprite)

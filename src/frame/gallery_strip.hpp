@@ -30,6 +30,9 @@ class GalleryStrip : public engine::Component {
   public:
     engine::Ref<engine::SceneObject> content;
     engine::TextureHandle newPictureSprite;
+    // The scene object whose "Show" offers the kinds of paper (blank, colouring pages) for a new
+    // picture; without one, the new-picture card opens blank paper at once.
+    std::string paperPicker;
     engine::TextureHandle cardSprite;
     engine::TextureHandle replaySprite;
     // The grown-ups' part of a card, behind the grown-ups' check: export a copy, delete.

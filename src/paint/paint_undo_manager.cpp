@@ -60,7 +60,7 @@ void PaintUndoManager::AddStep(std::unique_ptr<UStep> step) {
         return;
     }
     steps.push_back(std::move(step));
-    AdvanceCheckpoints();
+    AdvanceCheckpoints(checkpointsOwed_);
 }
 
 Tiskora* PaintUndoManager::EngineFor(const char* operation) {
@@ -86,6 +86,9 @@ void PaintUndoManager::UndoLastStep() {
             "TKR: UndoLastStep: there is no undo snapshot of the current canvas (undo was not "
             "enabled when it was built); nothing was undone");
         return;
+    }
+    if (checkpointsOwed_) {
+        CatchUpCheckpoints();
     }
     doingWork = true;
     std::unique_ptr<UStep> undone = std::move(steps.back());
@@ -114,6 +117,40 @@ void PaintUndoManager::UndoLastStep() {
     }
     doingWork = false;
     redoSteps.push_back(std::move(undone));
+}
+
+void PaintUndoManager::UndoSteps(int count) {
+    if (doingWork || count <= 0) {
+        return;
+    }
+    // Every undo but the last rebuilds a picture that the next one paints over; only a replay
+    // that reads or writes the lock mask leaves something the next one starts from.
+    const bool independent = std::none_of(steps.begin(), steps.end(), [](const auto& step) {
+        const ReplayNeeds needs = NeedsOf(*step);
+        return needs.lockMask || needs.writesLock;
+    });
+    for (; count > 1 && steps.size() > 1; --count) {
+        if (independent && paintEngine && !paintEngine->undoPixels.empty() &&
+            paintEngine->undoPixels.size() == paintEngine->pixels.size()) {
+            redoSteps.push_back(std::move(steps.back()));
+            steps.pop_back();
+        } else {
+            UndoLastStep();
+        }
+    }
+    UndoLastStep();
+}
+
+void PaintUndoManager::RedoSteps(int count) {
+    if (doingWork || count <= 0 || redoSteps.empty()) {
+        return;
+    }
+    holdUpload_ = true;
+    for (int i = 1; i < count && redoSteps.size() > 1; ++i) {
+        RedoLastStep();
+    }
+    holdUpload_ = false;
+    RedoLastStep();
 }
 
 UndoCheckpoints::Start PaintUndoManager::StartOf(const Tiskora& engine) {
@@ -152,8 +189,8 @@ bool PaintUndoManager::PrepareLockMask(Tiskora& engine, const UndoCheckpoints::C
 
 void PaintUndoManager::ReplayKeepingCheckpoints(Tiskora& engine, std::size_t first, std::size_t end,
                                                 ReplayNeeds needs,
-                                                const UndoCheckpoints::Start& start,
-                                                bool logSteps) {
+                                                const UndoCheckpoints::Start& start, bool logSteps,
+                                                bool catchingUp) {
     engine::Log& log = GetWorld().GetLog();
     for (std::size_t i = first; i < end; ++i) {
         const UStep& step = *steps[i];
@@ -164,13 +201,24 @@ void PaintUndoManager::ReplayKeepingCheckpoints(Tiskora& engine, std::size_t fir
         ReplayStep(engine, step, ReplayPass::Undo, log);
         needs |= NeedsOf(step);
         const int painted = static_cast<int>(i + 1);
-        if (checkpoints_.Wants(painted)) {
+        if (checkpoints_.Wants(painted) &&
+            (!catchingUp || checkpoints_.WantedWhenCatchingUp(painted, static_cast<int>(end)))) {
             checkpoints_.Add(painted, needs, engine.pixels, engine.lockMaskPixels, start);
         }
     }
 }
 
-void PaintUndoManager::AdvanceCheckpoints() {
+void PaintUndoManager::CatchUpCheckpoints() {
+    AdvanceCheckpoints(true);
+}
+
+UndoCheckpoints PaintUndoManager::TakeCheckpoints() {
+    UndoCheckpoints taken = std::move(checkpoints_);
+    checkpoints_ = UndoCheckpoints();
+    return taken;
+}
+
+void PaintUndoManager::AdvanceCheckpoints(bool all) {
     if (checkpointInterval <= 0 || doingWork) {
         return;
     }
@@ -178,6 +226,10 @@ void PaintUndoManager::AdvanceCheckpoints() {
     if (engine == nullptr || engine->undoPixels.empty() ||
         engine->undoPixels.size() != engine->pixels.size()) {
         return;
+    }
+    if (all) {
+        // Whatever happens below, these steps have had their chance at checkpoints.
+        checkpointsOwed_ = false;
     }
     const UndoCheckpoints::Checkpoint* newest = checkpoints_.Nearest(StepCount());
     if (StepCount() - (newest != nullptr ? newest->steps : 0) < checkpointInterval) {
@@ -189,9 +241,12 @@ void PaintUndoManager::AdvanceCheckpoints() {
     const std::size_t first = newest != nullptr ? static_cast<std::size_t>(newest->steps) : 0;
     const ReplayNeeds needs = newest != nullptr ? newest->needs : ReplayNeeds{};
     // Up to the next two checkpoints, so that a history whose checkpoints were dropped catches
-    // up over the next presses instead of in one long frame.
+    // up over the next presses instead of in one long frame; all the way for a history put
+    // back, whose first undo would otherwise replay it whole. Steps past the newest
+    // checkpoint's place are not replayed ahead: nothing would keep them.
     const std::size_t whole = static_cast<std::size_t>(checkpointInterval);
-    const std::size_t end = std::min(steps.size(), (first / whole + 2) * whole);
+    const std::size_t end =
+        all ? steps.size() / whole * whole : std::min(steps.size(), (first / whole + 2) * whole);
     if (end - first < whole) {
         return;
     }
@@ -203,10 +258,14 @@ void PaintUndoManager::AdvanceCheckpoints() {
     const bool textureNeedsUpdate = engine->textureNeedsUpdate;
     const engine::TexelRegion changed = engine->changed_;
     const bool changeTracked = engine->changeTracked_;
-    // The picture the checkpoints are replayed into; the history's memory is the checkpoints.
-    std::vector<std::uint8_t> aheadPixels(engine->pixels.size());
+    // The picture the checkpoints are replayed into, which still holds the newest checkpoint
+    // when the last replay ahead took it and nothing has dropped it since.
+    std::uint64_t holds = 0;
+    std::vector<std::uint8_t> aheadPixels = checkpoints_.TakeScratch(engine->pixels.size(), holds);
     if (newest != nullptr) {
-        newest->picture.CopyTo(aheadPixels);
+        if (holds != newest->serial) {
+            newest->picture.CopyTo(aheadPixels);
+        }
     } else {
         std::copy(engine->undoPixels.begin(), engine->undoPixels.end(), aheadPixels.begin());
     }
@@ -224,11 +283,15 @@ void PaintUndoManager::AdvanceCheckpoints() {
         liveLock = engine->lockMaskPixels;
         PrepareLockMask(*engine, newest, first, end);
     }
-    ReplayKeepingCheckpoints(*engine, first, end, needs, start, false);
+    ReplayKeepingCheckpoints(*engine, first, end, needs, start, false, all);
     if (lockTouched) {
         engine->ReplaceLockMask(std::move(liveLock));
     }
     std::swap(engine->pixels, aheadPixels);
+    const UndoCheckpoints::Checkpoint* reached = checkpoints_.Nearest(static_cast<int>(end));
+    checkpoints_.GiveBackScratch(
+        std::move(aheadPixels),
+        reached != nullptr && reached->steps == static_cast<int>(end) ? reached->serial : 0);
     engine->textureNeedsUpdate = textureNeedsUpdate;
     engine->changed_ = changed;
     engine->changeTracked_ = changeTracked;
@@ -281,7 +344,9 @@ void PaintUndoManager::RedoLastStep() {
     GetWorld().GetLog().Info("Redo STEP EXEC");
     redone->SetPropertiesFromStep(*engine);
     ReplayStep(*engine, *redone, ReplayPass::Redo, GetWorld().GetLog());
-    engine->UploadToTexture(engine->pixels);
+    if (!holdUpload_) {
+        engine->UploadToTexture(engine->pixels);
+    }
     // Redo is not bound by stackDepth.
     steps.push_back(std::move(redone));
     RestoreEngine(*engine, saved);
@@ -292,15 +357,21 @@ void PaintUndoManager::ClearSteps() {
     steps.clear();
     redoSteps.clear();
     checkpoints_.Clear();
+    checkpointsOwed_ = false;
     stackFull = false;
 }
 
 void PaintUndoManager::RestoreSteps(std::vector<std::unique_ptr<UStep>> recorded,
-                                    std::vector<std::unique_ptr<UStep>> undone) {
-    // Checkpoints are not saved with a history: the first undo keeps new ones as it replays.
+                                    std::vector<std::unique_ptr<UStep>> undone,
+                                    UndoCheckpoints kept) {
+    // Checkpoints are not saved with a history: they are replayed again when it is opened.
     ClearSteps();
     steps = std::move(recorded);
     redoSteps = std::move(undone);
+    checkpoints_ = std::move(kept);
+    const UndoCheckpoints::Checkpoint* newest = checkpoints_.Nearest(StepCount());
+    const int covered = newest != nullptr ? newest->steps : 0;
+    checkpointsOwed_ = checkpointInterval > 0 && StepCount() - covered >= checkpointInterval;
 }
 
 void PaintUndoManager::ReplayStep(Tiskora& engine, const UStep& step, ReplayPass pass,

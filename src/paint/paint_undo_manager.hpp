@@ -37,6 +37,10 @@ class PaintUndoManager : public engine::Component {
     std::vector<std::unique_ptr<UStep>> redoSteps;
     bool stacksCreated_ = false;
     UndoCheckpoints checkpoints_;
+    // Steps were put back without their checkpoints (RestoreSteps).
+    bool checkpointsOwed_ = false;
+    // RedoSteps uploads once, after the last step.
+    bool holdUpload_ = false;
 
   public:
     std::int32_t stackDepth = std::numeric_limits<std::int32_t>::max();
@@ -57,15 +61,30 @@ class PaintUndoManager : public engine::Component {
     void AddStep(std::unique_ptr<UStep> step);
     void UndoLastStep();
     void RedoLastStep();
+    // As many UndoLastStep or RedoLastStep calls (one touch recorded as several steps), with
+    // their bytes but one upload: the undos rebuild the picture once where no replay in between
+    // could leave a lock mask behind, the redos paint each step and upload at the end.
+    void UndoSteps(int count);
+    void RedoSteps(int count);
     // Repaints every recorded step, oldest first, over the picture (which UndoLastStep has just
     // reset to the snapshot), uploads once and gives the engine back its settings.
     void UndoRedrawSteps();
     void ClearSteps();
     // Puts back the steps of a picture continued from where it was saved (oldest first, and the
     // undone ones with the most recently undone last), in place of any it held. The picture and
-    // the snapshot are the caller's to set.
+    // the snapshot are the caller's to set. Checkpoints for them are owed: they are replayed by
+    // CatchUpCheckpoints, or at the latest by the next undo or added step. `kept` are
+    // checkpoints taken earlier for these very steps over the same snapshot (see
+    // TakeCheckpoints), which spares that replay.
     void RestoreSteps(std::vector<std::unique_ptr<UStep>> recorded,
-                      std::vector<std::unique_ptr<UStep>> undone);
+                      std::vector<std::unique_ptr<UStep>> undone, UndoCheckpoints kept = {});
+    // Replays the recorded steps ahead into checkpoints all the way to the newest, so that the
+    // first undo of a continued picture replays one interval at most. Meant for the moment a
+    // picture is opened, once what the replay reads (the page's mask layer) is in place.
+    void CatchUpCheckpoints();
+    bool OwesCheckpoints() const { return checkpointsOwed_; }
+    // Hands over the checkpoints (leaving none), to give back with the same steps later.
+    UndoCheckpoints TakeCheckpoints();
 
     int StepCount() const { return static_cast<int>(steps.size()); }
     int RedoStepCount() const { return static_cast<int>(redoSteps.size()); }
@@ -84,16 +103,18 @@ class PaintUndoManager : public engine::Component {
     UndoCheckpoints::Start StartOf(const Tiskora& engine);
     // Replays steps[first..] over the picture, which holds the replay of the steps below
     // `first` (whose needs are `needs`), keeping checkpoints on the way; up to `end` steps.
+    // `catchingUp`: only those UndoCheckpoints::WantedWhenCatchingUp up to `end`.
     void ReplayKeepingCheckpoints(Tiskora& engine, std::size_t first, std::size_t end,
                                   ReplayNeeds needs, const UndoCheckpoints::Start& start,
-                                  bool logSteps);
+                                  bool logSteps, bool catchingUp = false);
     // Starts the replay's lock mask as the checkpoint left it (or as it is, when it left none)
     // and keeps the starting one when the steps after it may depend on it; true when the
     // steps from `first` touch the lock mask at all.
     bool PrepareLockMask(Tiskora& engine, const UndoCheckpoints::Checkpoint* from,
                          std::size_t first, std::size_t end);
-    // Replays, into a picture of its own, the steps up to the next checkpoints.
-    void AdvanceCheckpoints();
+    // Replays, into a picture of its own, the steps up to the next two checkpoints, or up to the
+    // newest one when `all`.
+    void AdvanceCheckpoints(bool all = false);
     // Gives the engine back the settings of `saved` and the brush and pattern bytes of its
     // textures, so painting after an undo or redo uses the brush it used before.
     static void RestoreEngine(Tiskora& engine, const UStep& saved);

@@ -2,6 +2,7 @@
 #include "paint/texture_scale_workers.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -15,6 +16,7 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "engine/graphics/texture_limits.hpp"
 #include "paint/texture_scale_rows.hpp"
@@ -24,9 +26,9 @@ namespace paint {
 namespace {
 
 // Working state shared by the calling thread and its workers. Everything is set before the first
-// worker starts and read-only until the last one has finished, except that each worker writes its
-// own rows of the result, uses its own part of the scratch rows and counts itself in finishCount
-// under the mutex.
+// worker starts and read-only until the last one has finished, except that each worker takes its
+// chunks of rows from nextRow, writes those rows of the result, uses its own part of the scratch
+// rows and counts itself in finishCount under the mutex.
 // The source as it was, pixel (x, y) at (x + y * w) * 4: the texture's own bytes, handed over when
 // it takes its new size, so that they are neither copied nor converted as a whole.
 engine::Texture::RawBytes sourceBytes;
@@ -35,7 +37,13 @@ int h = 0;            // source height
 float ratioX = 0.0f;  // source columns per result column
 float ratioY = 0.0f;  // source rows per result row
 int w2 = 0;           // result width
-int finishCount = 0;  // row slices finished in the current call
+int h2 = 0;           // result height
+int finishCount = 0;  // workers (the caller among them) finished in the current call
+
+// The result's rows are handed out in chunks, the next one to whoever asks first: a worker that the
+// system holds back (a busy machine) then delays the call by one chunk, not by a whole slice.
+std::atomic<int> nextRow{0};
+int chunkRows = 1;
 
 // The result goes straight into the resized texture's bytes, pixel (x, y) at (x + y * w2) * 4.
 // Source and result share the texture's byte order and every channel is computed alike, so no
@@ -48,15 +56,19 @@ std::vector<float> columnOffset;  // point: ratioX * x
 std::vector<int> columnFloor;     // bilinear: the left source column of result column x
 std::vector<float> columnLerp;    // bilinear: the weight of its right neighbour
 
-// Bilinear scratch rows, one part per slice of the current call. A source row is converted to
+// Bilinear scratch rows, one part per worker of the current call. A source row is converted to
 // colours whole only when the result reads most of its columns; a much narrower result reads its
 // few columns straight from the bytes.
-std::vector<TextureScale::ThreadData> callSlices;
 // Not zeroed: each worker writes its part before reading it, and touches its pages first itself
 // instead of the caller clearing all of them before any worker starts.
-std::unique_ptr<float[]> scratchRows;
-std::size_t scratchPerSlice = 0;
+std::vector<float, engine::Texture::ForOverwriteAllocator<float>> scratchRows;
+std::size_t scratchPerWorker = 0;
 bool convertWholeRows = false;
+
+// The vector unit the row kernels may use, and how the bilinear rows store their bytes: a result
+// far beyond the caches is streamed past them.
+scale_rows::VectorWidth vectorWidth = scale_rows::VectorWidth::Widest;
+scale_rows::Store resultStore = scale_rows::Store::Cached;
 
 // Guards finishCount; created on first use and kept for the life of the process.
 std::mutex& FinishMutex() {
@@ -85,8 +97,7 @@ void ReleaseAll() {
     Release(columnOffset);
     Release(columnFloor);
     Release(columnLerp);
-    Release(callSlices);
-    scratchRows.reset();
+    Release(scratchRows);
 }
 
 std::size_t ColorCount(int pixels) {
@@ -110,18 +121,16 @@ void PointRows(TextureScale::ThreadData rows) {
         // Far up a tall source the float sum loses its fraction and may round onto the next row
         // (or past the end of the last one); stay on the row instead.
         scale_rows::GatherRow(sourceBytes, static_cast<float>(thisY), thisY + w - 1, offsets,
-                              {out, rowBytes});
+                              {out, rowBytes}, vectorWidth);
     }
 }
 
-// A slice's scratch: the converted source row (when whole rows are converted) and two
-// interpolated rows, each remembering which source row it holds.
+// A worker's scratch: the converted source row (when whole rows are converted) and two
+// interpolated rows, each remembering which source row it holds (also from chunk to chunk).
 class BilinearScratch {
   public:
-    explicit BilinearScratch(TextureScale::ThreadData rows) {
-        const auto slice = static_cast<std::size_t>(
-            std::find(callSlices.begin(), callSlices.end(), rows) - callSlices.begin());
-        float* base = scratchRows.get() + slice * scratchPerSlice;
+    explicit BilinearScratch(int worker) {
+        float* base = scratchRows.data() + static_cast<std::size_t>(worker) * scratchPerWorker;
         if (convertWholeRows) {
             sourceColors_ = {base, ColorCount(w)};
             base += ColorCount(w);
@@ -142,8 +151,9 @@ class BilinearScratch {
         const std::span<const std::uint8_t> bytes(
             sourceBytes.data() + static_cast<std::ptrdiff_t>(wanted) * w * 4, ColorCount(w));
         if (convertWholeRows) {
-            scale_rows::BytesToColors(bytes, sourceColors_);
-            scale_rows::LerpColumns(sourceColors_, columnFloor, columnLerp, rows_[slot]);
+            scale_rows::BytesToColors(bytes, sourceColors_, vectorWidth);
+            scale_rows::LerpColumns(sourceColors_, columnFloor, columnLerp, rows_[slot],
+                                    vectorWidth);
         } else {
             scale_rows::LerpColumnsFromBytes(bytes, columnFloor, columnLerp, rows_[slot]);
         }
@@ -157,18 +167,51 @@ class BilinearScratch {
     int heldRow_[2] = {-1, -1};
 };
 
-void BilinearRows(TextureScale::ThreadData rows) {
-    BilinearScratch scratch(rows);
+void BilinearRows(TextureScale::ThreadData rows, BilinearScratch& scratch) {
     const std::size_t rowBytes = ColorCount(w2);
-    for (int y = rows.start; y < rows.end; ++y) {
+    const auto resultRow = [rowBytes](int y) {
+        return std::span(resultBytes + static_cast<std::ptrdiff_t>(y) * w2 * 4, rowBytes);
+    };
+    const auto sourceRow = [](int y) {
         const float sourceY = static_cast<float>(y) * ratioY;
         const int yFloor = std::min(static_cast<int>(std::floor(sourceY)), h - 2);
-        const float yLerp = sourceY - static_cast<float>(yFloor);
+        return std::pair(yFloor, sourceY - static_cast<float>(yFloor));
+    };
+    for (int y = rows.start; y < rows.end;) {
+        const auto [yFloor, yLerp] = sourceRow(y);
         const std::span<const float> top = scratch.Row(yFloor, yFloor + 1);
         const std::span<const float> bottom = scratch.Row(yFloor + 1, yFloor);
-        std::uint8_t* const out = resultBytes + static_cast<std::ptrdiff_t>(y) * w2 * 4;
-        scale_rows::LerpRowsToBytes(top, bottom, yLerp, {out, rowBytes});
+        if (y + 1 < rows.end) {
+            if (const auto [nextFloor, nextLerp] = sourceRow(y + 1); nextFloor == yFloor) {
+                scale_rows::LerpRowsToBytes(top, bottom, yLerp, resultRow(y), nextLerp,
+                                            resultRow(y + 1), vectorWidth, resultStore);
+                y += 2;
+                continue;
+            }
+        }
+        scale_rows::LerpRowsToBytes(top, bottom, yLerp, resultRow(y), vectorWidth, resultStore);
+        ++y;
     }
+}
+
+// Computes chunks of rows until none is left.
+template <typename Rows>
+void TakeChunks(Rows&& rows) {
+    while (true) {
+        const int start = nextRow.fetch_add(chunkRows, std::memory_order_relaxed);
+        if (start >= h2) {
+            return;
+        }
+        rows(TextureScale::ThreadData{start, std::min(start + chunkRows, h2)});
+    }
+}
+
+// Rows per chunk: several chunks per worker so that the fast ones take over from the slow, but
+// not so short that re-reading the source rows at every chunk's start shows; an even number so
+// that the result rows sharing a pair of source rows stay together.
+int ChunkRows(int resultHeight, int workers) {
+    const int rows = std::max(4, resultHeight / std::max(1, workers * 6));
+    return rows + rows % 2;
 }
 
 std::string SizeText(int width, int height) {
@@ -218,7 +261,8 @@ bool TextureScale::ThreadedScale(const engine::TextureHandle& tex, int newWidth,
 }
 
 bool TextureScale::ThreadedScale(const engine::TextureHandle& tex, int newWidth, int newHeight,
-                                 bool useBilinear, engine::Log& log, int processorCount) {
+                                 bool useBilinear, engine::Log& log, int processorCount,
+                                 scale_rows::VectorWidth kernelWidth) {
     if (const std::string refusal = Refusal(tex, newWidth, newHeight, useBilinear);
         !refusal.empty()) {
         log.Error(refusal);
@@ -235,10 +279,9 @@ bool TextureScale::ThreadedScale(const engine::TextureHandle& tex, int newWidth,
         columnLerp.resize(useBilinear ? static_cast<std::size_t>(newWidth) : 0u);
         if (useBilinear) {
             convertWholeRows = width <= 2 * newWidth;
-            scratchPerSlice =
+            scratchPerWorker =
                 (convertWholeRows ? ColorCount(width) : 0u) + 2 * ColorCount(newWidth);
-            scratchRows = std::make_unique_for_overwrite<float[]>(scratchPerSlice * slices.size());
-            callSlices = slices;
+            scratchRows.resize(scratchPerWorker * slices.size());
         }
         // Last, so that a failure leaves the texture as it was. The workers write every byte.
         sourceBytes = tex->ResizeForOverwrite(newWidth, newHeight);
@@ -260,6 +303,12 @@ bool TextureScale::ThreadedScale(const engine::TextureHandle& tex, int newWidth,
     w = width;
     h = height;
     w2 = newWidth;
+    h2 = newHeight;
+    vectorWidth = kernelWidth;
+    resultStore = static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight) * 4 >=
+                          kStreamedResultBytes
+                      ? scale_rows::Store::Streaming
+                      : scale_rows::Store::Cached;
     resultBytes = tex->RawData().data();
 
     for (int x = 0; x < newWidth; ++x) {
@@ -279,21 +328,20 @@ bool TextureScale::ThreadedScale(const engine::TextureHandle& tex, int newWidth,
         const std::lock_guard lock(FinishMutex());
         finishCount = 0;
     }
-    void (*const worker)(ThreadData) = useBilinear ? &BilinearScale : &PointScale;
-    const int cores = static_cast<int>(slices.size());
-    // The process's kept workers take every slice but the last, which the caller computes.
+    // As many workers as slices, the caller the last of them; they share the rows chunk by chunk.
+    const int workers = static_cast<int>(slices.size());
+    chunkRows = workers < 2 ? newHeight : ChunkRows(newHeight, workers);
+    nextRow.store(0, std::memory_order_relaxed);
     const ScaleWorkers::Job job = useBilinear ? &BilinearJob : &PointJob;
     ScaleWorkers::Shared().Reserve(slices.size() - 1);
-    for (std::size_t i = 0; i + 1 < slices.size(); ++i) {
-        if (!ScaleWorkers::Shared().Post(job, slices[i].start, slices[i].end)) {
-            // No worker: the slice still has to be done, here.
-            worker(slices[i]);
-        }
-    }
-    worker(slices.back());
-    if (cores >= 2) {
+    int posted = ScaleWorkers::Shared().Post(job, workers - 1);
+    job(workers - 1);
+    // No chunk is left once the caller is done: a job that no worker has taken yet would find
+    // nothing to do, so it is taken back instead of waited for.
+    posted -= static_cast<int>(ScaleWorkers::Shared().Withdraw(job));
+    if (posted > 0) {
         std::unique_lock lock(FinishMutex());
-        while (finishCount < cores) {
+        while (finishCount < posted + 1) {
             // Looks again at least every millisecond, as a plain poll would.
             FinishSignal().wait_for(lock, std::chrono::milliseconds(1));
         }
@@ -333,21 +381,16 @@ int TextureScale::ProcessorCount() {
     return static_cast<int>(std::thread::hardware_concurrency());
 }
 
-void TextureScale::PointJob(int start, int end) {
-    PointScale({start, end});
-}
-
-void TextureScale::BilinearJob(int start, int end) {
-    BilinearScale({start, end});
-}
-
-void TextureScale::PointScale(ThreadData rows) {
-    PointRows(rows);
+void TextureScale::PointJob(int worker) {
+    static_cast<void>(worker);
+    TakeChunks(PointRows);
     MarkFinished();
 }
 
-void TextureScale::BilinearScale(ThreadData rows) {
-    BilinearRows(rows);
+void TextureScale::BilinearJob(int worker) {
+    BilinearScratch scratch(worker);
+    TakeChunks([&scratch](ThreadData rows) { BilinearRows(rows, scratch); });
+    scale_rows::FinishStreaming();
     MarkFinished();
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/log.hpp"
 #include "engine/core/types.hpp"
 #include "engine/graphics/texture.hpp"
+#include "paint/texture_scale_rows.hpp"
 
 namespace paint {
 
@@ -33,9 +35,15 @@ class TextureScale {
     // Uses as many slices as the platform reports processors.
     static bool ThreadedScale(const engine::TextureHandle& tex, int newWidth, int newHeight,
                               bool useBilinear, engine::Log& log);
-    // Same with a given processor count, so that callers and tests can choose the split.
-    static bool ThreadedScale(const engine::TextureHandle& tex, int newWidth, int newHeight,
-                              bool useBilinear, engine::Log& log, int processorCount);
+    // Same with a given processor count, so that callers and tests can choose the split, and the
+    // vector unit the row kernels may use, so that tests can hold every one to the same bytes.
+    static bool ThreadedScale(
+        const engine::TextureHandle& tex, int newWidth, int newHeight, bool useBilinear,
+        engine::Log& log, int processorCount,
+        scale_rows::VectorWidth kernelWidth = scale_rows::VectorWidth::Widest);
+
+    // Bilinear results of at least this many bytes are streamed past the caches.
+    static constexpr std::size_t kStreamedResultBytes = std::size_t{4} << 20;
 
     // Per channel c1 + (c2 - c1) * value; neither value nor the result is limited to 0..1.
     static engine::ColorF ColorLerpUnclamped(engine::ColorF c1, engine::ColorF c2, float value);
@@ -48,14 +56,12 @@ class TextureScale {
     static int ProcessorCount();
 
   private:
-    // Worker bodies: each computes its rows of the result from the shared state and then counts
-    // itself finished.
-    static void PointScale(ThreadData rows);
-    static void BilinearScale(ThreadData rows);
+    // Worker bodies for the kept workers (texture_scale_workers.hpp) and the caller: each takes
+    // chunks of result rows until none is left, computes them from the shared state, and then
+    // counts itself finished. `worker` picks its part of the scratch rows.
+    static void PointJob(int worker);
+    static void BilinearJob(int worker);
     static void MarkFinished();
-    // The same for the kept workers (texture_scale_workers.hpp).
-    static void PointJob(int start, int end);
-    static void BilinearJob(int start, int end);
 };
 
 }  // namespace paint

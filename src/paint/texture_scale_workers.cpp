@@ -47,18 +47,28 @@ void ScaleWorkers::Reserve(std::size_t count) {
     }
 }
 
-bool ScaleWorkers::Post(Job job, int start, int end) {
-    if (!kThreads) {
-        return false;
+int ScaleWorkers::Post(Job job, int count) {
+    if (!kThreads || count < 1) {
+        return 0;
     }
-    std::unique_lock lock(mutex_);
-    if (workers_.empty()) {
-        return false;
+    {
+        const std::lock_guard lock(mutex_);
+        if (workers_.empty()) {
+            return 0;
+        }
+        for (int worker = 0; worker < count; ++worker) {
+            jobs_.push_back({job, worker});
+        }
     }
-    jobs_.push_back({job, start, end});
-    lock.unlock();
-    wake_.notify_one();
-    return true;
+    wake_.notify_all();
+    return count;
+}
+
+std::size_t ScaleWorkers::Withdraw(Job job) {
+    const std::lock_guard lock(mutex_);
+    const std::size_t before = jobs_.size();
+    std::erase_if(jobs_, [job](const Posted& posted) { return posted.job == job; });
+    return before - jobs_.size();
 }
 
 std::size_t ScaleWorkers::WorkerCount() const {
@@ -76,7 +86,7 @@ void ScaleWorkers::Work() {
         const Posted posted = jobs_.front();
         jobs_.pop_front();
         lock.unlock();
-        posted.job(posted.start, posted.end);
+        posted.job(posted.worker);
         lock.lock();
     }
 }

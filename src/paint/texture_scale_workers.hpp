@@ -10,13 +10,12 @@
 namespace paint {
 
 // The texture scaler's worker threads, kept for the life of the process instead of started on
-// every call: a job is a function and the range of result rows it computes. Workers are started
-// as a call's slices need them (Reserve), up to the processor count, and stopped and joined at
-// exit. Where the
-// platform has no threads (a browser build without them) every job runs on the caller.
+// every call: a job is a function and the index of the worker it runs as. Workers are started as
+// a call needs them (Reserve), up to the processor count, and stopped and joined at exit. Where
+// the platform has no threads (a browser build without them) every job runs on the caller.
 class ScaleWorkers {
   public:
-    using Job = void (*)(int start, int end);
+    using Job = void (*)(int worker);
 
     static ScaleWorkers& Shared();
     ~ScaleWorkers();
@@ -25,9 +24,11 @@ class ScaleWorkers {
 
     // Starts workers until there are `count` (at most one fewer than the processors).
     void Reserve(std::size_t count);
-    // Hands the job over for rows [start, end); false when there is no worker to take it (it
-    // has not run then: the caller runs it).
-    bool Post(Job job, int start, int end);
+    // Hands over `count` runs of the job, as workers 0 to count - 1, waking the workers once;
+    // returns how many were posted: none when there is no worker (then none of them runs).
+    int Post(Job job, int count);
+    // Takes back the posted runs of `job` that no worker has started yet; returns how many.
+    std::size_t Withdraw(Job job);
 
     std::size_t WorkerCount() const;
 
@@ -37,8 +38,7 @@ class ScaleWorkers {
 
     struct Posted {
         Job job;
-        int start;
-        int end;
+        int worker;
     };
     mutable std::mutex mutex_;
     std::condition_variable wake_;

@@ -32,6 +32,7 @@ struct CanvasView;
 struct LockRegionView;
 struct PatternImage;
 struct FillSettings;
+struct DabPosition;
 }  // namespace paint::kernels
 
 namespace paint {
@@ -214,6 +215,8 @@ class Tiskora : public engine::Component, public BrushSettings {
     void DrawCircleWith(const BrushSettings& brush, int x, int y);
     void DrawPatternCircleWith(const BrushSettings& brush, int x, int y);
     void DrawCustomBrushWith(const BrushSettings& brush, int px, int py);
+    // DrawCustomBrush2 at each of `dabs` in turn, with the same bytes and changed rectangles.
+    void DrawCustomBrushDabs(std::span<const kernels::DabPosition> dabs);
     bool CompareThreshold(std::uint8_t a, std::uint8_t b) const;
     kernels::CanvasView Canvas();
     kernels::LockRegionView LockRegion(const BrushSettings& brush) const;

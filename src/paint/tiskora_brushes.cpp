@@ -101,6 +101,26 @@ void Tiskora::ReadCurrentCustomBrush() {
     customBrushWidthHalf = customBrushWidth / 2;
     texWidthMinusCustomBrushWidth = texWidth - customBrushWidth;
     texHeightMinusCustomBrushHeight = texHeight - customBrushHeight;
+    kernelState_->brushReadFrom = {customBrush, customBrush->Version(), texWidth, texHeight};
+}
+
+void Tiskora::DrawCustomBrushDabs(std::span<const kernels::DabPosition> dabs) {
+    if (customBrushHeight < 1 || dabs.empty()) {
+        return;
+    }
+    for (const kernels::DabPosition dab : dabs) {
+        const std::int64_t left = std::int64_t{dab.x} - customBrushWidthHalf;
+        const std::int64_t bottom = std::int64_t{dab.y} - customBrushWidthHalf;
+        MarkChanged(left - 1, bottom - 1, left + customBrushWidth + 1,
+                    bottom + customBrushHeight + 1);
+    }
+    const BrushSettings& brush = Brush();
+    const kernels::BitmapBrushSettings settings{
+        brush.brushMode,         brush.paintColor,          clearColor,
+        brush.useAdditiveColors, brush.useCustomBrushAlpha, brush.brushAlphaStrength,
+        brush.canDrawOnBlack,    LockRegion(brush)};
+    kernels::DrawCustomBrush2Dabs(Canvas(), settings, kernelState_->customBrushBytes, Pattern(),
+                                  dabs, kernelState_->lineRuns);
 }
 
 void Tiskora::DrawCustomBrush2(int px, int py) {
@@ -136,6 +156,8 @@ void Tiskora::ReadCurrentCustomPattern(engine::TextureHandle patternTexture) {
     customPatternHeight = patternTexture->Height();
     // Pixel (x, y) of the image at (x × height + y) × 4, whatever its shape.
     patternBrushBytes = ReadTextureRgbaByColumns(*patternTexture);
+    kernelState_->patternReadFrom = {patternTexture, patternTexture->Version(), texWidth,
+                                     texHeight};
     // Beyond this side the float pattern index is no longer exact (and may point past the bytes).
     if (customPatternWidth > kernels::PatternImage::kMaxSide ||
         customPatternHeight > kernels::PatternImage::kMaxSide) {

@@ -10,6 +10,7 @@
 #include "paint/kernels/line_walk.hpp"
 #include "paint/paint_undo_manager.hpp"
 #include "paint/tiskora.hpp"
+#include "paint/tiskora_kernel_state.hpp"
 #include "paint/tool_table.hpp"
 
 namespace paint {
@@ -292,8 +293,14 @@ void Tiskora::DrawLine(engine::Vec2 start, engine::Vec2 end) {
 
 void Tiskora::DrawLineWithBrush(engine::Vec2 start, engine::Vec2 end) {
     const int reach = std::max(customBrushWidth, customBrushHeight);
+    // All the line's dabs at once: where they paint one colour, their union is written once.
+    std::vector<kernels::DabPosition>& dabs = kernelState_->lineDabs;
+    dabs.clear();
     kernels::WalkConnectingLine(start, end, brushSize, {texWidth, texHeight, reach},
-                                [this](int x, int y) { DrawCustomBrush2(x, y); });
+                                [&dabs](int x, int y) {
+                                    dabs.push_back({x, y});
+                                });
+    DrawCustomBrushDabs(dabs);
 }
 
 void Tiskora::DrawLineWithPattern(engine::Vec2 start, engine::Vec2 end) {

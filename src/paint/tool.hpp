@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "engine/core/types.hpp"
 #include "paint/brush_settings.hpp"
 #include "paint/tool_canvas.hpp"
@@ -25,6 +28,10 @@ enum class ReplayPass { Undo, Redo };
 //                  every recorded position, which is right for a tool whose dab depends only on
 //                  the brush settings (the canvas already holds the step's settings).
 //
+// Two more serve the strokes of fingers that each hold a tool of their own (ToolStrokes, which
+// records the very positions it dabs at): DabAt, a dab at a position finer than a pixel, and
+// StrokeDabs, where a finger dabs on its way from its last dab to where it is now.
+//
 // A tool reaches the picture only through the ToolCanvas it is given, which offers the engine's
 // dabs, fills and lines and, for a tool with a loop of its own, the pixels. Tools hold no state
 // of their own between calls (one instance serves every canvas), and a dab is one virtual call:
@@ -41,11 +48,26 @@ class Tool {
 
     virtual void ConnectingLine(ToolCanvas& canvas, engine::Vec2 start, engine::Vec2 end) const;
 
+    // A dab centred on `at`, for a tool whose mark depends on where inside the pixel it falls; by
+    // default the Dab of the pixel.
+    virtual void DabAt(ToolCanvas& canvas, engine::Vec2 at) const;
+
+    // The positions a finger stroke dabs at when it moves to `to`, having last dabbed at `from`
+    // (none when it starts afresh, back on the canvas). By default at `to` alone, as the pointer
+    // path dabs once a frame.
+    virtual std::vector<engine::Vec2> StrokeDabs(const BrushSettings& brush,
+                                                 std::optional<engine::Vec2> from,
+                                                 engine::Vec2 to) const;
+
     virtual void Replay(ToolCanvas& canvas, const UStep& step, ReplayPass pass) const;
 
   protected:
     // A dab at each recorded position of `step`, truncated to pixels, in order.
     void DabAtEachPosition(ToolCanvas& canvas, const UStep& step) const;
 };
+
+// The pixel a position falls in, as the engine's dabs and replays take it (NaN and positions
+// beyond the integers clamp).
+int PixelOf(float position);
 
 }  // namespace paint

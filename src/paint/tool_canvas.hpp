@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <type_traits>
+#include <utility>
 
 #include "engine/core/log.hpp"
 #include "engine/core/types.hpp"
@@ -83,6 +84,21 @@ class ToolCanvas {
     // a pattern image into the pattern (none keeps the pattern there is).
     void ReadBrushImage();
     void ReadPatternImage(const engine::TextureHandle& pattern);
+    // Makes `image` the brush image (and `pattern` the pattern) of the dabs that follow, reading
+    // its bytes only when they are not the ones read last (the same image, not applied since,
+    // on a surface of the same size): for a tool that changes its image from dab to dab. None
+    // leaves the one there is.
+    void UseBrushImage(const engine::TextureHandle& image);
+    void UsePattern(const engine::TextureHandle& pattern);
+
+    // The lock area, for tools that keep a stroke inside one area of the mask layer (a colouring
+    // page): the pixel whose area a stroke anchored at `anchor` stays in, which is the anchor's
+    // own unless it lies on a black outline of the mask layer, then the nearest pixel beside the
+    // outline; whether the lock mask holds that pixel's area; and building the lock mask of it
+    // (with the fill flags in force, as the pointer path's press does).
+    std::pair<int, int> LockPixelNear(engine::Vec2 anchor) const;
+    bool LockHolds(std::pair<int, int> pixel) const;
+    void LockAreaOf(std::pair<int, int> pixel);
 
   private:
     Tiskora& engine_;

@@ -37,6 +37,13 @@ ReplayNeeds NeedsOf(const UStep& step) {
                               variant == kernels::FloodFillVariant::FloodFillMaskOnlyWithThreshold;
             break;
         }
+        default:
+            // A tool's own kind of step: one held in a lock area builds that area from the
+            // mask layer as it is replayed (ReplayStroke).
+            needs.lockMask = step.settings.useLockArea;
+            needs.writesLock = step.settings.useLockArea;
+            needs.maskLayer = step.settings.useLockArea;
+            break;
     }
     return needs;
 }
@@ -228,6 +235,18 @@ bool UndoCheckpoints::Wants(int steps) const {
     return checkpoints_.empty() || checkpoints_.back().steps < steps;
 }
 
+bool UndoCheckpoints::WantedWhenCatchingUp(int steps, int newest) const {
+    if (interval <= 0 || steps > newest) {
+        return false;
+    }
+    const int back = (newest - steps) / interval;
+    int gap = 1;
+    while (back >= kDenseWhenCatchingUp * gap) {
+        gap *= 2;
+    }
+    return (steps / interval) % gap == 0;
+}
+
 void UndoCheckpoints::KeepStartLockMask(std::span<const std::uint8_t> lockMask) {
     startLockMask_.assign(lockMask.begin(), lockMask.end());
     startLockKept_ = true;
@@ -259,6 +278,7 @@ void UndoCheckpoints::Add(int steps, const ReplayNeeds& needs,
     }
     Checkpoint checkpoint;
     checkpoint.steps = steps;
+    checkpoint.serial = nextSerial_++;
     checkpoint.needs = needs;
     const Checkpoint* before = checkpoints_.empty() ? nullptr : &checkpoints_.back();
     checkpoint.picture =
@@ -277,7 +297,7 @@ void UndoCheckpoints::Add(int steps, const ReplayNeeds& needs,
 
 void UndoCheckpoints::ThinToBudget(int newestSteps) {
     const std::size_t budget = Budget(base_.ByteCount());
-    while (MemoryBytes() > budget && checkpoints_.size() > 1) {
+    while (CheckpointBytes() > budget && checkpoints_.size() > 1) {
         // Never the newest; among the others the one whose gap, were it gone, is smallest for
         // how far back it lies.
         std::size_t chosen = 0;
@@ -311,8 +331,31 @@ void UndoCheckpoints::DropFrom(std::size_t index) {
     }
 }
 
+std::vector<std::uint8_t> UndoCheckpoints::TakeScratch(std::size_t bytes, std::uint64_t& holds) {
+    std::vector<std::uint8_t> scratch = std::move(scratch_);
+    scratch_ = {};
+    holds = scratchHolds_;
+    scratchHolds_ = 0;
+    if (scratch.size() != bytes) {
+        scratch.assign(bytes, 0);
+        holds = 0;
+    }
+    return scratch;
+}
+
+void UndoCheckpoints::GiveBackScratch(std::vector<std::uint8_t> scratch, std::uint64_t holds) {
+    // Only where the checkpoints leave room for it: they are worth more than the copy it saves.
+    if (CheckpointBytes() + scratch.capacity() > Budget(base_.ByteCount())) {
+        return;
+    }
+    scratch_ = std::move(scratch);
+    scratchHolds_ = holds;
+}
+
 void UndoCheckpoints::Clear() {
     checkpoints_.clear();
+    std::vector<std::uint8_t>().swap(scratch_);
+    scratchHolds_ = 0;
     base_ = TiledBuffer();
     hasBase_ = false;
     tileBytes_ = 0;
@@ -323,8 +366,12 @@ void UndoCheckpoints::Clear() {
     thresholdKept_ = false;
 }
 
-std::size_t UndoCheckpoints::MemoryBytes() const {
+std::size_t UndoCheckpoints::CheckpointBytes() const {
     return tileBytes_ + startLockMask_.capacity() + maskLayer_.capacity();
+}
+
+std::size_t UndoCheckpoints::MemoryBytes() const {
+    return CheckpointBytes() + scratch_.capacity();
 }
 
 }  // namespace paint

@@ -86,7 +86,8 @@ class UndoCheckpoints {
 
     struct Checkpoint {
         int steps = 0;
-        ReplayNeeds needs;  // of the steps below it
+        std::uint64_t serial = 0;  // never used again for another checkpoint
+        ReplayNeeds needs;         // of the steps below it
         TiledBuffer picture;
         bool hasLockMask = false;  // else the replay's lock mask is still the one it started from
         TiledBuffer lockMask;
@@ -107,6 +108,12 @@ class UndoCheckpoints {
     const Checkpoint* Nearest(int stepCount) const;
     // Whether a replay that has just painted `steps` steps should keep a checkpoint.
     bool Wants(int steps) const;
+    // Of the checkpoints a replay catching up on a whole history to `newest` steps would take,
+    // whether it takes the one at `steps`: every one of the last kDenseWhenCatchingUp, then
+    // ever sparser towards the oldest, as thinning would leave them, since each costs a pass
+    // over the canvas.
+    static constexpr int kDenseWhenCatchingUp = 8;
+    bool WantedWhenCatchingUp(int steps, int newest) const;
     // Keeps the picture (and lock mask) after `steps` steps of a replay from `start`; `needs`
     // are those of all those steps. Thins to the budget.
     void Add(int steps, const ReplayNeeds& needs, std::span<const std::uint8_t> picture,
@@ -122,7 +129,15 @@ class UndoCheckpoints {
     bool HasStartLockMask() const { return startLockKept_; }
     void KeepStartLockMask(std::span<const std::uint8_t> lockMask);
 
+    // A picture-sized buffer to replay ahead into, kept from one replay to the next while the
+    // budget has room for it beside the checkpoints (and counted in MemoryBytes), so that a
+    // replay from the newest checkpoint need not allocate and copy it again. `holds` is the
+    // serial of the checkpoint whose picture it still holds, or 0.
+    std::vector<std::uint8_t> TakeScratch(std::size_t bytes, std::uint64_t& holds);
+    void GiveBackScratch(std::vector<std::uint8_t> scratch, std::uint64_t holds);
+
   private:
+    std::size_t CheckpointBytes() const;  // what thinning keeps within the budget
     void DropFrom(std::size_t index);
     void DropAt(std::size_t index);
     void ThinToBudget(int newestSteps);
@@ -139,6 +154,9 @@ class UndoCheckpoints {
     std::vector<std::uint8_t> maskLayer_;
     bool thresholdKept_ = false;
     std::uint8_t threshold_ = 0;
+    std::uint64_t nextSerial_ = 1;
+    std::vector<std::uint8_t> scratch_;
+    std::uint64_t scratchHolds_ = 0;
 };
 
 }  // namespace paint

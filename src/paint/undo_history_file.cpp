@@ -13,6 +13,7 @@
 #include "engine/graphics/texture_limits.hpp"
 #include "engine/storage/picture_store.hpp"
 #include "paint/tiskora_enums.hpp"
+#include "paint/tool_table.hpp"
 
 namespace paint {
 
@@ -27,14 +28,6 @@ constexpr std::int32_t kMostBrushSize = 16384;
 constexpr std::uint32_t kMostTextureSide = 4096;
 
 enum class FieldType : std::uint8_t { Bool = 1, Int = 2, Float = 3, Colour = 4, Text = 5 };
-
-struct KindName {
-    StepKind kind;
-    std::string_view name;
-};
-constexpr std::array<KindName, 3> kKindNames{{{StepKind::BitmapStroke, "BitmapStroke"},
-                                              {StepKind::VectorStroke, "VectorStroke"},
-                                              {StepKind::FloodFill, "FloodFill"}}};
 
 template <class E>
 std::string EnumText(E value) {
@@ -267,13 +260,8 @@ constexpr std::uint16_t kFieldCount = 18;
 void WriteStep(Writer& w, const UStep& step, TextureTable& textures) {
     const std::size_t lengthAt = w.Size();
     w.U32(0);
-    std::string kind = std::to_string(static_cast<std::int32_t>(step.type));
-    for (const KindName& k : kKindNames) {
-        if (k.kind == step.type) {
-            kind = k.name;
-        }
-    }
-    w.Text(kind);
+    // The kinds by the tool table's names: the engine's three and those of tools added to it.
+    w.Text(EnumText(step.type));
     const BrushSettings& s = step.settings;
     w.U16(kFieldCount);
     TextField(w, "brushMode", EnumText(s.brushMode));
@@ -326,12 +314,9 @@ class StepReader {
         file.Bytes(record.data(), record.size());
         Reader r(record);
         const std::string kind = r.Text();
-        bool known = false;
-        for (const KindName& k : kKindNames) {
-            if (k.name == kind) {
-                step.type = k.kind;
-                known = true;
-            }
+        const std::optional<StepKind> known = EnumFromText<StepKind>(kind);
+        if (known) {
+            step.type = *known;
         }
         if (!r.Ok() || !known) {
             return Fail("a step of an unknown kind \"" + kind + "\"");

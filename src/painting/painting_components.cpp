@@ -21,6 +21,9 @@ void RegisterPaintingComponents(engine::ComponentRegistry& registry) {
     registry.Register<ScreenFit>("ScreenFit");
     registry.Register<tools::PagePicker>("PagePicker");
     registry.Register<tools::ToolTray>("ToolTray");
+    // The engine tools of the tray join the tool table now, before a saved history naming their
+    // steps is read.
+    tools::ToolTray::Tools();
 }
 
 }  // namespace painting

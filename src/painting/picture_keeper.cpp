@@ -76,6 +76,10 @@ void PictureKeeper::OpenChosenPicture() {
                     tray->RestorePresses(std::move(presses.recorded), std::move(presses.undone));
                     tray->ResumeOnPage(page);
                 }
+                // Now, with the page's mask in place, rather than in the child's first undo.
+                if (paint::PaintUndoManager* undo = Undo()) {
+                    undo->CatchUpCheckpoints();
+                }
             }
         }
     }
@@ -126,6 +130,7 @@ engine::Routine PictureKeeper::PlayFilm() {
     engine->drawEnabled = false;
     engine->ClearPixelUVs();
 
+    film_.checkpoints = undo->TakeCheckpoints();
     // The page the history began on, with every step waiting to be redone, oldest on top.
     std::vector<std::unique_ptr<paint::UStep>> toRedo;
     for (auto it = film_.steps.rbegin(); it != film_.steps.rend(); ++it) {
@@ -138,11 +143,14 @@ engine::Routine PictureKeeper::PlayFilm() {
 
     const float seconds = FilmSeconds(count);
     const double start = GetWorld().Time().time;
+    // The film is cut in count + 1 equal shots: the page it began on, then one more step each,
+    // the last held as long as the others, so that even a one-step picture shows how it came to be.
     int done = 0;
-    while (film_.playing && done < count) {
+    double t = 0.0;
+    while (film_.playing && (done < count || t < 1.0)) {
         co_await engine::WaitNextFrame();
-        const double t = (GetWorld().Time().time - start) / seconds;
-        const int due = std::min(count, static_cast<int>(t * count) + 1);
+        t = (GetWorld().Time().time - start) / seconds;
+        const int due = std::min(count, static_cast<int>(t * (count + 1)));
         for (; film_.playing && done < due; ++done) {
             undo->RedoLastStep();
         }
@@ -175,7 +183,7 @@ void PictureKeeper::EndFilm() {
         for (paint::UStep& step : film_.redoSteps) {
             redo.push_back(std::make_unique<paint::UStep>(std::move(step)));
         }
-        undo->RestoreSteps(std::move(steps), std::move(redo));
+        undo->RestoreSteps(std::move(steps), std::move(redo), std::move(film_.checkpoints));
     }
     film_ = {};
     engine->drawEnabled = true;

@@ -7,6 +7,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/routine.hpp"
+#include "paint/undo_checkpoints.hpp"
 #include "paint/undo_step.hpp"
 
 namespace engine {
@@ -87,6 +88,8 @@ class PictureKeeper : public engine::Component {
         std::vector<std::uint8_t> picture;
         std::vector<paint::UStep> steps;
         std::vector<paint::UStep> redoSteps;
+        // The history's checkpoints, put back with its steps when the film ends.
+        paint::UndoCheckpoints checkpoints;
     };
 
     std::string id_;

@@ -158,7 +158,8 @@ TEST_F(GalleryStripTest, TappingACardOpensThePaintingScreenOnItsPicture) {
         bool replay;
         bool blank;
     };
-    for (const Case c : {Case{1, false, false}, Case{0, false, true}, Case{1, true, false}}) {
+    // The new-picture card (card 0) offers the papers first: the painting tools' tests cover it.
+    for (const Case c : {Case{1, false, false}, Case{1, true, false}}) {
         const std::string id = store->List().empty() ? Save(288, 172) : store->List()[0];
         Home();
         runner.StepSeconds(1.0);

@@ -684,11 +684,12 @@ TEST_F(PaintingToolsTest, TheHomeScreensPagePickerOpensThePaintingScreenOnThePag
     runner.StepFrames(3);
     ASSERT_TRUE(world.LoadScene("HomeScene"));
     runner.StepSeconds(1.5);
-    // What the home screen's "new picture" binds to: the picker's Show.
-    auto* picker = world.FindComponent<painting::tools::PagePicker>();
-    ASSERT_NE(picker, nullptr);
-    picker->Show();
+    // The gallery's new-picture card offers the papers first.
+    engine::SceneObject* newPicture = world.FindPath("Canvas/Gallery/Content/NewPicture");
+    ASSERT_NE(newPicture, nullptr);
+    ASSERT_TRUE(newPicture->GetComponent<engine::Button>()->Click());
     runner.StepSeconds(0.6);
+    EXPECT_EQ(world.LastLoadedSceneName(), "HomeScene") << "the child chooses the paper first";
     engine::SceneObject* castle =
         world.FindPath("PagePicker/PopUpPages/AnimationHolder/page_castle");
     ASSERT_NE(castle, nullptr);

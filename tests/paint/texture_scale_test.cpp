@@ -23,6 +23,20 @@ using engine::Texture;
 using engine::TextureFormat;
 using engine::TextureHandle;
 using Slice = TextureScale::ThreadData;
+using scale_rows::VectorWidth;
+
+constexpr VectorWidth kWidths[] = {VectorWidth::Baseline, VectorWidth::Wide, VectorWidth::Widest};
+
+std::string Describe(int width, int height, int newWidth, int newHeight, bool bilinear,
+                     int processors, VectorWidth vectors) {
+    const char* unit = vectors == VectorWidth::Baseline ? "baseline"
+                       : vectors == VectorWidth::Wide   ? "wide"
+                                                        : "widest";
+    return std::to_string(width) + "x" + std::to_string(height) + " -> " +
+           std::to_string(newWidth) + "x" + std::to_string(newHeight) +
+           (bilinear ? " bilinear" : " point") + " on " + std::to_string(processors) + ", " + unit +
+           " vectors";
+}
 
 TextureHandle RandomTexture(int width, int height, std::uint64_t seed,
                             TextureFormat format = TextureFormat::RGBA32) {
@@ -220,9 +234,12 @@ TEST_F(TextureScaleTest, ThreadedResultEqualsTheSingleThreadedRules) {
         int newWidth;
         int newHeight;
     };
+    // Odd sizes, enlarging and shrinking (a little, and far enough to read the source bytes
+    // directly), results one pixel wide or high, and the smallest bilinear source.
     const std::vector<Size> sizes = {
-        {2, 2, 4, 4},   {5, 3, 17, 11}, {16, 16, 7, 9},   {33, 20, 33, 20},
-        {9, 31, 64, 3}, {40, 25, 1, 1}, {13, 7, 100, 61}, {64, 48, 23, 97},
+        {2, 2, 4, 4},   {5, 3, 17, 11},     {16, 16, 7, 9},   {33, 20, 33, 20}, {9, 31, 64, 3},
+        {40, 25, 1, 1}, {13, 7, 100, 61},   {64, 48, 23, 97}, {2, 2, 1, 50},    {50, 2, 1, 7},
+        {3, 40, 97, 1}, {200, 150, 13, 11}, {2, 9, 131, 5},   {77, 3, 70, 2},
     };
     const int processorCounts[] = {1, 2, 3, 4, 7, 64};
     std::uint64_t seed = 100;
@@ -233,17 +250,17 @@ TEST_F(TextureScaleTest, ThreadedResultEqualsTheSingleThreadedRules) {
                 Texture expected = *source;
                 literal::TextureScaleLiteral(expected, s.newWidth, s.newHeight, bilinear);
                 for (const int processors : processorCounts) {
-                    SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) + " -> " +
-                                 std::to_string(s.newWidth) + "x" + std::to_string(s.newHeight) +
-                                 (bilinear ? " bilinear" : " point") + " on " +
-                                 std::to_string(processors));
-                    const TextureHandle tex = std::make_shared<Texture>(*source);
-                    ASSERT_TRUE(TextureScale::ThreadedScale(tex, s.newWidth, s.newHeight, bilinear,
-                                                            log, processors));
-                    ASSERT_EQ(tex->Width(), s.newWidth);
-                    ASSERT_EQ(tex->Height(), s.newHeight);
-                    ASSERT_EQ(tex->Format(), format);
-                    ASSERT_EQ(Bytes(*tex), Bytes(expected));
+                    for (const VectorWidth width : kWidths) {
+                        SCOPED_TRACE(Describe(s.width, s.height, s.newWidth, s.newHeight, bilinear,
+                                              processors, width));
+                        const TextureHandle tex = std::make_shared<Texture>(*source);
+                        ASSERT_TRUE(TextureScale::ThreadedScale(tex, s.newWidth, s.newHeight,
+                                                                bilinear, log, processors, width));
+                        ASSERT_EQ(tex->Width(), s.newWidth);
+                        ASSERT_EQ(tex->Height(), s.newHeight);
+                        ASSERT_EQ(tex->Format(), format);
+                        ASSERT_EQ(Bytes(*tex), Bytes(expected));
+                    }
                 }
             }
         }
@@ -254,6 +271,29 @@ TEST_F(TextureScaleTest, ThreadedResultEqualsTheSingleThreadedRules) {
     literal::TextureScaleLiteral(expected, 45, 50, true);
     ASSERT_TRUE(TextureScale::Bilinear(tex, 45, 50, log));
     EXPECT_EQ(Bytes(*tex), Bytes(expected));
+}
+
+// A result too large for the caches is streamed past them; an odd width puts every row at another
+// alignment.
+TEST_F(TextureScaleTest, StreamedResultEqualsTheSingleThreadedRules) {
+    constexpr int kNewWidth = 1031;
+    constexpr int kNewHeight = 1023;
+    static_assert(std::size_t{kNewWidth} * kNewHeight * 4 >= TextureScale::kStreamedResultBytes);
+    for (const TextureFormat format : {TextureFormat::RGBA32, TextureFormat::ARGB32}) {
+        const TextureHandle source = RandomTexture(301, 203, 77, format);
+        Texture expected = *source;
+        literal::TextureScaleLiteral(expected, kNewWidth, kNewHeight, true);
+        for (const int processors : {1, 5}) {
+            for (const VectorWidth width : kWidths) {
+                SCOPED_TRACE(Describe(301, 203, kNewWidth, kNewHeight, true, processors, width));
+                const TextureHandle tex = std::make_shared<Texture>(*source);
+                ASSERT_TRUE(TextureScale::ThreadedScale(tex, kNewWidth, kNewHeight, true, log,
+                                                        processors, width));
+                ASSERT_EQ(tex->Format(), format);
+                ASSERT_EQ(Bytes(*tex), Bytes(expected));
+            }
+        }
+    }
 }
 
 // A side from 2 to `largest`, spread evenly over the orders of magnitude so that thin, small and
@@ -300,14 +340,14 @@ TEST_F(TextureScaleTest, RandomSizesAndRatiosEqualTheSingleThreadedRules) {
         const TextureFormat format =
             random.Range(0, 4) == 0 ? TextureFormat::ARGB32 : TextureFormat::RGBA32;
         const int processors = std::vector<int>{1, 2, 5, 15, 64}[random.Range(0, 5)];
-        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) + " -> " +
-                     std::to_string(s.newWidth) + "x" + std::to_string(s.newHeight) +
-                     (bilinear ? " bilinear" : " point") + " on " + std::to_string(processors));
+        const VectorWidth width = kWidths[random.Range(0, static_cast<int>(std::size(kWidths)))];
+        SCOPED_TRACE(
+            Describe(s.width, s.height, s.newWidth, s.newHeight, bilinear, processors, width));
         const TextureHandle tex = RandomTexture(s.width, s.height, ++seed, format);
         Texture expected = *tex;
         literal::TextureScaleLiteral(expected, s.newWidth, s.newHeight, bilinear);
-        ASSERT_TRUE(
-            TextureScale::ThreadedScale(tex, s.newWidth, s.newHeight, bilinear, log, processors));
+        ASSERT_TRUE(TextureScale::ThreadedScale(tex, s.newWidth, s.newHeight, bilinear, log,
+                                                processors, width));
         ASSERT_EQ(tex->Width(), s.newWidth);
         ASSERT_EQ(tex->Height(), s.newHeight);
         ASSERT_EQ(Bytes(*tex), Bytes(expected));

@@ -253,6 +253,124 @@ TEST(UndoCheckpointsTest, UndoFromCheckpointsGivesTheBytesOfAFullReplayOnLongRan
     EXPECT_GT(maxCheckpoints, 2);
 }
 
+// A history put back (as a picture continued from the gallery gets it) has no checkpoints; those
+// replayed for it at once, sparser towards its start, undo it all the way down with the bytes
+// of a replay from the snapshot.
+TEST(UndoCheckpointsTest, AHistoryPutBackCatchesUpAndUndoesAllTheWayWithTheBytesOfAFullReplay) {
+    Painter checkpointed(3);
+    checkpointed.manager->checkpointBudgetMegabytes = 64;  // no thinning: the catching up alone
+    Painter replayed(0);
+    const engine::TextureHandle pattern = PatternImage();
+    engine::Random random(77);
+    for (int i = 0; i < 260; ++i) {
+        const Press press = RandomPress(random);
+        Paint(checkpointed, press, pattern);
+        Paint(replayed, press, pattern);
+    }
+    std::vector<std::unique_ptr<paint::UStep>> copies;
+    for (const auto& step : checkpointed.manager->Steps()) {
+        copies.push_back(std::make_unique<paint::UStep>(*step));
+    }
+    checkpointed.manager->RestoreSteps(std::move(copies), {});
+    EXPECT_EQ(checkpointed.manager->Checkpoints().Count(), 0);
+    EXPECT_TRUE(checkpointed.manager->OwesCheckpoints());
+    checkpointed.manager->CatchUpCheckpoints();
+    EXPECT_FALSE(checkpointed.manager->OwesCheckpoints());
+    const int caughtUp = checkpointed.manager->Checkpoints().Count();
+    EXPECT_GT(caughtUp, paint::UndoCheckpoints::kDenseWhenCatchingUp);
+    EXPECT_LT(caughtUp, 260 / 3) << "sparser towards the start";
+
+    engine::CapturingLogSink log;
+    checkpointed.world.GetLog().AddSink(log);
+    for (int op = 0; checkpointed.manager->StepCount() > 0; ++op) {
+        log.Clear();
+        for (Painter* painter : {&checkpointed, &replayed}) {
+            painter->manager->UndoLastStep();
+            if (op % 7 == 3) {
+                painter->manager->RedoLastStep();
+                painter->manager->UndoLastStep();
+            }
+        }
+        if (op == 0) {
+            EXPECT_LE(log.Count(engine::LogLevel::Info, "UNDO STEP EXEC"), 2 * 3)
+                << "the first undo replays from a checkpoint";
+        }
+        ASSERT_EQ(checkpointed.manager->StepCount(), replayed.manager->StepCount());
+        ASSERT_TRUE(checkpointed.T().pixels == replayed.T().pixels) << "undo " << op;
+    }
+    checkpointed.world.GetLog().RemoveSink(log);
+}
+
+// A touch recorded as several steps goes back and forth at once: the same bytes, lock mask and
+// stacks as one step at a time, with fewer steps replayed where no replay leaves a lock mask.
+TEST(UndoCheckpointsTest, SeveralStepsAtOnceGiveTheBytesOfOneStepAtATime) {
+    struct Case {
+        const char* name;
+        bool locksAndFills;
+    };
+    for (const Case& c : {Case{"strokes only", false}, Case{"with lock areas and fills", true}}) {
+        Painter together(3);
+        Painter oneByOne(3);
+        engine::CapturingLogSink togetherLog;
+        engine::CapturingLogSink oneByOneLog;
+        together.world.GetLog().AddSink(togetherLog);
+        oneByOne.world.GetLog().AddSink(oneByOneLog);
+        const engine::TextureHandle pattern = PatternImage();
+        engine::Random random(c.locksAndFills ? 31 : 13);
+        const auto paintSome = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                Press press = RandomPress(random);
+                if (!c.locksAndFills) {
+                    press.lockArea = false;
+                    if (press.drawMode == paint::DrawMode::FloodFill) {
+                        press.drawMode = paint::DrawMode::Default;
+                    }
+                }
+                Paint(together, press, pattern);
+                Paint(oneByOne, press, pattern);
+            }
+        };
+        paintSome(120);
+        for (int op = 0; op < 60; ++op) {
+            const int count = random.Range(1, 12);
+            const int what = random.Range(0, 4);
+            if (what == 0) {
+                paintSome(random.Range(1, 6));
+            } else if (what == 1) {
+                together.manager->RedoSteps(count);
+                for (int i = 0; i < count; ++i) {
+                    oneByOne.manager->RedoLastStep();
+                }
+            } else {
+                together.manager->UndoSteps(count);
+                for (int i = 0; i < count; ++i) {
+                    oneByOne.manager->UndoLastStep();
+                }
+            }
+            ASSERT_EQ(together.manager->StepCount(), oneByOne.manager->StepCount()) << c.name;
+            ASSERT_EQ(together.manager->RedoStepCount(), oneByOne.manager->RedoStepCount());
+            ASSERT_TRUE(together.T().pixels == oneByOne.T().pixels) << c.name << " op " << op;
+            ASSERT_TRUE(std::equal(
+                together.T().LockMaskPixels().begin(), together.T().LockMaskPixels().end(),
+                oneByOne.T().LockMaskPixels().begin(), oneByOne.T().LockMaskPixels().end()))
+                << c.name << " op " << op;
+            ASSERT_TRUE(
+                std::equal(together.T().tex->RawData().begin(), together.T().tex->RawData().end(),
+                           oneByOne.T().tex->RawData().begin(), oneByOne.T().tex->RawData().end()))
+                << "uploaded, " << c.name << " op " << op;
+        }
+        const int replayedTogether = togetherLog.Count(engine::LogLevel::Info, "UNDO STEP EXEC");
+        const int replayedOneByOne = oneByOneLog.Count(engine::LogLevel::Info, "UNDO STEP EXEC");
+        if (c.locksAndFills) {
+            EXPECT_EQ(replayedTogether, replayedOneByOne);
+        } else {
+            EXPECT_LT(replayedTogether, replayedOneByOne);
+        }
+        together.world.GetLog().RemoveSink(togetherLog);
+        oneByOne.world.GetLog().RemoveSink(oneByOneLog);
+    }
+}
+
 TEST(UndoCheckpointsTest, CheckpointsStayWithinTheirBudgetAndUndoReplaysOnlyTheStepsAfterOne) {
     Painter painter(4);
     const engine::TextureHandle pattern = PatternImage();

@@ -57,7 +57,9 @@ class PictureKeeperTest : public fp::test::WorldTest {
     }
 
     // Opens the painting screen on `choice` and picks "effects", so that fingers paint.
-    void Open(frame::PictureChoice choice = frame::PictureChoice::BlankPaper()) {
+    // Opens the painting screen and chooses a sound mode, then lets `settleSeconds` pass.
+    void Open(frame::PictureChoice choice = frame::PictureChoice::BlankPaper(),
+              double settleSeconds = 1.0) {
         frame::PictureChoice::Next() = std::move(choice);
         const engine::SceneLoadStatus loaded = world.LoadScene("PaintingScene");
         ASSERT_TRUE(loaded) << loaded.error;
@@ -69,8 +71,8 @@ class PictureKeeperTest : public fp::test::WorldTest {
         ASSERT_NE(undo, nullptr);
         runner.StepSeconds(1.6);
         Tap(Centre("Canvas/PopUps/PopUpSettings/AnimationHolder/ButtonEffects"));
-        runner.StepSeconds(1.0);
-        ASSERT_TRUE(engine->drawEnabled || keeper->FilmPlaying());
+        runner.StepSeconds(settleSeconds);
+        ASSERT_TRUE(engine->drawEnabled || keeper->FilmPlaying() || settleSeconds < 0.5);
     }
     engine::Vec2 Centre(const std::string& path) const {
         const engine::SceneObject* object = world.FindPath(path);
@@ -361,6 +363,92 @@ TEST_F(PictureKeeperTest, TheFilmReplaysTheHistoryAndEndsOnTheSavedPictureByteFo
     EXPECT_EQ(undo->RedoStepCount(), 1);
     GoHome();
     EXPECT_EQ(store->SaveCount(), savesBefore) << "watching changes nothing";
+}
+
+// A continued picture undoes as fast as one painted in this visit: its checkpoints are
+// replayed when it opens (and kept through its film), so one undo replays less than one
+// checkpoint interval, with the bytes of a replay from the snapshot.
+TEST_F(PictureKeeperTest, AContinuedLongHistoryUndoesFromACheckpointWithTheBytesOfAFullReplay) {
+    Open();
+    Tap(Centre("Canvas/ButtonSingleTouch"));
+    runner.StepSeconds(1.0);
+    for (int i = 0; i < 150; ++i) {
+        const engine::Vec2 at{200.5f + 37.0f * static_cast<float>(i % 23),
+                              150.5f + 29.0f * static_cast<float>(i % 17)};
+        engine::InputFrame f;
+        f.pointer = {true, true, false, at};
+        runner.Step(f);
+        f.pointer = {false, true, false, {at.x + 30.0f, at.y + 10.0f}};
+        runner.Step(f);
+        f.pointer = {false, false, true, {at.x + 30.0f, at.y + 10.0f}};
+        runner.Step(f);
+    }
+    const int steps = undo->StepCount();
+    const int interval = undo->checkpointInterval;
+    ASSERT_GT(steps, 4 * interval) << "a history of several checkpoint intervals";
+    GoHome();
+    const std::string id = store->List()[0];
+
+    // Undoes once from the checkpoints and once by a replay of everything from the snapshot:
+    // the same bytes, and the first replays less than one interval.
+    const auto expectUndoFromACheckpoint = [&](const char* when) {
+        ASSERT_FALSE(undo->OwesCheckpoints()) << when;
+        ASSERT_GE(undo->Checkpoints().Count(), 1) << when;
+        const int count = undo->StepCount();
+        log.Clear();
+        undo->UndoLastStep();
+        EXPECT_LE(log.Count(engine::LogLevel::Info, "UNDO STEP EXEC"), interval) << when;
+        const Bytes fromCheckpoint = engine->pixels;
+        undo->RedoLastStep();
+        undo->checkpointInterval = 0;
+        log.Clear();
+        undo->UndoLastStep();
+        EXPECT_EQ(log.Count(engine::LogLevel::Info, "UNDO STEP EXEC"), count - 1) << when;
+        EXPECT_EQ(engine->pixels, fromCheckpoint) << when;
+        undo->RedoLastStep();
+        undo->checkpointInterval = interval;
+    };
+
+    Open(frame::PictureChoice::Continue(id));
+    ASSERT_EQ(undo->StepCount(), steps);
+    expectUndoFromACheckpoint("opened");
+    GoHome();
+
+    frame::PictureChoice film = frame::PictureChoice::Continue(id);
+    film.replay = true;
+    Open(film);
+    ASSERT_TRUE(keeper->FilmPlaying());
+    runner.StepSeconds(painting::PictureKeeper::FilmSeconds(steps) + 1.0f);
+    ASSERT_FALSE(keeper->FilmPlaying());
+    expectUndoFromACheckpoint("after its film");
+}
+
+// One stroke (and the touch-mode choice before it): the film must still show the page first.
+TEST_F(PictureKeeperTest, AOneStrokeFilmShowsThePageFirstAndThenTheStroke) {
+    Open();
+    const Bytes page = engine->pixels;
+    PressSteps(1);
+    const int steps = undo->StepCount();
+    ASSERT_LE(steps, 2);
+    const Bytes saved = engine->pixels;
+    ASSERT_NE(saved, page);
+    GoHome();
+    frame::PictureChoice film = frame::PictureChoice::Continue(store->List()[0]);
+    film.replay = true;
+    Open(film, 0.0);
+    for (int frame = 0; frame < 600 && !keeper->FilmPlaying(); ++frame) {
+        runner.Step();
+    }
+    ASSERT_TRUE(keeper->FilmPlaying());
+    const float seconds = painting::PictureKeeper::FilmSeconds(steps);
+    runner.StepSeconds(seconds * 0.3f);
+    EXPECT_EQ(engine->pixels, page) << "the first part of the film is the empty page";
+    runner.StepSeconds(seconds * 0.5f);
+    ASSERT_TRUE(keeper->FilmPlaying());
+    EXPECT_NE(engine->pixels, page) << "then the stroke, while the film still plays";
+    runner.StepSeconds(seconds);
+    EXPECT_FALSE(keeper->FilmPlaying());
+    EXPECT_EQ(engine->pixels, saved);
 }
 
 TEST_F(PictureKeeperTest, LeavingDuringTheFilmKeepsTheSavedPicture) {

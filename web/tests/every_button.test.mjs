@@ -57,7 +57,7 @@ const knownSmall = new Set();
 for (const device of devices) {
   test(`on a ${device.name.replace('-', ' ')} ${device.every ? 'every button answers, ' : 'the buttons '}` +
        'fit and are big enough',
-       { timeout: device.every ? 2400000 : 300000 }, async () => {
+       { timeout: device.every ? 1200000 : 300000 }, async () => {
     const game = await openGame(browser, site.url + '?windowed', device.page);
     const problems = new Set();
     try {
@@ -65,7 +65,7 @@ for (const device of devices) {
         for (const problem of layoutProblems(screen, device)) {
           problems.add(problem);
         }
-      }, device.every ? 360 : 40);
+      }, device.every ? 500 : 40);
       if (device.every) {
         const missed = [...seen].filter((k) => !pressed.has(k));
         assert.deepEqual(missed, [], 'buttons seen but never pressed');
@@ -78,7 +78,7 @@ for (const device of devices) {
       console.log(`${device.name}: pressed ${pressed.size} buttons in ${steps} steps; opened ${opened.join(', ')}`);
       // Known gap: on an upright phone a popup's panel is shrunk to fit, and the buttons in it
       // that grow back are shrunk again by their own press animation (7.4 to 7.9 mm).
-      const popupSizes = [...problems].filter((p) => /\/PopUps\/.*mm across$/.test(p));
+      const popupSizes = [...problems].filter((p) => /\/PopUp\w*\/.*mm across$/.test(p));
       popupSizes.forEach((p) => knownSmall.add(`${device.name}: ${p}`));
       assert.deepEqual([...problems].filter((p) => !popupSizes.includes(p)), [], 'the layout');
     } finally {

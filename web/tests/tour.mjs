@@ -20,6 +20,10 @@ function ringToHold(screen) {
 
 const key = (screen, touchable) => `${screen.scene}: ${touchable.path}`;
 
+// Where each button that can be pressed lies: the same twice in a row when nothing moves.
+const layout = (screen) => screen.scene + '|' + screen.touchables.filter((t) => t.reachable)
+  .map((t) => `${t.path}@${Math.round(t.x)},${Math.round(t.y)},${Math.round(t.width)}`).join(';');
+
 export async function pressEverything(game, name, check = () => {}, maxSteps = 150) {
   // A link opens in a new tab, which hides the game as it would on a phone: the tour notes where it
   // went, closes it and comes back.
@@ -38,22 +42,24 @@ export async function pressEverything(game, name, check = () => {}, maxSteps = 1
   const state = (screen) => screen.scene + '|' +
     screen.touchables.filter((t) => t.reachable).map((t) => t.path).sort().join(',');
   const backTried = new Set();  // states where back was pressed
-  // What each press led to, state by state, and which keys each state shows: the way back to a
-  // button seen but not yet pressed is the shortest known chain of presses.
-  const transitions = new Map();  // state -> Map(press key -> state)
-  const shows = new Map();  // state -> keys reachable there
-  const wayToSomethingNew = (from) => {
-    const queue = [[from, null]];
-    const visited = new Set([from]);
+  // What each press led to: the buttons a press showed when it changed the screen. The way back to
+  // a button seen but not yet pressed is the shortest known chain of presses from what is on the
+  // screen now. Chains go by buttons, not by whole screens, since a screen changes as the tour goes
+  // (the gallery gains a card for each picture painted).
+  const ledTo = new Map();  // press key -> keys reachable after it
+  const wayToSomethingNew = (here) => {
+    const queue = here.map((k) => [k, k]);
+    const visited = new Set(here);
     while (queue.length > 0) {
       const [at, first] = queue.shift();
-      if (first && (shows.get(at) ?? []).some((k) => !pressed.has(k))) {
+      const after = ledTo.get(at) ?? [];
+      if (after.some((k) => !pressed.has(k))) {
         return first;
       }
-      for (const [press, to] of transitions.get(at) ?? []) {
-        if (!visited.has(to)) {
-          visited.add(to);
-          queue.push([to, first ?? press]);
+      for (const k of after) {
+        if (!visited.has(k)) {
+          visited.add(k);
+          queue.push([k, first]);
         }
       }
     }
@@ -65,14 +71,20 @@ export async function pressEverything(game, name, check = () => {}, maxSteps = 1
   let lastPress = null;
   let steps = 0;
   for (let step = 0; step < maxSteps; ++step, ++steps) {
-    // A press blocks input for a moment and popups animate: wait for something new to press.
+    // A press blocks input for a moment and popups animate: wait for something new to press, or
+    // until the screen has stood still long enough that nothing new is coming.
     let screen;
     let next;
-    for (let wait = 0; wait < 30 && !next; ++wait) {
+    let still = 0;
+    let layoutBefore = null;
+    for (let wait = 0; wait < 30 && !next && still < 6; ++wait) {
       if (wait > 0) {
         await pause(100);
       }
       screen = await describeScreen(game);
+      const layoutNow = layout(screen);
+      still = layoutNow === layoutBefore && screen.touchables.some((t) => t.reachable) ? still + 1 : 0;
+      layoutBefore = layoutNow;
       for (const t of screen.touchables.filter((t) => t.reachable && !isRing(t))) {
         seen.add(key(screen, t));
       }
@@ -82,14 +94,10 @@ export async function pressEverything(game, name, check = () => {}, maxSteps = 1
     }
     // What the last press led to shows once its block time is over, here.
     if (screen.touchables.some((t) => t.reachable)) {
-      const now = state(screen);
-      shows.set(now, screen.touchables.filter((t) => t.reachable && !isRing(t)).map((t) => key(screen, t)));
-      if (lastPress && now !== lastPress.before) {
+      if (lastPress && state(screen) !== lastPress.before) {
         leadsOn.add(lastPress.key);
-        if (!transitions.has(lastPress.before)) {
-          transitions.set(lastPress.before, new Map());
-        }
-        transitions.get(lastPress.before).set(lastPress.key, now);
+        ledTo.set(lastPress.key, screen.touchables.filter((t) => t.reachable && !isRing(t))
+          .map((t) => key(screen, t)));
       }
     }
     check(screen, `on ${screen.scene} before step ${step}`);
@@ -101,7 +109,7 @@ export async function pressEverything(game, name, check = () => {}, maxSteps = 1
     }
     if (!next) {
       // A known way to a button not pressed yet.
-      const way = wayToSomethingNew(state(screen));
+      const way = wayToSomethingNew(screen.touchables.filter((t) => t.reachable).map((t) => key(screen, t)));
       next = way ? screen.touchables.find((t) => t.reachable && key(screen, t) === way) : undefined;
       if (next && isRing(next)) {
         next = ringToHold(screen) ?? next;
@@ -134,6 +142,9 @@ export async function pressEverything(game, name, check = () => {}, maxSteps = 1
       backTried.add(before);
       what = `after back on ${screen.scene}`;
       await game.page.goBack().catch(() => {});
+    }
+    if (process.env.TOUR_LOG) {
+      console.log(`${name} ${step}: ${what}`);
     }
     await assertFramesGoOn(game, what);
     assertNoPageError(game, what);

@@ -80,9 +80,7 @@ void StampRun(const Stamp& stamp, int row, std::int64_t rowStart, int begin, int
             if constexpr (source == TargetSource::Brush) {
                 std::memcpy(pixel, brushPixel, static_cast<std::size_t>(count) * 4);
             } else {
-                for (int n = 0; n < count; ++n) {
-                    std::memcpy(pixel + static_cast<std::ptrdiff_t>(n) * 4, constantTarget, 4);
-                }
+                FillRun(pixel, count, constantTarget);
             }
             return;
         }
@@ -276,6 +274,77 @@ DabStatus DrawCustomBrush2(CanvasView canvas, const BitmapBrushSettings& setting
             break;
     }
     return DabStatus::Done;
+}
+
+void DrawCustomBrush2Dabs(CanvasView canvas, const BitmapBrushSettings& settings,
+                          const PreparedBrush& brush, const PatternImage& pattern,
+                          std::span<const DabPosition> dabs, std::vector<OpaqueRun>& runs) {
+    const bool oneColour = settings.brushMode == BrushProperties::Default ||
+                           settings.brushMode == BrushProperties::Clear;
+    if (dabs.size() < 2 || !oneColour || settings.useAdditiveColors || !settings.canDrawOnBlack ||
+        settings.lock.enabled || !canvas.IsValid() || brush.IsEmpty()) {
+        for (const DabPosition dab : dabs) {
+            DrawCustomBrush2(canvas, settings, brush, pattern, dab.x, dab.y);
+        }
+        return;
+    }
+    std::uint8_t colour[4];
+    std::memcpy(
+        colour,
+        settings.brushMode == BrushProperties::Clear ? &settings.clearColor : &settings.paintColor,
+        4);
+    // The rows any dab reaches, on the canvas; in 64 bits, as the single stamp clips.
+    const std::int64_t half = brush.WidthHalf();
+    std::int64_t firstRow = canvas.height;
+    std::int64_t lastRow = 0;
+    for (const DabPosition dab : dabs) {
+        const std::int64_t y0 = std::int64_t{dab.y} - half;
+        firstRow = std::min(firstRow, std::max<std::int64_t>(0, y0));
+        lastRow = std::max(lastRow, std::min<std::int64_t>(canvas.height, y0 + brush.Height()));
+    }
+    const std::int64_t width = canvas.width;
+    for (std::int64_t y = firstRow; y < lastRow; ++y) {
+        runs.clear();
+        for (const DabPosition dab : dabs) {
+            const std::int64_t row = y - (std::int64_t{dab.y} - half);
+            if (row < 0 || row >= brush.Height()) {
+                continue;
+            }
+            const std::int64_t x0 = std::int64_t{dab.x} - half;
+            for (const OpaqueRun run : brush.RunsOfRow(static_cast<int>(row))) {
+                const std::int64_t begin = std::max<std::int64_t>(0, x0 + run.begin);
+                const std::int64_t end = std::min<std::int64_t>(width, x0 + run.end);
+                if (begin < end) {
+                    runs.push_back({static_cast<int>(begin), static_cast<int>(end)});
+                }
+            }
+        }
+        if (runs.empty()) {
+            continue;
+        }
+        // A line's dabs come nearly in order along a row: an insertion sort is all but free.
+        for (std::size_t i = 1; i < runs.size(); ++i) {
+            const OpaqueRun run = runs[i];
+            std::size_t j = i;
+            for (; j > 0 && runs[j - 1].begin > run.begin; --j) {
+                runs[j] = runs[j - 1];
+            }
+            runs[j] = run;
+        }
+        std::uint8_t* const rowBytes = canvas.pixels.data() + y * width * 4;
+        OpaqueRun merged = runs.front();
+        for (std::size_t i = 1; i <= runs.size(); ++i) {
+            if (i < runs.size() && runs[i].begin <= merged.end) {
+                merged.end = std::max(merged.end, runs[i].end);
+                continue;
+            }
+            FillRun(rowBytes + static_cast<std::ptrdiff_t>(merged.begin) * 4,
+                    merged.end - merged.begin, colour);
+            if (i < runs.size()) {
+                merged = runs[i];
+            }
+        }
+    }
 }
 
 }  // namespace paint::kernels

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <span>
+#include <vector>
+
 #include "engine/core/types.hpp"
 #include "paint/kernels/brush_properties.hpp"
 #include "paint/kernels/canvas_view.hpp"
@@ -33,5 +36,19 @@ struct BitmapBrushSettings {
 // the canvas instead of reading between pixels or past the buffer.
 DabStatus DrawCustomBrush2(CanvasView canvas, const BitmapBrushSettings& settings,
                            const PreparedBrush& brush, const PatternImage& pattern, int px, int py);
+
+// A canvas pixel position of one dab.
+struct DabPosition {
+    int x = 0;
+    int y = 0;
+};
+
+// DrawCustomBrush2 at each of `dabs` in turn, with the same bytes. Dabs that write one colour
+// over the brush's opaque pixels (the paint or clear colour, not blended, with no black test or
+// lock) leave bytes that depend neither on their order nor on their overlaps, so the union of
+// them is written once, row by row; `runs` is scratch memory kept by the caller.
+void DrawCustomBrush2Dabs(CanvasView canvas, const BitmapBrushSettings& settings,
+                          const PreparedBrush& brush, const PatternImage& pattern,
+                          std::span<const DabPosition> dabs, std::vector<OpaqueRun>& runs);
 
 }  // namespace paint::kernels

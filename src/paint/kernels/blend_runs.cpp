@@ -237,6 +237,19 @@ FP_AVX2 inline __m256i LerpInts8(__m256i from, __m256 to, __m256 t) {
     return _mm256_cvttps_epi32(_mm256_add_ps(a, _mm256_mul_ps(_mm256_sub_ps(to, a), t)));
 }
 
+// Eight pixels of one colour a store; the canvas row need not be aligned.
+FP_AVX2 void FillRunAvx2(std::uint8_t* pixels, int count, std::uint32_t colour) {
+    const __m256i eight = _mm256_set1_epi32(static_cast<int>(colour));
+    int n = 0;
+    for (; n + 8 <= count; n += 8) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + static_cast<std::ptrdiff_t>(n) * 4),
+                            eight);
+    }
+    for (; n < count; ++n) {
+        std::memcpy(pixels + static_cast<std::ptrdiff_t>(n) * 4, &colour, 4);
+    }
+}
+
 // packs and packus work per 128-bit half; the permutation puts the eight pixels back in order.
 FP_AVX2 inline __m256i Narrow8(__m256i p01, __m256i p23, __m256i p45, __m256i p67) {
     const __m256i bytes =
@@ -458,6 +471,20 @@ bool HasAvx2() {
 #endif
 
 }  // namespace
+
+void FillRun(std::uint8_t* pixels, int count, const std::uint8_t* colour) {
+    std::uint32_t four = 0;
+    std::memcpy(&four, colour, 4);
+#if FP_PAINT_X86_VECTORS
+    if (HasAvx2()) {
+        FillRunAvx2(pixels, count, four);
+        return;
+    }
+#endif
+    for (int n = 0; n < count; ++n) {
+        std::memcpy(pixels + static_cast<std::ptrdiff_t>(n) * 4, &four, 4);
+    }
+}
 
 void LerpRunTowardColor(std::uint8_t* pixels, int count, const std::uint8_t* target, float weight) {
 #if FP_PAINT_X86_VECTORS

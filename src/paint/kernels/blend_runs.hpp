@@ -11,6 +11,9 @@ namespace paint::kernels {
 // truncated), so the bytes are the same as pixel by pixel. Weights must already be clamped.
 
 // `count` pixels from `pixels` on, each toward the same `target` with the same weight.
+// Writes the four bytes of `colour` to each of `count` pixels.
+void FillRun(std::uint8_t* pixels, int count, const std::uint8_t* colour);
+
 void LerpRunTowardColor(std::uint8_t* pixels, int count, const std::uint8_t* target, float weight);
 
 // `count` neighbouring canvas pixels from pixel index `first` on.

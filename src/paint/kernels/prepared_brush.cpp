@@ -35,13 +35,4 @@ PreparedBrush::PreparedBrush(std::vector<std::uint8_t> rgba, int width, int heig
     rowFirstRun_.push_back(runs_.size());
 }
 
-std::span<const OpaqueRun> PreparedBrush::RunsOfRow(int row) const {
-    if (row < 0 || row >= height_) {
-        return {};
-    }
-    const std::size_t first = rowFirstRun_[static_cast<std::size_t>(row)];
-    const std::size_t last = rowFirstRun_[static_cast<std::size_t>(row) + 1];
-    return std::span<const OpaqueRun>(runs_).subspan(first, last - first);
-}
-
 }  // namespace paint::kernels

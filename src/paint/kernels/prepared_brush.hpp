@@ -46,7 +46,15 @@ class PreparedBrush {
     int WidthHalf() const { return width_ / 2; }
     BrushImage Image() const { return {bytes_, width_, height_}; }
     std::span<const std::uint8_t> Bytes() const { return bytes_; }
-    std::span<const OpaqueRun> RunsOfRow(int row) const;
+    // Inline: the stamps ask for it once a row.
+    std::span<const OpaqueRun> RunsOfRow(int row) const {
+        if (row < 0 || row >= height_) {
+            return {};
+        }
+        const std::size_t first = rowFirstRun_[static_cast<std::size_t>(row)];
+        const std::size_t last = rowFirstRun_[static_cast<std::size_t>(row) + 1];
+        return std::span<const OpaqueRun>(runs_).subspan(first, last - first);
+    }
 
   private:
     std::vector<std::uint8_t> bytes_;

@@ -26,4 +26,10 @@ bool FillTool::PaintsAgainAtRest(const BrushSettings& /*brush*/) const {
     return false;
 }
 
+std::vector<engine::Vec2> FillTool::StrokeDabs(const BrushSettings& /*brush*/,
+                                               std::optional<engine::Vec2> /*from*/,
+                                               engine::Vec2 /*to*/) const {
+    return {};
+}
+
 }  // namespace paint

@@ -1,11 +1,11 @@
 #include "painting/tools/bucket_tool.hpp"
 
-#include "painting/tools/finger_stroke.hpp"
 #include "painting/tools/tool_kit.hpp"
 
 namespace painting::tools {
 
-void BucketTool::Press(ToolKit& kit, FingerStroke& finger, engine::Vec2 at) const {
+std::optional<paint::BrushSettings> BucketTool::Brush(ToolKit& kit,
+                                                      const FingerChoice& /*finger*/) const {
     // The threshold fill on the picture itself stops at every painted line, and a page's
     // outlines are painted lines of pure black that it never paints over.
     paint::BrushSettings brush = kit.StrokeBrush(0);
@@ -13,9 +13,7 @@ void BucketTool::Press(ToolKit& kit, FingerStroke& finger, engine::Vec2 at) cons
     brush.useThreshold = true;
     brush.useMaskLayerOnly = false;
     brush.useLockArea = false;
-    finger.Fill(kit, brush, at);
+    return brush;
 }
-
-void BucketTool::Move(ToolKit&, FingerStroke&, engine::Vec2) const {}
 
 }  // namespace painting::tools

@@ -1,21 +1,59 @@
 #include "painting/tools/stamp_tool.hpp"
 
-#include <optional>
+#include <memory>
 
-#include "painting/tools/finger_stroke.hpp"
+#include "paint/tool_strokes.hpp"
+#include "painting/tools/dab_line.hpp"
 #include "painting/tools/tool_kit.hpp"
 
 namespace painting::tools {
 
-namespace {
+paint::ToolEntry StampPainter::Entry() {
+    static const auto tool = std::make_shared<const StampPainter>();
+    return {"Stamp", kMode, "Stamp", kStepKind, tool};
+}
 
-// The stamp's own pixels, copied through its shape; it may cross a page's areas but not its
-// outlines.
-paint::BrushSettings Brush(ToolKit& kit, const FingerStroke& finger) {
-    paint::BrushSettings brush = kit.StrokeBrush(0);
+void StampPainter::Dab(paint::ToolCanvas& canvas, int x, int y) const {
+    canvas.UseBrushImage(canvas.Brush().customBrush);
+    canvas.BitmapStamp(x, y);
+}
+
+bool StampPainter::PaintsAgainAtRest(const paint::BrushSettings& /*brush*/) const {
+    return false;
+}
+
+void StampPainter::ConnectingLine(paint::ToolCanvas& canvas, engine::Vec2 start,
+                                  engine::Vec2 end) const {
+    for (const engine::Vec2 at : StrokeDabs(canvas.Brush(), start, end)) {
+        DabAt(canvas, at);
+    }
+}
+
+std::vector<engine::Vec2> StampPainter::StrokeDabs(const paint::BrushSettings& brush,
+                                                   std::optional<engine::Vec2> from,
+                                                   engine::Vec2 to) const {
+    return DabLine(from, to, static_cast<float>(brush.brushSize));
+}
+
+void StampPainter::Replay(paint::ToolCanvas& canvas, const paint::UStep& step,
+                          paint::ReplayPass /*pass*/) const {
+    paint::ReplayStroke(canvas, *this, step);
+}
+
+std::optional<paint::ToolEntry> StampTool::Painter() const {
+    return StampPainter::Entry();
+}
+
+std::optional<paint::BrushSettings> StampTool::Brush(ToolKit& kit,
+                                                     const FingerChoice& finger) const {
     const std::optional<engine::Rgba8> tint =
         kit.rainbowChosen ? std::nullopt : std::optional<engine::Rgba8>(kit.chosenColor);
-    brush.customBrush = kit.Stamp(finger.StampIndex(), tint);
+    paint::BrushSettings brush = kit.StrokeBrush(0);
+    brush.drawMode = StampPainter::kMode;
+    brush.customBrush = kit.Stamp(finger.stampIndex, tint);
+    if (!brush.customBrush) {
+        return std::nullopt;
+    }
     brush.brushSize = kit.StampSide();
     brush.brushMode = paint::BrushProperties::Simple;
     brush.useAdditiveColors = false;
@@ -23,33 +61,6 @@ paint::BrushSettings Brush(ToolKit& kit, const FingerStroke& finger) {
     brush.useLockArea = false;
     brush.useMaskLayerOnly = false;
     return brush;
-}
-
-// The undo history repaints nothing in the brush's own colours, so the stamp is recorded as
-// the pattern brush with the stamp as a pattern placed for this position: the same shape
-// painting the same pixels.
-void StampAt(ToolKit& kit, FingerStroke& finger, engine::Vec2 at) {
-    const paint::BrushSettings brush = Brush(kit, finger);
-    if (!brush.customBrush) {
-        return;
-    }
-    paint::BrushSettings recorded = brush;
-    recorded.brushMode = paint::BrushProperties::Pattern;
-    recorded.pattenTexture =
-        ToolKit::StampPattern(*brush.customBrush, static_cast<int>(at.x), static_cast<int>(at.y));
-    finger.Dab(kit, brush, at, &recorded);
-}
-
-}  // namespace
-
-void StampTool::Press(ToolKit& kit, FingerStroke& finger, engine::Vec2 at) const {
-    StampAt(kit, finger, at);
-}
-
-void StampTool::Move(ToolKit& kit, FingerStroke& finger, engine::Vec2 at) const {
-    for (const engine::Vec2 point : finger.LineTowards(at, static_cast<float>(kit.StampSide()))) {
-        StampAt(kit, finger, point);
-    }
 }
 
 }  // namespace painting::tools

@@ -18,10 +18,9 @@
 #include "painting/tools/brush_tool.hpp"
 #include "painting/tools/bucket_tool.hpp"
 #include "painting/tools/colouring_page.hpp"
-#include "painting/tools/crayon_tool.hpp"
 #include "painting/tools/eraser_tool.hpp"
-#include "painting/tools/glitter_tool.hpp"
 #include "painting/tools/stamp_tool.hpp"
+#include "painting/tools/textured_brush_tool.hpp"
 #include "sound/sound_manager.hpp"
 
 namespace painting::tools {
@@ -57,6 +56,20 @@ void Show(engine::SceneObject* button, bool chosen, bool available, const ToolTr
     }
 }
 
+// Adds the engine tools that the tray's tools paint with to the engine's tool table, each once,
+// for the life of the process: saved histories name their drawing modes and steps.
+std::vector<std::unique_ptr<paint::ToolRegistration>> RegisterPainters(
+    const std::vector<std::unique_ptr<PaintTool>>& tools) {
+    std::vector<std::unique_ptr<paint::ToolRegistration>> registrations;
+    for (const auto& tool : tools) {
+        std::optional<paint::ToolEntry> painter = tool->Painter();
+        if (painter && paint::ToolTable::Get().ForMode(painter->mode) == nullptr) {
+            registrations.push_back(std::make_unique<paint::ToolRegistration>(std::move(*painter)));
+        }
+    }
+    return registrations;
+}
+
 }  // namespace
 
 const std::vector<std::unique_ptr<PaintTool>>& ToolTray::Tools() {
@@ -64,13 +77,14 @@ const std::vector<std::unique_ptr<PaintTool>>& ToolTray::Tools() {
     static const auto tools = [] {
         std::vector<std::unique_ptr<PaintTool>> list;
         list.push_back(std::make_unique<BrushTool>());
-        list.push_back(std::make_unique<CrayonTool>());
-        list.push_back(std::make_unique<GlitterTool>());
+        list.push_back(std::make_unique<TexturedBrushTool>("crayon", &ToolKit::crayonPattern));
+        list.push_back(std::make_unique<TexturedBrushTool>("glitter", &ToolKit::glitterPattern));
         list.push_back(std::make_unique<StampTool>());
         list.push_back(std::make_unique<BucketTool>());
         list.push_back(std::make_unique<EraserTool>());
         return list;
     }();
+    static const auto painters = RegisterPainters(tools);
     return tools;
 }
 
@@ -169,21 +183,20 @@ void ToolTray::OnFrame() {
             continue;
         }
         const std::optional<engine::Vec2> at = CanvasPosition(touch.position);
-        FingerStroke* stroke = strokes_[slot].get();
-        if (stroke == nullptr) {
+        std::optional<HeldFinger>& held = fingers_[slot];
+        if (!held) {
             if (at) {
-                strokes_[slot] =
-                    std::make_unique<FingerStroke>(*current_, sizeIndex, stampIndex, *at);
-                current_->Press(*kit, *strokes_[slot], *at);
+                held = HeldFinger{current_, {sizeIndex, stampIndex}};
+                current_->Press(*kit, finger, held->choice, *at);
             }
         } else if (!at) {
-            stroke->BreakLine();  // off the canvas: it starts afresh where it comes back
+            kit->Strokes().LeaveCanvas(finger);  // it starts afresh where it comes back
         } else if (touch.phase == engine::TouchPhase::Moved) {
-            stroke->Tool().Move(*kit, *stroke, *at);
+            held->tool->Move(*kit, finger, held->choice, *at);
         }
     }
-    for (std::size_t slot = 0; slot < strokes_.size(); ++slot) {
-        if (strokes_[slot] && !seen[slot]) {
+    for (std::size_t slot = 0; slot < fingers_.size(); ++slot) {
+        if (fingers_[slot] && !seen[slot]) {
             EndStroke(static_cast<std::int32_t>(slot));  // the platform lost the finger
         }
     }
@@ -195,30 +208,28 @@ void ToolTray::EndStroke(std::int32_t finger) {
     if (finger < 0 || finger >= paint::Tiskora::kFingerSlots) {
         return;
     }
-    std::unique_ptr<FingerStroke>& stroke = strokes_[static_cast<std::size_t>(finger)];
+    std::optional<HeldFinger>& held = fingers_[static_cast<std::size_t>(finger)];
     ToolKit* kit = Kit();
-    if (!stroke || kit == nullptr) {
+    if (!held || kit == nullptr) {
         return;
     }
-    stroke->Tool().Release(*kit, *stroke);
-    stroke->Finish(*kit);
-    stroke.reset();
+    held->tool->Release(*kit, finger);
+    kit->Strokes().Lift(finger);
+    held.reset();
     CloseGroupIfIdle();
 }
 
 void ToolTray::EndAllStrokes() {
-    for (std::size_t slot = 0; slot < strokes_.size(); ++slot) {
+    for (std::size_t slot = 0; slot < fingers_.size(); ++slot) {
         EndStroke(static_cast<std::int32_t>(slot));
     }
 }
 
 void ToolTray::CloseGroupIfIdle() {
     if (kit_) {
-        openGroup_ += kit_->TakeAddedSteps();
+        openGroup_ += kit_->Strokes().TakeAddedSteps();
     }
-    const bool anyDown = std::any_of(strokes_.begin(), strokes_.end(),
-                                     [](const auto& stroke) { return stroke != nullptr; });
-    if (!anyDown && openGroup_ > 0) {
+    if (!AnyFingerDown() && openGroup_ > 0) {
         undoGroups_.push_back(openGroup_);
         openGroup_ = 0;
     }
@@ -227,10 +238,12 @@ void ToolTray::CloseGroupIfIdle() {
 bool ToolTray::CanUndo() const {
     const paint::Tiskora* engine = paintEngine.Get();
     const paint::PaintUndoManager* manager = engine ? engine->undoController.Get() : nullptr;
-    return manager != nullptr &&
-           (manager->StepCount() > 0 || openGroup_ > 0 ||
-            std::any_of(strokes_.begin(), strokes_.end(),
-                        [](const auto& stroke) { return stroke != nullptr; }));
+    return manager != nullptr && (manager->StepCount() > 0 || openGroup_ > 0 || AnyFingerDown());
+}
+
+bool ToolTray::AnyFingerDown() const {
+    return std::any_of(fingers_.begin(), fingers_.end(),
+                       [](const auto& held) { return held.has_value(); });
 }
 
 void ToolTray::RestorePresses(std::vector<int> presses, std::vector<int> undonePresses) {
@@ -295,7 +308,7 @@ void ToolTray::MovePress(bool back) {
     }
     to.push_back(steps);
     if (kit_) {
-        kit_->ForgetLoaded();
+        kit_->Strokes().ForgetLock();
     }
     ShowChoices();
 }
@@ -312,7 +325,7 @@ void ToolTray::SelectTool(const std::string& name) {
     Voice(name);
     Block(kBlockSeconds);
     ShowChoices();
-    if (name == "stamp") {
+    if (current_->UsesStamp()) {
         ShowStampPicker();
     }
 }
@@ -336,11 +349,11 @@ void ToolTray::SelectStamp(int index) {
     }
     const auto& tools = Tools();
     const auto stamp = std::find_if(tools.begin(), tools.end(),
-                                    [](const auto& tool) { return tool->Name() == "stamp"; });
+                                    [](const auto& tool) { return tool->UsesStamp(); });
     if (stamp != tools.end()) {
         current_ = stamp->get();
+        Voice(std::string((*stamp)->Name()));
     }
-    Voice("stamp");
     CloseStampPicker();
     ShowChoices();
 }
@@ -406,8 +419,8 @@ void ToolTray::StartOnPage(const std::string& name) {
     redoGroups_.clear();
     openGroup_ = 0;
     if (kit_) {
-        kit_->TakeAddedSteps();
-        kit_->ForgetLoaded();
+        kit_->Strokes().TakeAddedSteps();
+        kit_->Strokes().ForgetLock();
     }
     ShowChoices();
 }
@@ -433,7 +446,7 @@ void ToolTray::ResumeOnPage(const std::string& name) {
         ColouringPageSurface(*art, engine->TexWidth(), engine->TexHeight(), engine->clearColor));
     page_ = name;
     if (kit_) {
-        kit_->ForgetLoaded();
+        kit_->Strokes().ForgetLock();
     }
     ShowChoices();
 }
@@ -473,8 +486,8 @@ void ToolTray::RefitPage() {
     redoGroups_.clear();
     openGroup_ = 0;
     if (kit_) {
-        kit_->TakeAddedSteps();
-        kit_->ForgetLoaded();
+        kit_->Strokes().TakeAddedSteps();
+        kit_->Strokes().ForgetLock();
     }
 }
 

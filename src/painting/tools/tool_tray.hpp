@@ -12,7 +12,6 @@
 #include "engine/graphics/texture.hpp"
 #include "paint/tiskora.hpp"
 #include "painting/mini_game_painting.hpp"
-#include "painting/tools/finger_stroke.hpp"
 #include "painting/tools/paint_tool.hpp"
 #include "painting/tools/tool_kit.hpp"
 
@@ -20,11 +19,12 @@ namespace painting::tools {
 
 // The tool tray of the painting screen: picture buttons for the tools (each a PaintTool), the
 // three brush sizes, undo and redo, the stamp picker and the choice of paper (blank or a
-// colouring page). It paints the fingers itself: every touch that did not begin on a button
-// goes to the tool it went down with, by press, move and release, in single- and multi-touch
-// mode alike (the desktop mouse arrives as one more finger). The paint engine's own pointer
-// paths are told that every finger is taken, so nothing paints twice; the engine still uploads
-// the picture once at the end of the frame.
+// colouring page). Every touch that did not begin on a button goes to the tool it went down
+// with, by press, move and release, in single- and multi-touch mode alike (the desktop mouse
+// arrives as one more finger); the tools paint through the engine's finger strokes
+// (paint::ToolStrokes), each finger with its own engine tool. The paint engine's pointer paths,
+// which paint every finger with one drawing mode, are told that every finger is taken, so
+// nothing paints twice; the engine still uploads the picture once at the end of the frame.
 //
 // Its buttons are children of its object named after what they choose: the tools by their
 // names ("brush", "crayon", ...), "size0".."size2", "undo" and "redo". A button's SoundSource,
@@ -98,6 +98,7 @@ class ToolTray : public engine::Component {
     void EndAllStrokes();
     void MovePress(bool back);  // undo (back) or redo the last press
     void CloseGroupIfIdle();
+    bool AnyFingerDown() const;
     void ShowChoices();
     void Voice(const std::string& button);
     void Block(float seconds);
@@ -105,7 +106,12 @@ class ToolTray : public engine::Component {
     std::unique_ptr<ToolKit> kit_;
     const PaintTool* current_ = nullptr;
     std::string page_;
-    std::array<std::unique_ptr<FingerStroke>, paint::Tiskora::kFingerSlots> strokes_;
+    // The fingers down on the canvas: the tool and choices each went down with.
+    struct HeldFinger {
+        const PaintTool* tool = nullptr;
+        FingerChoice choice;
+    };
+    std::array<std::optional<HeldFinger>, paint::Tiskora::kFingerSlots> fingers_;
     // The undo steps of each finished press (several fingers at once make one), so one press of
     // undo takes back one touch however many steps the rainbow split it into.
     std::vector<int> undoGroups_;

@@ -12,6 +12,7 @@
 #include "engine/core/world.hpp"
 #include "engine/graphics/image_file.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/raw_image.hpp"
 #include "engine/ui/root_canvas.hpp"
 #include "engine/ui/widget_rect.hpp"
 
@@ -156,6 +157,43 @@ TEST_F(DesktopRendererTest, AHalfTransparentPlainImageBlendsOverWhatIsBelow) {
     // Half of the light background shows through: neither the background nor black.
     EXPECT_GT(pixel.r, 100);
     EXPECT_LT(pixel.r, 160);
+}
+
+// Textures keep row 0 at the bottom and the screen draws top row first: a picture and a sprite
+// each come out the right way up and the right way round, each quarter where it belongs.
+TEST_F(DesktopRendererTest, PicturesAndSpritesAreDrawnUprightAndUnmirrored) {
+    const auto quarters = [](int width, int height) {
+        auto texture = engine::MakeTexture(width, height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const bool right = x >= width / 2;
+                const bool top = y >= height / 2;
+                texture->SetPixel(x, y, {right ? 1.0f : 0.0f, top ? 1.0f : 0.0f, 1.0f, 1.0f});
+            }
+        }
+        texture->Apply();
+        return texture;
+    };
+    // The left half of the screen and the right half.
+    const auto place = [&](const char* name, float from) -> engine::SceneObject& {
+        engine::SceneObject& object = world.CreateObject(name, &root->Object());
+        auto& rect = object.AddComponent<engine::WidgetRect>();
+        rect.SetAnchors({from, 0.0f}, {from + 0.5f, 1.0f});
+        rect.SetSizeDelta({0.0f, 0.0f});
+        rect.SetAnchoredPosition({0.0f, 0.0f});
+        return object;
+    };
+    place("Picture", 0.0f).AddComponent<engine::RawImage>().texture = quarters(80, 100);
+    place("Sprite", 0.5f).AddComponent<engine::Image>().sprite = quarters(8, 10);
+
+    const engine::TextureHandle frame = Render(2);
+    ASSERT_TRUE(frame);
+    for (const int left : {0, 80}) {
+        EXPECT_EQ(At(*frame, left + 10, 10), (engine::Rgba8{0, 0, 255, 255})) << left;
+        EXPECT_EQ(At(*frame, left + 70, 10), (engine::Rgba8{255, 0, 255, 255})) << left;
+        EXPECT_EQ(At(*frame, left + 10, 90), (engine::Rgba8{0, 255, 255, 255})) << left;
+        EXPECT_EQ(At(*frame, left + 70, 90), (engine::Rgba8{255, 255, 255, 255})) << left;
+    }
 }
 
 }  // namespace

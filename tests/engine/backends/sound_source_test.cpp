@@ -12,6 +12,7 @@
 #include "engine/audio/headless_sound_source.hpp"
 #include "engine/backends/sdl/sdl_audio.hpp"
 #include "engine/backends/sdl/sdl_sound_source.hpp"
+#include "support/tone_wav.hpp"
 #include "support/world_fixture.hpp"
 
 namespace {
@@ -116,36 +117,14 @@ INSTANTIATE_TEST_SUITE_P(
                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A 16-bit mono WAV of a quiet tone.
-void WriteWav(const std::filesystem::path& path, double seconds) {
-    const std::uint32_t rate = 22050;
-    const auto frames = static_cast<std::uint32_t>(rate * seconds);
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + frames * 2);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(frames * 2);
-    for (std::uint32_t i = 0; i < frames; ++i) {
-        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>((i % 50) < 25 ? 800 : -800)));
-    }
-}
+using testing_support::WriteToneWav;
 
 class SdlMixerSource : public fp::test::WorldTest {};
 
 TEST_F(SdlMixerSource, PlaysPausesAndStopsOnAChannelOfTheDummyDevice) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const auto file = std::filesystem::temp_directory_path() / "fp_sound_source_test.wav";
-    WriteWav(file, 2.0);
+    WriteToneWav(file, 2.0);
     auto audio = engine::SdlAudio::Open(world.GetLog());
     if (audio->IsSilent()) {
         GTEST_SKIP() << "no dummy audio device";
@@ -175,8 +154,8 @@ TEST_F(SdlMixerSource, ALongSoundIsStreamedOnTheOneStreamWhichAnotherSourceMayTa
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const auto file = std::filesystem::temp_directory_path() / "fp_sound_source_long.wav";
     const auto shortFile = std::filesystem::temp_directory_path() / "fp_sound_source_short.wav";
-    WriteWav(file, engine::SdlAudio::kLongestDecodedSeconds + 2.0);
-    WriteWav(shortFile, 1.0);
+    WriteToneWav(file, engine::SdlAudio::kLongestDecodedSeconds + 2.0);
+    WriteToneWav(shortFile, 1.0);
     auto audio = engine::SdlAudio::Open(world.GetLog());
     if (audio->IsSilent()) {
         GTEST_SKIP() << "no dummy audio device";
@@ -217,7 +196,7 @@ TEST_F(SdlMixerSource, ALongSoundIsStreamedOnTheOneStreamWhichAnotherSourceMayTa
 
 TEST_F(SdlMixerSource, ASoundFileBeyondTheLimitIsRefusedWithAnError) {
     const auto file = std::filesystem::temp_directory_path() / "fp_sound_source_huge.wav";
-    WriteWav(file, 1.0);
+    WriteToneWav(file, 1.0);
     // Sparse: no disk is used for the hole.
     std::filesystem::resize_file(file, engine::SdlAudio::kMaxSoundFileBytes + 1);
     for (const bool silent : {true, false}) {

@@ -1,28 +1,26 @@
 // Saving survives the process being killed at any moment: a child saves over and over and is
 // killed with SIGKILL at random points; the file left behind is always one whole save.
-#include <signal.h>
-#include <sys/types.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <random>
 #include <string>
-#include <thread>
 
 #include "engine/core/log.hpp"
 #include "engine/settings/json_settings_store.hpp"
 #include "engine/settings/settings_json.hpp"
+#include "support/kill_while_saving.hpp"
 #include "temp_folder.hpp"
 
 namespace engine {
 namespace {
 
+using ::testing_support::KillWhileSaving;
 using testing_support::ReadFile;
+using ::testing_support::TellFirstSaveDone;
 using testing_support::TempFolder;
 
 // A text that tells which save wrote it, long enough that a save takes a while to write.
@@ -46,14 +44,7 @@ std::string PayloadOf(std::int32_t save) {
         if (!store.Save()) {
             ::_exit(3);
         }
-        if (ready >= 0) {
-            const char done = 1;
-            if (::write(ready, &done, 1) != 1) {
-                ::_exit(4);
-            }
-            ::close(ready);
-            ready = -1;
-        }
+        TellFirstSaveDone(ready);
     }
 }
 
@@ -63,26 +54,10 @@ TEST(SettingsSurviveAKill, EveryFileLeftIsAWholeSave) {
     std::mt19937 random(1729);
     std::int32_t lastSeen = 0;
     for (int round = 0; round < 200; ++round) {
-        int pipe[2];
-        ASSERT_EQ(::pipe(pipe), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0) << "cannot fork";
-        if (child == 0) {
-            ::close(pipe[0]);
-            SaveForever(file, pipe[1]);
-        }
-        ::close(pipe[1]);
         // Once the first save of the child is done, kill it at a random point of the later ones.
-        char done = 0;
-        const bool saved = ::read(pipe[0], &done, 1) == 1;
-        ::close(pipe[0]);
-        const int microseconds = std::uniform_int_distribution<int>(0, 5000)(random);
-        std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
-        ASSERT_EQ(::kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(saved && WIFSIGNALED(status))
-            << "the child stopped by itself, status " << status;
+        const std::string killed =
+            KillWhileSaving([&](int ready) { SaveForever(file, ready); }, 5000, random);
+        ASSERT_EQ(killed, "") << "round " << round;
 
         const SettingsParseResult parsed = ParseSettingsJson(ReadFile(file).value_or(""));
         ASSERT_FALSE(parsed.error) << "round " << round << ": " << *parsed.error;

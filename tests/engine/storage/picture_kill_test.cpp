@@ -1,30 +1,28 @@
 // Saved pictures survive the process being killed at any moment: a child saves over and over (an
 // update of one picture, and now and then a new one) and is killed with SIGKILL at random points;
 // every picture left behind opens, with its picture, thumbnail and history from one same save.
-#include <signal.h>
-#include <sys/types.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/log.hpp"
 #include "engine/settings/temp_folder.hpp"
 #include "engine/storage/file_picture_store.hpp"
+#include "support/kill_while_saving.hpp"
 
 namespace engine {
 namespace {
 
+using ::testing_support::KillWhileSaving;
+using ::testing_support::TellFirstSaveDone;
 using testing_support::TempFolder;
 
 std::vector<std::uint8_t> HistoryOf(std::uint32_t save) {
@@ -67,14 +65,7 @@ PictureSaveRequest RequestFor(std::string id, std::uint32_t save) {
         if (!store.Flush()) {
             ::_exit(3);
         }
-        if (ready >= 0) {
-            const char done = 1;
-            if (::write(ready, &done, 1) != 1) {
-                ::_exit(4);
-            }
-            ::close(ready);
-            ready = -1;
-        }
+        TellFirstSaveDone(ready);
     }
 }
 
@@ -110,25 +101,9 @@ TEST(PicturesSurviveAKill, EveryPictureLeftOpensWholeAndNoneIsLost) {
     std::uint32_t lastSeen = 0;
     std::size_t pictures = 0;
     for (int round = 0; round < 60; ++round) {
-        int pipe[2];
-        ASSERT_EQ(::pipe(pipe), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0) << "cannot fork";
-        if (child == 0) {
-            ::close(pipe[0]);
-            SaveForever(root, pipe[1]);
-        }
-        ::close(pipe[1]);
-        char done = 0;
-        const bool saved = ::read(pipe[0], &done, 1) == 1;
-        ::close(pipe[0]);
-        const int microseconds = std::uniform_int_distribution<int>(0, 8000)(random);
-        std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
-        ASSERT_EQ(::kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(saved && WIFSIGNALED(status))
-            << "the child stopped by itself, status " << status;
+        const std::string killed =
+            KillWhileSaving([&](int ready) { SaveForever(root, ready); }, 8000, random);
+        ASSERT_EQ(killed, "") << "round " << round;
 
         Log log;
         FilePictureStore store(root, log);

@@ -238,6 +238,54 @@ TEST(BrushKernelsMatchLiteral, BitmapBrushStamps) {
     }
 }
 
+// The dabs of a connecting line at once, often of one colour (merged), against each stamped in
+// turn by the literal form: overlapping, off the canvas, with every other setting now and then.
+TEST(BrushKernelsMatchLiteral, LinesOfBitmapBrushDabs) {
+    engine::Random random(53);
+    std::vector<OpaqueRun> runs;
+    for (int iteration = 0; iteration < 400; ++iteration) {
+        TestCanvas canvas = RandomCanvas(random);
+        FillRandomly(canvas, random);
+        const std::vector<std::uint8_t> lockMask = RandomLockMask(random, canvas.bytes.size() / 4);
+        const PatternBuffer pattern = RandomPattern(random);
+        const int brushWidth = random.Range(1, 40);
+        const int brushHeight = random.Range(0, 3) == 0 ? random.Range(1, 40) : brushWidth;
+        const PreparedBrush brush(RandomBrushBytes(random, brushWidth, brushHeight), brushWidth,
+                                  brushHeight);
+        BitmapBrushSettings settings;
+        const bool oneColour = random.Range(0, 4) != 0;
+        settings.brushMode = oneColour ? (random.Range(0, 4) == 0 ? BrushProperties::Clear
+                                                                  : BrushProperties::Default)
+                                       : static_cast<BrushProperties>(random.Range(0, 5));
+        settings.paintColor = RandomColor(random);
+        settings.clearColor = RandomColor(random);
+        settings.useAdditiveColors = !oneColour && random.Range(0, 2) == 0;
+        settings.useCustomBrushAlpha = random.Range(0, 2) == 0;
+        settings.brushAlphaStrength = RandomStrength(random);
+        settings.canDrawOnBlack = oneColour || random.Range(0, 2) == 0;
+        settings.lock = {!oneColour && random.Range(0, 3) == 0, lockMask};
+        std::vector<DabPosition> dabs;
+        const int margin = brushWidth + brushHeight;
+        int x = RandomCoordinate(random, canvas.width, margin);
+        int y = RandomCoordinate(random, canvas.height, margin);
+        for (int dab = random.Range(1, 9); dab > 0; --dab) {
+            dabs.push_back({x, y});
+            x += random.Range(-brushWidth, brushWidth + 1);
+            y += random.Range(-brushHeight, brushHeight + 1);
+        }
+        TestCanvas expected = canvas;
+        DrawCustomBrush2Dabs(canvas.View(), settings, brush, pattern.View(), dabs, runs);
+        for (const DabPosition dab : dabs) {
+            literal::DrawCustomBrush2Literal(expected.View(), settings, brush.Image(),
+                                             pattern.View(), dab.x, dab.y);
+        }
+        ASSERT_EQ(canvas.bytes, expected.bytes)
+            << Describe("line", iteration, canvas.width, canvas.height, dabs[0].x, dabs[0].y)
+            << " of " << dabs.size() << " dabs, brush " << brushWidth << "x" << brushHeight
+            << " mode " << static_cast<int>(settings.brushMode) << " one colour " << oneColour;
+    }
+}
+
 // Positions far outside the canvas and extreme radii must neither overflow nor paint.
 TEST(BrushKernelsMatchLiteral, ExtremePositionsPaintNothing) {
     TestCanvas canvas(16, 12);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/animation/particle_emitter.hpp"
 #include "engine/backends/sdl/sdl_text.hpp"
@@ -28,6 +29,42 @@ namespace {
 Uint32 SdlFormatOf(TextureFormat format) {
     // Both are byte orders in memory, as the engine's formats are.
     return format == TextureFormat::ARGB32 ? SDL_PIXELFORMAT_ARGB32 : SDL_PIXELFORMAT_RGBA32;
+}
+
+// Device textures hold an engine texture's rows top row first, the order of the screen, so that
+// an upright picture is drawn without a flip: the software renderer copies a flipped source
+// into a scratch surface and mirrors it before it blends, three passes where one does.
+Vec2 DeviceUv(Vec2 uv) {
+    return {uv.x, 1.0f - uv.y};
+}
+
+// The device rows of the texture's rows [r.y0, r.y1).
+SDL_Rect DeviceArea(const TexelRect& r, int height) {
+    return {r.x0, height - r.y1, r.x1 - r.x0, r.y1 - r.y0};
+}
+
+// Sends the texels of `r` to the device texture, rows reversed; false when it cannot be locked.
+bool SendRows(SDL_Texture* device, const Texture& texture, const TexelRect& r) {
+    const SDL_Rect area = DeviceArea(r, texture.Height());
+    if (area.w <= 0 || area.h <= 0) {
+        return true;
+    }
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(device, &area, &locked, &pitch) != 0) {
+        return false;
+    }
+    auto* target = static_cast<std::uint8_t*>(locked);
+    const std::uint8_t* source = texture.RawData().data();
+    const std::size_t stride = static_cast<std::size_t>(texture.Width()) * 4;
+    const std::size_t rowBytes = static_cast<std::size_t>(area.w) * 4;
+    for (int row = 0; row < area.h; ++row) {
+        const std::size_t y = static_cast<std::size_t>(r.y1 - 1 - row);
+        std::memcpy(target + static_cast<std::size_t>(row) * static_cast<std::size_t>(pitch),
+                    source + y * stride + static_cast<std::size_t>(r.x0) * 4, rowBytes);
+    }
+    SDL_UnlockTexture(device);
+    return true;
 }
 
 Vec2 LocalToWorld(const SceneObject& object, Vec2 local) {
@@ -84,28 +121,22 @@ SDL_Texture* SdlSceneRenderer::DeviceTexture(const TextureHandle& texture) {
         ++filterChanges_;
     }
     if (cached.version != texture->Version()) {
-        // Row 0 (the bottom of the picture) becomes the device texture's first row, so the
-        // texture coordinate t equals v and no rows need flipping. A device texture that has
-        // seen every version before gets only the rectangles that changed since.
-        const int pitch = texture->Width() * 4;
+        // Row 0 (the bottom of the picture) becomes the device texture's last row (DeviceUv).
+        // A device texture that has seen every version before gets only the rectangles that
+        // changed since, kept as device rows for the damage they do to the screen.
+        const int height = texture->Height();
         if (cached.sentFrame != frame_) {
             cached.sentFrame = frame_;
             cached.sentWhole = false;
             cached.sentRects.clear();
         }
         if (cached.version == 0 || texture->AllChanged()) {
-            SDL_UpdateTexture(cached.device, nullptr, texture->RawData().data(), pitch);
+            SendRows(cached.device, *texture, {0, 0, texture->Width(), height});
             cached.sentWhole = true;
         } else {
-            cached.sentRects.insert(cached.sentRects.end(), texture->ChangedRects().begin(),
-                                    texture->ChangedRects().end());
             for (const TexelRect& r : texture->ChangedRects()) {
-                const SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
-                const std::size_t first =
-                    (static_cast<std::size_t>(r.y0) * static_cast<std::size_t>(texture->Width()) +
-                     static_cast<std::size_t>(r.x0)) *
-                    4;
-                SDL_UpdateTexture(cached.device, &area, texture->RawData().data() + first, pitch);
+                SendRows(cached.device, *texture, r);
+                cached.sentRects.push_back({r.x0, height - r.y1, r.x1, height - r.y0});
             }
         }
         texture->MarkSent();
@@ -531,7 +562,7 @@ void SdlSceneRenderer::DrawMeshes(World& world) {
             const Vec3 worldPoint{position.x + local.x * scale.x, position.y + local.y * scale.y,
                                   position.z + local.z * scale.z};
             const Vec3 s = camera->WorldToScreenPoint(worldPoint);
-            const Vec2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vec2{};
+            const Vec2 uv = DeviceUv(i < mesh.uv.size() ? mesh.uv[i] : Vec2{});
             vertices.push_back(
                 {{s.x * scaleX, static_cast<float>(height_) - s.y * scaleY}, {uv.x, uv.y}});
         }
@@ -620,7 +651,8 @@ void SdlSceneRenderer::DrawGraphics(const SceneObject& object) {
                 continue;
             }
             DrawQuad(DeviceTexture(image->sprite), LocalToWorld(object, quad->rect.min),
-                     LocalToWorld(object, quad->rect.max), quad->uv.min, quad->uv.max, color);
+                     LocalToWorld(object, quad->rect.max), DeviceUv(quad->uv.min),
+                     DeviceUv(quad->uv.max), color);
         } else if (const auto* raw = dynamic_cast<const RawImage*>(component.get())) {
             const auto* rect = object.GetComponent<WidgetRect>();
             const ColorF color = raw->DrawColor();
@@ -629,7 +661,8 @@ void SdlSceneRenderer::DrawGraphics(const SceneObject& object) {
             }
             const LocalRect local = rect->Rect();
             DrawQuad(DeviceTexture(raw->texture), LocalToWorld(object, local.min),
-                     LocalToWorld(object, local.max), {0.0f, 0.0f}, {1.0f, 1.0f}, color);
+                     LocalToWorld(object, local.max), DeviceUv({0.0f, 0.0f}),
+                     DeviceUv({1.0f, 1.0f}), color);
         } else if (const auto* emitter = dynamic_cast<const ParticleEmitter*>(component.get())) {
             DrawParticles(*emitter);
         } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
@@ -675,8 +708,8 @@ void SdlSceneRenderer::DrawParticles(const ParticleEmitter& emitter) {
             continue;
         }
         DrawQuad(texture, {particle.position.x - half, particle.position.y - half},
-                 {particle.position.x + half, particle.position.y + half}, {0.0f, 0.0f},
-                 {1.0f, 1.0f}, particle.color);
+                 {particle.position.x + half, particle.position.y + half}, DeviceUv({0.0f, 0.0f}),
+                 DeviceUv({1.0f, 1.0f}), particle.color);
     }
 }
 

@@ -69,14 +69,15 @@ class SdlSceneRenderer {
         bool seen = false;
         bool filterSet = false;
         bool linear = false;
-        // What the last upload sent, and in which frame: all of it, or these rectangles.
+        // What the last upload sent, and in which frame: all of it, or these rectangles (device
+        // rows, top first).
         long sentFrame = -1;
         bool sentWhole = false;
         std::vector<TexelRect> sentRects;
     };
     struct Vertex {
         Vec2 position;  // target pixels, origin top-left
-        Vec2 uv;        // texture coordinates, t = 0 at the texture's row 0
+        Vec2 uv;        // device texture coordinates, t = 0 at its first row (DeviceUv)
     };
     struct ClipRect {
         int x = 0, y = 0, w = 0, h = 0;
