@@ -125,9 +125,11 @@ web_font="$PWD/build/web/DejaVuSans.ttf"
 mv "$assets/DejaVuSans.ttf" "$web_font"
 
 # The libraries' package folders are looked up again each time: a new cache key is a new prefix.
-emcmake cmake -S . -B build/web -U 'SDL2*_DIR' -U 'FREETYPE_*' -DCMAKE_BUILD_TYPE=MinSizeRel "-DCMAKE_CXX_FLAGS_MINSIZEREL=-Oz -DNDEBUG -flto" \
-  "-DCMAKE_C_FLAGS_MINSIZEREL=-Oz -DNDEBUG -flto" -DCMAKE_EXE_LINKER_FLAGS=-flto -DFP_BUILD_TESTS=OFF \
-  -DFP_BUILD_BENCH=OFF "-DCMAKE_PREFIX_PATH=$prefix;$third_party" \
+# Built for size and linked whole (link-time optimisation); the paint engine keeps -O3
+# (src/CMakeLists.txt).
+emcmake cmake -S . -B build/web -U 'SDL2*_DIR' -U 'FREETYPE_*' -DCMAKE_BUILD_TYPE=MinSizeRel \
+  "-DCMAKE_CXX_FLAGS_MINSIZEREL=-Oz -DNDEBUG -flto" "-DCMAKE_C_FLAGS_MINSIZEREL=-Oz -DNDEBUG -flto" \
+  -DCMAKE_EXE_LINKER_FLAGS=-flto -DFP_BUILD_TESTS=OFF -DFP_BUILD_BENCH=OFF "-DCMAKE_PREFIX_PATH=$prefix;$third_party" \
   "-DCMAKE_FIND_ROOT_PATH=$prefix;$third_party" "-DFP_WEB_ASSETS=$assets" \
   "-DFP_WEB_FONT=$web_font" >/dev/null
 cmake --build build/web -j "${WEB_JOBS:-$(nproc)}" --target fingerpaint
