@@ -1,5 +1,6 @@
 #include "engine/assets/later_packs.hpp"
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
