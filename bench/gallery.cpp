@@ -20,7 +20,6 @@
 #include "paint/paint_undo_manager.hpp"
 #include "paint/tiskora.hpp"
 #include "painting/picture_on_canvas.hpp"
-#include "game_world.hpp"
 #include "painting/picture_thumbnail.hpp"
 #include "run_time_reporter.hpp"
 

@@ -299,12 +299,11 @@ void ToolTray::MovePress(bool back) {
     }
     const int steps = from.back();
     from.pop_back();
-    for (int i = 0; i < steps; ++i) {
-        if (back) {
-            manager->UndoLastStep();
-        } else {
-            manager->RedoLastStep();
-        }
+    // All at once: the picture is rebuilt and uploaded once, however long the touch was.
+    if (back) {
+        manager->UndoSteps(steps);
+    } else {
+        manager->RedoSteps(steps);
     }
     to.push_back(steps);
     if (kit_) {
