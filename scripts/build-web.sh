@@ -114,14 +114,22 @@ with open(sys.argv[1], "w", encoding="utf-8") as f:
     f.write("".join(sorted(letters)))
 EOF
 pyftsubset "$font" --text-file="$glyphs" --layout-features='*' --output-file="$staging/DejaVuSans.ttf"
+# The first screens' files go with the program; home's and the painting screen's come in packs of
+# their own after the first frame (scripts/web-packs.py).
+packs="$PWD/build/web/packs"
+rm -rf "$packs"
+python3 scripts/web-packs.py "$staging" "$packs"
 rm -rf "$assets"
 mv "$staging" "$assets"
 web_font="$PWD/build/web/DejaVuSans.ttf"
 mv "$assets/DejaVuSans.ttf" "$web_font"
 
-emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=MinSizeRel "-DCMAKE_CXX_FLAGS_MINSIZEREL=-Oz -DNDEBUG" \
-  "-DCMAKE_C_FLAGS_MINSIZEREL=-Oz -DNDEBUG" -DFP_BUILD_TESTS=OFF \
-  -DFP_BUILD_BENCH=OFF "-DCMAKE_PREFIX_PATH=$prefix;$third_party" \
+# The libraries' package folders are looked up again each time: a new cache key is a new prefix.
+# Built for size and linked whole (link-time optimisation); the paint engine keeps -O3
+# (src/CMakeLists.txt).
+emcmake cmake -S . -B build/web -U 'SDL2*_DIR' -U 'FREETYPE_*' -DCMAKE_BUILD_TYPE=MinSizeRel \
+  "-DCMAKE_CXX_FLAGS_MINSIZEREL=-Oz -DNDEBUG -flto" "-DCMAKE_C_FLAGS_MINSIZEREL=-Oz -DNDEBUG -flto" \
+  -DCMAKE_EXE_LINKER_FLAGS=-flto -DFP_BUILD_TESTS=OFF -DFP_BUILD_BENCH=OFF "-DCMAKE_PREFIX_PATH=$prefix;$third_party" \
   "-DCMAKE_FIND_ROOT_PATH=$prefix;$third_party" "-DFP_WEB_ASSETS=$assets" \
   "-DFP_WEB_FONT=$web_font" >/dev/null
 cmake --build build/web -j "${WEB_JOBS:-$(nproc)}" --target fingerpaint
@@ -134,7 +142,16 @@ mkdir -p "$next"
 for file in fingerpaint.js fingerpaint.wasm fingerpaint.data; do
   cp "build/web/src/$file" "$next/$file"
 done
-cp web/index.html web/manifest.webmanifest "$next/"
+cp "$packs"/*.data "$next/"
+# The page fetches the later packs by this list, the same the game reads among its files.
+python3 - "$assets/later-packs.json" web/index.html >"$next/index.html" <<'EOF'
+import sys
+with open(sys.argv[1], encoding="utf-8") as f:
+    packs = f.read().strip()
+with open(sys.argv[2], encoding="utf-8") as f:
+    print(f.read().replace("@LATER_PACKS@", packs), end="")
+EOF
+cp web/manifest.webmanifest "$next/"
 cp assets/privacy.html "$next/privacy.html"
 # The icons, from the game's own icon drawing: the rounded square as it is, and for launchers that
 # cut their own shape a full-bleed sky with the handprint inside the middle 80 %.
@@ -171,14 +188,19 @@ done
 rm -rf "$site"
 mv "$next" "$site"
 
-sizes() {  # sizes <suffix>: the bytes of the program's three files
-  local total=0
-  for file in fingerpaint.js fingerpaint.wasm fingerpaint.data; do
-    total=$((total + $(stat -c %s "$site/$file$1")))
+sizes() {  # sizes <suffix> <file>...: the bytes of the files
+  local suffix="$1" total=0
+  shift
+  for file in "$@"; do
+    total=$((total + $(stat -c %s "$site/$file$suffix")))
   done
   echo "$total"
 }
-echo "web build: $site; js+wasm+data $(sizes '') bytes, gzip $(sizes .gz), brotli $(sizes .br)"
+first=(fingerpaint.js fingerpaint.wasm fingerpaint.data)
+all=("${first[@]}" $(cd "$site" && ls fingerpaint-*.data))
+echo "web build: $site; js+wasm+data $(sizes '' "${all[@]}") bytes, gzip $(sizes .gz "${all[@]}")," \
+  "brotli $(sizes .br "${all[@]}"); before the first frame $(sizes '' "${first[@]}")," \
+  "gzip $(sizes .gz "${first[@]}"), brotli $(sizes .br "${first[@]}")"
 
 if [[ $serve -eq 1 ]]; then
   exec node web/server.mjs "$site" "$port"

@@ -19,7 +19,8 @@ cache_root="${FINGERPAINT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/fingerpaint}"
 jobs="${WEB_JOBS:-$(nproc)}"
 # The versions bookworm ships; the cache key changes when they do.
 packages=(libsdl2 libsdl2-image libsdl2-mixer freetype libsdl2-ttf)
-key="sdl2-2.26.5_image-2.6.3_mixer-2.6.2_freetype-2.12.1_ttf-2.20.1_emcc-$(emcc -dumpversion)"
+# "small": built for size, without the joystick, haptic and sensor parts, FreeType with TrueType alone.
+key="sdl2-2.26.5_image-2.6.3_mixer-2.6.2_freetype-2.12.1_ttf-2.20.1_emcc-$(emcc -dumpversion)_small"
 prefix="$cache_root/web/$key/prefix"
 # Debian ships emscripten with its system libraries prebuilt (a frozen cache): nothing to build.
 
@@ -66,7 +67,9 @@ unpack() {  # unpack <package-name-prefix> -> prints the source folder
 cmake_build() {  # cmake_build <source> <name> [cmake options...]
   local src="$1" name="$2"
   shift 2
-  emcmake cmake -S "$src" -B "$work/build-$name" -DCMAKE_BUILD_TYPE=Release \
+  # Built for size: the game's own paint loops are where the speed is needed, not in these.
+  emcmake cmake -S "$src" -B "$work/build-$name" -DCMAKE_BUILD_TYPE=MinSizeRel \
+    "-DCMAKE_C_FLAGS_MINSIZEREL=-Oz -DNDEBUG" "-DCMAKE_CXX_FLAGS_MINSIZEREL=-Oz -DNDEBUG" \
     -DCMAKE_INSTALL_PREFIX="$staged" -DCMAKE_PREFIX_PATH="$staged" \
     -DCMAKE_FIND_ROOT_PATH="$staged" -DBUILD_SHARED_LIBS=OFF "$@" >&2
   cmake --build "$work/build-$name" -j "$jobs" >&2
@@ -74,10 +77,21 @@ cmake_build() {  # cmake_build <source> <name> [cmake options...]
 }
 
 sdl=$(unpack libsdl2)
+# A page's game takes touches, the mouse and keys: no joysticks (their table of known pads alone is
+# 100 KB), rumble, motion sensors or battery readings.
 cmake_build "$sdl" sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF \
-  -DSDL_THREADS=OFF
+  -DSDL_THREADS=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF \
+  -DSDL_POWER=OFF
 
 freetype=$(unpack freetype)
+# The game's one font is TrueType: the other font formats' drivers and the auto-hinter stay out.
+cat >"$freetype/include/freetype/config/ftmodule.h" <<'EOF'
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Module_Class, psnames_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_raster1_renderer_class )
+EOF
 cmake_build "$freetype" freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 

@@ -1,6 +1,7 @@
 // Serves the browser build's folder as a host must: the precompressed copies made by
 // scripts/build-web.sh (file.br, file.gz) go out with Content-Encoding to browsers that accept
-// them, every file with its type, and the page and its service worker revalidated on each visit.
+// them, every file with its type and a validator (ETag), and the page and its service worker
+// revalidated on each visit.
 //   node web/server.mjs [FOLDER] [PORT]     (127.0.0.1 only; PORT 0 picks a free one)
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
@@ -38,8 +39,10 @@ const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
 // A server of `folder` on the loopback address. Returns its address and a close function.
 // `latencyMs` and `bitsPerSecond` make it a slow network for measurements: each answer starts
-// after the latency, and all answers share one link of that speed.
-export async function serveFolder(folder, { port = 0, latencyMs = 0, bitsPerSecond = 0 } = {}) {
+// after the latency, and all answers share one link of that speed. `before(path)`, when given,
+// is awaited before a file is sent (a test holds a file back with it).
+export async function serveFolder(folder, { port = 0, latencyMs = 0, bitsPerSecond = 0,
+                                           before = null } = {}) {
   const root = resolve(folder);
   let linkFreeAt = 0;
   async function send(response, body) {
@@ -77,6 +80,7 @@ export async function serveFolder(folder, { port = 0, latencyMs = 0, bitsPerSeco
       response.writeHead(404).end('not found');
       return;
     }
+    await before?.(relative);
     const headers = {
       'Content-Type': types[extname(file)] ?? 'application/octet-stream',
       // The service worker keeps the game for offline play; the server is asked again each visit
@@ -85,15 +89,26 @@ export async function serveFolder(folder, { port = 0, latencyMs = 0, bitsPerSeco
       'Vary': 'Accept-Encoding',
       'X-Content-Type-Options': 'nosniff',
     };
-    let body = null;
+    let sent = file;
     for (const [name, suffix] of encodingsAccepted(request.headers['accept-encoding'])) {
       if (await isFile(file + suffix)) {
-        body = await readFile(file + suffix);
+        sent = file + suffix;
         headers['Content-Encoding'] = name;
         break;
       }
     }
-    body ??= await readFile(file);
+    // A validator for each copy: the service worker's fetch of every file after the first visit
+    // is then answered from the browser's cache with a 304 instead of the whole file again.
+    const { size, mtimeMs } = await stat(sent);
+    headers['ETag'] = `"${size.toString(16)}-${Math.floor(mtimeMs).toString(16)}` +
+                      `${headers['Content-Encoding'] ? '-' + headers['Content-Encoding'] : ''}"`;
+    const known = (request.headers['if-none-match'] ?? '').split(',').map((tag) => tag.trim());
+    if (known.includes(headers['ETag']) || known.includes('*')) {
+      delete headers['Content-Type'];
+      response.writeHead(304, headers).end();
+      return;
+    }
+    const body = await readFile(sent);
     headers['Content-Length'] = body.length;
     response.writeHead(200, headers);
     if (request.method === 'HEAD') {

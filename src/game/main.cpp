@@ -31,6 +31,9 @@
 
 #include "engine/backends/jni/android/android_app.hpp"
 #endif
+#ifdef __EMSCRIPTEN__
+#include "engine/backends/sdl/web/later_files.hpp"
+#endif
 
 namespace {
 
@@ -145,6 +148,9 @@ int main(int argc, char** argv) {
     }
     game::RegisterGameComponents(world.Components());
     world.Assets().SetRoot(game::AssetFolder());
+#ifdef __EMSCRIPTEN__
+    engine::web::HoldScenesWhoseFilesComeLater(world, game::AssetFolder());
+#endif
     // The demo screen is a scene file; the sound manager (kept for the whole run) and the demo's
     // painting sounds, which follow the sound mode of the command line, are made in code.
     const auto soundFolder = game::AssetFolder() / "sounds";

@@ -1,5 +1,5 @@
 // How long a first visit takes to its first frame over a slow phone network (4 Mbit/s down, 150 ms
-// latency), and what went over the wire. A figure to watch, not a test: run by
+// latency), and what went over the wire; then when the later screens' packs are all in. A figure to watch, not a test: run by
 // scripts/test-web.sh, or  node web/bench/first_frame.mjs. The server itself paces its answers:
 // Chromium's own throttling leaves the program's fetches of its .wasm and .data unthrottled.
 import { launchBrowser, serveSite } from '../tests/harness.mjs';
@@ -28,12 +28,20 @@ try {
     await page.goto(site.url + '?windowed');
     await page.waitForFunction(() => window.fingerpaintFirstFrame !== undefined, null,
                                { timeout: 120000, polling: 50 });
-    runs.push({ ms: Date.now() - started, bytes, encodings: [...encodings].join(',') });
+    const ms = Date.now() - started;
+    const firstFrameBytes = bytes;
+    // The later screens' packs follow the first frame.
+    await page.waitForFunction(() => window.fingerpaintFilesIn !== undefined, null,
+                               { timeout: 120000, polling: 50 });
+    runs.push({ ms, allMs: Date.now() - started, firstFrameBytes, bytes,
+                encodings: [...encodings].join(',') });
     await context.close();
   }
-  for (const { ms, bytes, encodings } of runs) {
+  for (const { ms, allMs, firstFrameBytes, bytes, encodings } of runs) {
     console.log(`first frame at 4 Mbit/s, 150 ms: ${(ms / 1000).toFixed(2)} s, ` +
-                `${(bytes / 1e6).toFixed(2)} MB over the wire (${encodings || 'no encoding'})`);
+                `${(firstFrameBytes / 1e6).toFixed(2)} MB over the wire ` +
+                `(${encodings || 'no encoding'}); every file in at ${(allMs / 1000).toFixed(2)} s, ` +
+                `${(bytes / 1e6).toFixed(2)} MB`);
   }
 } finally {
   await browser.close();

@@ -85,6 +85,9 @@ test('after one visit the game starts with the network off', async () => {
                                { timeout: 60000 });
     const screen = await describeScreen(game);
     assert.ok(screen.frames > 0, 'frames come with the network off');
+    // The later screens' packs come from the kept copies too.
+    await page.waitForFunction(() => window.fingerpaintFilesIn !== undefined, null,
+                               { timeout: 30000 });
     await context.setOffline(false);
   } finally {
     await closeGame(game);
@@ -103,6 +106,23 @@ test('the server sends the precompressed files with their encoding and type', as
     const sent = readFileSync(join(siteFolder, 'fingerpaint.wasm' + suffix)).length;
     assert.ok(sent < body.length, `${encoding} is smaller`);
   }
+});
+
+test('a file asked for again with its validator is answered without its body', async () => {
+  const headers = { 'Accept-Encoding': 'br' };
+  const first = await fetch(site.url + 'fingerpaint.wasm', { headers });
+  await first.arrayBuffer();
+  const tag = first.headers.get('etag');
+  assert.ok(tag, 'an ETag');
+  const again = await fetch(site.url + 'fingerpaint.wasm', { headers: { ...headers, 'If-None-Match': tag } });
+  assert.equal(again.status, 304);
+  assert.equal((await again.arrayBuffer()).byteLength, 0);
+  // The gzip copy is another file: its validator differs.
+  const gzip = await fetch(site.url + 'fingerpaint.wasm',
+                           { headers: { 'Accept-Encoding': 'gzip', 'If-None-Match': tag } });
+  assert.equal(gzip.status, 200);
+  assert.notEqual(gzip.headers.get('etag'), tag);
+  await gzip.arrayBuffer();
 });
 
 test('the privacy page is served beside the game', async () => {

@@ -375,7 +375,9 @@ void World::Step(float frameSeconds) {
 }
 
 double World::SecondsUntilNextWork() const {
-    if (frameRequested_ || !requestedScene_.empty() || !backgroundLoads_.empty()) {
+    // A switch waiting for its files is not work: their arrival is an event of its own.
+    if (frameRequested_ || (!requestedScene_.empty() && !IsSceneHeld(requestedScene_)) ||
+        (!backgroundLoads_.empty() && !IsSceneHeld(backgroundLoads_.front()->SceneName()))) {
         return 0.0;
     }
     for (const auto& c : hooked_) {
@@ -475,17 +477,25 @@ SceneLoadStatus World::LoadScene(std::string_view name) {
     if (!FindScene(name)) {
         return {false, UnknownSceneMessage(name, SceneNames())};
     }
-    if (inFrame_) {
+    const bool held = IsSceneHeld(name);
+    if (inFrame_ || held) {
         // Read and checked now, so that the caller hears of a broken scene; built at the frame's
-        // switching point.
-        if (const SceneLoadStatus prepared = Prepare(std::string(name)); !prepared) {
-            return prepared;
+        // switching point. A held scene is read when its files have come (what it names may
+        // not be there yet): a fault in it is logged at its switch.
+        if (!held) {
+            if (const SceneLoadStatus prepared = Prepare(std::string(name)); !prepared) {
+                return prepared;
+            }
         }
         if (!requestedScene_.empty() && requestedScene_ != name) {
             log_.Info("Scene '" + std::string(name) + "' asked for after '" + requestedScene_ +
                       "' in the same frame: it is the one that loads");
         }
         requestedScene_ = std::string(name);
+        requestedScenePrepared_ = !held;
+        if (held) {
+            log_.Info("Scene '" + requestedScene_ + "' waits for its files");
+        }
         return {};
     }
     return SwitchScene(std::string(name));
@@ -503,12 +513,24 @@ SceneLoadStatus World::Prepare(const std::string& name) {
     }
 }
 
+void World::HoldScenes(std::vector<std::string> names) {
+    heldScenes_ = std::move(names);
+}
+
+void World::ReleaseHeldScenes() {
+    heldScenes_.clear();
+}
+
+bool World::IsSceneHeld(std::string_view name) const {
+    return std::find(heldScenes_.begin(), heldScenes_.end(), name) != heldScenes_.end();
+}
+
 void World::RunRequestedSceneLoad() {
-    if (requestedScene_.empty()) {
+    if (requestedScene_.empty() || IsSceneHeld(requestedScene_)) {
         return;
     }
     const std::string name = std::exchange(requestedScene_, std::string());
-    if (const SceneLoadStatus status = SwitchScene(name, /*prepared=*/true); !status) {
+    if (const SceneLoadStatus status = SwitchScene(name, requestedScenePrepared_); !status) {
         log_.Error(status.error);
     }
 }
@@ -530,11 +552,15 @@ void World::AdvanceBackgroundLoads() {
     }
     // One load at a time, in the order they were asked for.
     const std::shared_ptr<SceneLoad> load = backgroundLoads_.front();
-    ++load->framesElapsed_;
     const int frames = std::max(backgroundLoadFrames, 1);
+    const bool held = IsSceneHeld(load->SceneName());
+    // A held load waits one frame short of its switch.
+    if (!held || load->framesElapsed_ + 1 < frames) {
+        ++load->framesElapsed_;
+    }
     load->progress_ =
         std::min(1.0f, static_cast<float>(load->framesElapsed_) / static_cast<float>(frames));
-    if (load->framesElapsed_ >= frames) {
+    if (!held && load->framesElapsed_ >= frames) {
         backgroundLoads_.erase(backgroundLoads_.begin());
         if (const SceneLoadStatus status = SwitchScene(load->SceneName()); !status) {
             load->error_ = status.error;

@@ -160,8 +160,8 @@ class World {
     // Outside a frame the switch happens at once. Asked for from inside a frame (a hook, a click
     // handler, a routine), it happens at one point of that frame: after the frame hooks and the
     // routines waiting on them, before background loads advance; the last request of a frame
-    // wins. A scene file is read and checked at once either way: a broken one is an error here,
-    // and the scene in play stays as it was.
+    // wins. A scene file is read and checked at once either way (a held scene's excepted, see
+    // HoldScenes): a broken one is an error here, and the scene in play stays as it was.
     SceneLoadStatus LoadScene(std::string_view name);
     // The scene asked for from inside this frame, if any.
     const std::string& RequestedScene() const { return requestedScene_; }
@@ -169,6 +169,16 @@ class World {
     std::shared_ptr<SceneLoad> LoadSceneAsync(std::string_view name);
     const std::string& LastLoadedSceneName() const { return lastLoadedScene_; }
     int backgroundLoadFrames = 5;  // frames a background load takes before the switch
+
+    // Scenes whose files are still on their way (a page fetches what later screens need once
+    // the first screen shows). A switch to a held scene, at once, asked for in a frame or in the
+    // background, waits while the scene in play goes on, and happens at the first frame's
+    // switching point after ReleaseHeldScenes; a background load's progress stops short of
+    // done meanwhile. A held scene's file is read when its files are in (it may name some
+    // of them): a fault in it is logged at the switch rather than returned.
+    void HoldScenes(std::vector<std::string> names);
+    void ReleaseHeldScenes();
+    bool IsSceneHeld(std::string_view name) const;
 
     // Ending the application.
     void RequestQuit() { quitRequested_ = true; }
@@ -249,6 +259,8 @@ class World {
     };
     std::map<std::string, SceneEntry, std::less<>> scenes_;
     std::string requestedScene_;
+    bool requestedScenePrepared_ = true;
+    std::vector<std::string> heldScenes_;
     bool inFrame_ = false;
     std::vector<std::shared_ptr<SceneLoad>> backgroundLoads_;
     std::string lastLoadedScene_;

@@ -327,6 +327,112 @@ TEST_F(SceneTest, BackgroundLoadAdvancesProgressOverFramesThenSwitches) {
     EXPECT_EQ(world.LastLoadedSceneName(), "Two");
 }
 
+// Asks for a scene from its frame hook once, as a button's click handler does.
+class AsksForScene : public engine::Component {
+  public:
+    explicit AsksForScene(std::string scene) : scene_(std::move(scene)) {}
+    void OnFrame() override {
+        if (!asked_) {
+            asked_ = true;
+            EXPECT_TRUE(GetWorld().LoadScene(scene_));
+        }
+    }
+
+  private:
+    std::string scene_;
+    bool asked_ = false;
+};
+
+TEST_F(SceneTest, ASceneWhoseFilesAreOnTheirWayWaitsForThemHoweverItIsAskedFor) {
+    enum class Ask { AtOnce, InAFrame, InTheBackground };
+    for (const Ask ask : {Ask::AtOnce, Ask::InAFrame, Ask::InTheBackground}) {
+        SCOPED_TRACE(static_cast<int>(ask));
+        world.ReleaseHeldScenes();
+        ASSERT_TRUE(world.LoadScene("One"));
+        world.HoldScenes({"Two"});
+        world.backgroundLoadFrames = 2;
+        std::shared_ptr<engine::SceneLoad> load;
+        switch (ask) {
+            case Ask::AtOnce:
+                ASSERT_TRUE(world.LoadScene("Two"));
+                break;
+            case Ask::InAFrame:
+                world.CreateObject("asker").AddComponent<AsksForScene>("Two");
+                break;
+            case Ask::InTheBackground:
+                load = world.LoadSceneAsync("Two");
+                break;
+        }
+        for (int frame = 0; frame < 10; ++frame) {
+            runner.Step();
+        }
+        EXPECT_NE(world.FindObject("one"), nullptr) << "the scene in play goes on";
+        EXPECT_EQ(world.FindObject("two-a"), nullptr);
+        if (load) {
+            EXPECT_FALSE(load->IsDone());
+            EXPECT_LT(load->Progress(), 1.0f);
+        }
+        // Nothing to do but wait for the files: a sleeping loop may sleep.
+        EXPECT_GT(world.SecondsUntilNextWork(), 0.0);
+
+        world.ReleaseHeldScenes();
+        runner.Step();
+        EXPECT_EQ(world.FindObject("one"), nullptr);
+        EXPECT_NE(world.FindObject("two-a"), nullptr);
+        EXPECT_EQ(world.LastLoadedSceneName(), "Two");
+        if (load) {
+            EXPECT_TRUE(load->IsDone());
+            EXPECT_FALSE(load->Failed());
+        }
+    }
+}
+
+TEST_F(SceneTest, AHeldSceneIsReadOnlyOnceItsFilesHaveCome) {
+    // A scene file reads the pictures it names when it is prepared.
+    bool filesIn = false;
+    int reads = 0;
+    const auto prepare = [&](engine::World&) -> engine::SceneLoadStatus {
+        ++reads;
+        return filesIn ? engine::SceneLoadStatus{} : engine::SceneLoadStatus{false, "no brush.png"};
+    };
+    world.RegisterScene(
+        "Painting", [](engine::World& w) { w.CreateObject("painting"); }, prepare);
+    world.RegisterScene(
+        "Broken", [](engine::World& w) { w.CreateObject("broken"); }, prepare);
+    ASSERT_TRUE(world.LoadScene("One"));
+    world.HoldScenes({"Painting"});
+    world.CreateObject("asker").AddComponent<AsksForScene>("Painting");
+    runner.Step();
+    runner.Step();
+    EXPECT_EQ(reads, 0);
+    EXPECT_NE(world.FindObject("one"), nullptr);
+
+    filesIn = true;
+    world.ReleaseHeldScenes();
+    runner.Step();
+    EXPECT_EQ(reads, 1);
+    EXPECT_NE(world.FindObject("painting"), nullptr);
+
+    // A fault found at the switch is logged, and the scene in play stays.
+    filesIn = false;
+    world.HoldScenes({"Broken"});
+    ASSERT_TRUE(world.LoadScene("Broken"));
+    world.ReleaseHeldScenes();
+    runner.Step();
+    EXPECT_NE(world.FindObject("painting"), nullptr);
+    EXPECT_EQ(world.FindObject("broken"), nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no brush.png"));
+}
+
+TEST_F(SceneTest, HeldScenesLeaveTheOthersAndBrokenNamesAsTheyWere) {
+    world.HoldScenes({"Two"});
+    ASSERT_TRUE(world.LoadScene("One"));
+    EXPECT_NE(world.FindObject("one"), nullptr);
+    EXPECT_FALSE(world.LoadScene("Nowhere"));
+    world.HoldScenes({"Nowhere"});
+    EXPECT_FALSE(world.LoadScene("Nowhere"));
+}
+
 TEST_F(SceneTest, ShutdownSavesSettingsThatWereSetButNotSaved) {
     auto store = std::make_unique<engine::MemorySettingsStore>();
     engine::MemorySettingsStore& settings = *store;
