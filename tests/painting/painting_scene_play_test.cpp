@@ -17,9 +17,9 @@
 #include "paint/tiskora.hpp"
 #include "painting/gameplay.hpp"
 #include "painting/mini_game_painting.hpp"
+#include "painting/painting_screen_fixture.hpp"
 #include "sound/sound_manager.hpp"
 #include "sound/sound_manager_object.hpp"
-#include "support/world_fixture.hpp"
 
 namespace {
 
@@ -27,17 +27,9 @@ using engine::TouchPhase;
 using painting::Gameplay;
 using painting::MiniGamePainting;
 
-class PaintingScenePlay : public fp::test::WorldTest {
+class PaintingScenePlay : public fp::test::PaintingScreenTest {
   protected:
     PaintingScenePlay() {
-        Gameplay::AktivniNadDugmetom.clear();
-        world.SetSettings(std::make_unique<engine::MemorySettingsStore>());
-        world.Assets().SetRoot(std::filesystem::path(FP_SOURCE_DIR) / "assets");
-        world.Assets().SetImageLoader(&engine::LoadPng);
-        game::RegisterGameComponents(world.Components());
-        world.SetScreen({1280, 800});
-        // The home screen is another screen's content; here it only has to arrive.
-        world.RegisterScene("HomeScene", [](engine::World& w) { w.CreateObject("HomeMarker"); });
         const engine::SceneLoadStatus loaded = world.LoadScene("PaintingScene");
         EXPECT_TRUE(loaded) << loaded.error;
         gameplay = Gameplay::Instance();
@@ -47,27 +39,7 @@ class PaintingScenePlay : public fp::test::WorldTest {
             engine = board->paintEngine.Get();
         }
     }
-    ~PaintingScenePlay() override {
-        Gameplay::AktivniNadDugmetom.clear();
-        MiniGamePainting::tmpDrawingTex.reset();
-    }
 
-    // The centre of an object's widget rectangle, in screen pixels.
-    engine::Vec2 Centre(const std::string& path) const {
-        const engine::SceneObject* object = world.FindPath(path);
-        EXPECT_NE(object, nullptr) << path;
-        const auto corners = object->GetComponent<engine::WidgetRect>()->GetWorldCorners();
-        return {(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f};
-    }
-    void Touch(std::vector<engine::Touch> touches) {
-        engine::InputFrame frame;
-        frame.touches = std::move(touches);
-        runner.Step(std::move(frame));
-    }
-    void Tap(engine::Vec2 at, std::int32_t finger = 0) {
-        Touch({{finger, TouchPhase::Began, at}});
-        Touch({{finger, TouchPhase::Ended, at}});
-    }
     engine::Rgba8 Pixel(engine::Vec2 screen) const {
         const int x = static_cast<int>(screen.x);
         const int y = static_cast<int>(screen.y);

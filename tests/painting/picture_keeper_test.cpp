@@ -25,8 +25,8 @@
 #include "paint/undo_history_file.hpp"
 #include "painting/gameplay.hpp"
 #include "painting/mini_game_painting.hpp"
+#include "painting/painting_screen_fixture.hpp"
 #include "painting/tools/tool_tray.hpp"
-#include "support/world_fixture.hpp"
 
 namespace {
 
@@ -35,29 +35,10 @@ using engine::TouchPhase;
 using painting::Gameplay;
 using painting::MiniGamePainting;
 
-class PictureKeeperTest : public fp::test::WorldTest {
+class PictureKeeperTest : public fp::test::PaintingScreenTest {
   protected:
-    PictureKeeperTest() {
-        Gameplay::AktivniNadDugmetom.clear();
-        frame::PictureChoice::Next() = frame::PictureChoice::BlankPaper();
-        auto pictures = std::make_unique<engine::MemoryPictureStore>();
-        store = pictures.get();
-        world.SetPictures(std::move(pictures));
-        world.SetSettings(std::make_unique<engine::MemorySettingsStore>());
-        world.Assets().SetRoot(std::filesystem::path(FP_SOURCE_DIR) / "assets");
-        world.Assets().SetImageLoader(&engine::LoadPng);
-        game::RegisterGameComponents(world.Components());
-        world.SetScreen({1280, 800});
-        world.RegisterScene("HomeScene", [](engine::World& w) { w.CreateObject("HomeMarker"); });
-    }
-    ~PictureKeeperTest() override {
-        Gameplay::AktivniNadDugmetom.clear();
-        MiniGamePainting::tmpDrawingTex.reset();
-        frame::PictureChoice::Next() = frame::PictureChoice::BlankPaper();
-    }
-
-    // Opens the painting screen on `choice` and picks "effects", so that fingers paint.
-    // Opens the painting screen and chooses a sound mode, then lets `settleSeconds` pass.
+    // Opens the painting screen on `choice` and picks "effects", so that fingers paint, then
+    // lets `settleSeconds` pass.
     void Open(frame::PictureChoice choice = frame::PictureChoice::BlankPaper(),
               double settleSeconds = 1.0) {
         frame::PictureChoice::Next() = std::move(choice);
@@ -73,21 +54,6 @@ class PictureKeeperTest : public fp::test::WorldTest {
         Tap(Centre("Canvas/PopUps/PopUpSettings/AnimationHolder/ButtonEffects"));
         runner.StepSeconds(settleSeconds);
         ASSERT_TRUE(engine->drawEnabled || keeper->FilmPlaying() || settleSeconds < 0.5);
-    }
-    engine::Vec2 Centre(const std::string& path) const {
-        const engine::SceneObject* object = world.FindPath(path);
-        EXPECT_NE(object, nullptr) << path;
-        const auto corners = object->GetComponent<engine::WidgetRect>()->GetWorldCorners();
-        return {(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f};
-    }
-    void Touch(std::vector<engine::Touch> touches) {
-        engine::InputFrame frame;
-        frame.touches = std::move(touches);
-        runner.Step(std::move(frame));
-    }
-    void Tap(engine::Vec2 at) {
-        Touch({{0, TouchPhase::Began, at}});
-        Touch({{0, TouchPhase::Ended, at}});
     }
     void Stroke(engine::Vec2 from, engine::Vec2 to) {
         Touch({{0, TouchPhase::Began, from}});
@@ -172,7 +138,6 @@ class PictureKeeperTest : public fp::test::WorldTest {
         ASSERT_NE(world.FindObject("HomeMarker"), nullptr);
     }
 
-    engine::MemoryPictureStore* store = nullptr;
     MiniGamePainting* board = nullptr;
     paint::Tiskora* engine = nullptr;
     painting::PictureKeeper* keeper = nullptr;

@@ -22,9 +22,9 @@
 #include "paint/undo_history_file.hpp"
 #include "painting/gameplay.hpp"
 #include "painting/mini_game_painting.hpp"
+#include "painting/painting_screen_fixture.hpp"
 #include "painting/tools/stamp_tool.hpp"
 #include "painting/tools/tool_tray.hpp"
-#include "support/world_fixture.hpp"
 
 namespace {
 
@@ -34,27 +34,8 @@ using engine::Vec2;
 using painting::Gameplay;
 using painting::tools::ToolTray;
 
-class TrayHistoryTest : public fp::test::WorldTest {
+class TrayHistoryTest : public fp::test::PaintingScreenTest {
   protected:
-    TrayHistoryTest() {
-        Gameplay::AktivniNadDugmetom.clear();
-        frame::PictureChoice::Next() = frame::PictureChoice::BlankPaper();
-        auto pictures = std::make_unique<engine::MemoryPictureStore>();
-        store = pictures.get();
-        world.SetPictures(std::move(pictures));
-        world.SetSettings(std::make_unique<engine::MemorySettingsStore>());
-        world.Assets().SetRoot(std::filesystem::path(FP_SOURCE_DIR) / "assets");
-        world.Assets().SetImageLoader(&engine::LoadPng);
-        game::RegisterGameComponents(world.Components());
-        world.SetScreen({1280, 800});
-        world.RegisterScene("HomeScene", [](engine::World& w) { w.CreateObject("HomeMarker"); });
-    }
-    ~TrayHistoryTest() override {
-        Gameplay::AktivniNadDugmetom.clear();
-        painting::MiniGamePainting::tmpDrawingTex.reset();
-        frame::PictureChoice::Next() = frame::PictureChoice::BlankPaper();
-    }
-
     void Open(frame::PictureChoice choice) {
         frame::PictureChoice::Next() = std::move(choice);
         const engine::SceneLoadStatus loaded = world.LoadScene("PaintingScene");
@@ -68,21 +49,6 @@ class TrayHistoryTest : public fp::test::WorldTest {
         ASSERT_NE(engine, nullptr);
         undo = engine->undoController.Get();
         ASSERT_NE(undo, nullptr);
-    }
-    Vec2 Centre(const std::string& path) const {
-        const engine::SceneObject* object = world.FindPath(path);
-        EXPECT_NE(object, nullptr) << path;
-        const auto corners = object->GetComponent<engine::WidgetRect>()->GetWorldCorners();
-        return {(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f};
-    }
-    void Touch(std::vector<engine::Touch> touches) {
-        engine::InputFrame frame;
-        frame.touches = std::move(touches);
-        runner.Step(std::move(frame));
-    }
-    void Tap(Vec2 at) {
-        Touch({{0, TouchPhase::Began, at}});
-        Touch({{0, TouchPhase::Ended, at}});
     }
     void Stroke(Vec2 from, Vec2 to) {
         Touch({{0, TouchPhase::Began, from}});
@@ -111,7 +77,6 @@ class TrayHistoryTest : public fp::test::WorldTest {
         return pictures;
     }
 
-    engine::MemoryPictureStore* store = nullptr;
     ToolTray* tray = nullptr;
     paint::Tiskora* engine = nullptr;
     paint::PaintUndoManager* undo = nullptr;
