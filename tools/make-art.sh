@@ -38,7 +38,6 @@ progress_frame 1024 128
 progress_fill 1024 128
 home_background 1280 800
 painting_background 1280 800
-cover 1280 800
 icon 512 512
 popup_panel 512 512
 button_play 256 256
