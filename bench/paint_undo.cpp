@@ -23,6 +23,7 @@
 #include "paint/kernels/line_walk.hpp"
 #include "paint/paint_undo_manager.hpp"
 #include "paint/tiskora.hpp"
+#include "undo_canvas.hpp"
 
 namespace {
 
@@ -32,41 +33,12 @@ constexpr int kStrokes = 200;
 constexpr int kPositionsPerStroke = 20;
 
 // A started engine with an undo manager holding the recorded strokes.
-struct UndoScene {
-    engine::World world;
-    engine::HeadlessRunner runner{world};
-    paint::CanvasScene scene;
-    paint::PaintUndoManager* manager = nullptr;
-
-    UndoScene() {
-        world.SetLogToStderr(false);
-        paint::CanvasSceneOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        scene = paint::BuildCanvasScene(world, options);
-        manager = &scene.canvas->AddComponent<paint::PaintUndoManager>();
-        for (int frame = 0; frame < 60 && !scene.tiskora->IsInitialized(); ++frame) {
-            runner.Step();
-        }
-        paint::Tiskora& engine = *scene.tiskora;
-        engine.drawMode = paint::DrawMode::Default;
-        engine.brushMode = paint::BrushProperties::Default;
-        engine.brushSize = 24;
-
-        // Strokes that wander over the canvas in small steps, as a finger does.
+struct UndoScene : UndoCanvas {
+    UndoScene() : UndoCanvas(kWidth, kHeight) {
+        scene.tiskora->brushSize = 24;
         engine::Random random(11);
         for (int stroke = 0; stroke < kStrokes; ++stroke) {
-            auto step = std::make_unique<paint::UStep>();
-            step->type = paint::StepKind::VectorStroke;
-            step->SetStepPropertiesFromEngine(engine);
-            float x = static_cast<float>(random.Range(0, kWidth)) + 0.5f;
-            float y = static_cast<float>(random.Range(0, kHeight)) + 0.5f;
-            for (int i = 0; i < kPositionsPerStroke; ++i) {
-                step->drawCoordinates.push_back({x, y});
-                x += static_cast<float>(random.Range(-12, 13));
-                y += static_cast<float>(random.Range(-12, 13));
-            }
-            manager->AddStep(std::move(step));
+            AddWanderingStroke(random, kPositionsPerStroke, false);
         }
     }
 };

@@ -24,6 +24,7 @@
 #include "paint/tiskora.hpp"
 #include "paint/undo_history_file.hpp"
 #include "painting/picture_on_canvas.hpp"
+#include "undo_canvas.hpp"
 
 namespace {
 
@@ -31,29 +32,14 @@ constexpr int kWidth = 2560;
 constexpr int kHeight = 1600;
 constexpr int kPositionsPerStroke = 16;
 
-struct History {
-    engine::World world;
-    engine::HeadlessRunner runner{world};
-    paint::CanvasScene scene;
-    paint::PaintUndoManager* manager = nullptr;
+struct History : UndoCanvas {
     int strokes = 0;
     bool checkpoints = true;
 
     History(int strokeCount, bool withCheckpoints)
-        : strokes(strokeCount), checkpoints(withCheckpoints) {
-        world.SetLogToStderr(false);
-        paint::CanvasSceneOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        scene = paint::BuildCanvasScene(world, options);
-        manager = &scene.canvas->AddComponent<paint::PaintUndoManager>();
+        : UndoCanvas(kWidth, kHeight), strokes(strokeCount), checkpoints(withCheckpoints) {
         manager->checkpointInterval = withCheckpoints ? 32 : 0;
-        for (int frame = 0; frame < 60 && !scene.tiskora->IsInitialized(); ++frame) {
-            runner.Step();
-        }
         paint::Tiskora& engine = *scene.tiskora;
-        engine.drawMode = paint::DrawMode::Default;
-        engine.brushMode = paint::BrushProperties::Default;
         engine.brushSize = 16;
         engine.useAdditiveColors = false;
         engine::Random random(7);
@@ -61,18 +47,7 @@ struct History {
             engine.paintColor = {static_cast<std::uint8_t>(random.Range(0, 256)),
                                  static_cast<std::uint8_t>(random.Range(0, 256)),
                                  static_cast<std::uint8_t>(random.Range(0, 256)), 255};
-            auto step = std::make_unique<paint::UStep>();
-            step->type = paint::StepKind::VectorStroke;
-            step->SetStepPropertiesFromEngine(engine);
-            float x = static_cast<float>(random.Range(0, kWidth)) + 0.5f;
-            float y = static_cast<float>(random.Range(0, kHeight)) + 0.5f;
-            for (int i = 0; i < kPositionsPerStroke; ++i) {
-                step->drawCoordinates.push_back({x, y});
-                engine.DrawCircle(static_cast<int>(x), static_cast<int>(y));
-                x += static_cast<float>(random.Range(-12, 13));
-                y += static_cast<float>(random.Range(-12, 13));
-            }
-            manager->AddStep(std::move(step));
+            AddWanderingStroke(random, kPositionsPerStroke, true);
         }
     }
 };
