@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "engine/ui/widget_rect.hpp"
 #include "frame/frame_fixture.hpp"
 #include "game/game_components.hpp"
+#include "paint/mask_area.hpp"
 #include "paint/paint_undo_manager.hpp"
 #include "paint/tiskora.hpp"
 #include "painting/gameplay.hpp"
@@ -128,34 +128,7 @@ class PaintingToolsTest : public fp::test::FrameTest {
         }
         return changed;
     }
-    // The area of the mask layer around (x, y): its four-connected pixels of one colour.
-    std::set<int> MaskArea(int x, int y) const {
-        const int w = engine->TexWidth();
-        const int h = engine->TexHeight();
-        const auto& mask = engine->maskPixels;
-        const auto colour = [&](int p) {
-            return std::vector<std::uint8_t>(&mask[p * 4], &mask[p * 4] + 4);
-        };
-        const auto start = colour(x + y * w);
-        std::set<int> area{x + y * w};
-        std::deque<int> queue{x + y * w};
-        while (!queue.empty()) {
-            const int p = queue.front();
-            queue.pop_front();
-            const int px = p % w;
-            const int py = p / w;
-            const int next[4][2] = {{px, py - 1}, {px + 1, py}, {px - 1, py}, {px, py + 1}};
-            for (const auto& n : next) {
-                const int q = n[0] + n[1] * w;
-                if (n[0] >= 0 && n[1] >= 0 && n[0] < w && n[1] < h && !area.count(q) &&
-                    colour(q) == start) {
-                    area.insert(q);
-                    queue.push_back(q);
-                }
-            }
-        }
-        return area;
-    }
+    std::set<int> MaskArea(int x, int y) const { return testing_support::MaskArea(*engine, x, y); }
 
     ToolTray* tray = nullptr;
     paint::Tiskora* engine = nullptr;

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -20,6 +19,7 @@
 #include "engine/ui/widget_rect.hpp"
 #include "frame/picture_choice.hpp"
 #include "game/game_components.hpp"
+#include "paint/mask_area.hpp"
 #include "paint/paint_undo_manager.hpp"
 #include "paint/tiskora.hpp"
 #include "paint/undo_history_file.hpp"
@@ -85,31 +85,7 @@ class PictureKeeperTest : public fp::test::PaintingScreenTest {
             runner.Step(f);
         }
     }
-    // The area of the mask layer around (x, y): its four-connected pixels of one colour.
-    std::set<int> MaskArea(int x, int y) const {
-        const int w = engine->TexWidth();
-        const int h = engine->TexHeight();
-        const auto& mask = engine->maskPixels;
-        const auto colour = [&](int p) { return Bytes(&mask[p * 4], &mask[p * 4] + 4); };
-        const Bytes start = colour(x + y * w);
-        std::set<int> area{x + y * w};
-        std::deque<int> queue{x + y * w};
-        while (!queue.empty()) {
-            const int p = queue.front();
-            queue.pop_front();
-            const int next[4][2] = {
-                {p % w, p / w - 1}, {p % w + 1, p / w}, {p % w - 1, p / w}, {p % w, p / w + 1}};
-            for (const auto& n : next) {
-                const int q = n[0] + n[1] * w;
-                if (n[0] >= 0 && n[1] >= 0 && n[0] < w && n[1] < h && !area.count(q) &&
-                    colour(q) == start) {
-                    area.insert(q);
-                    queue.push_back(q);
-                }
-            }
-        }
-        return area;
-    }
+    std::set<int> MaskArea(int x, int y) const { return testing_support::MaskArea(*engine, x, y); }
     // A picture painted on the house page and saved: its roof filled by the bucket, and its door
     // too when `door`.
     std::string SaveOnHousePage(Bytes* page, Bytes* mask, Bytes* painted, bool door = false) {
