@@ -68,6 +68,21 @@ class PhonePopupLayout : public fp::test::FrameTest,
         return problems;
     }
 
+    // The scene of `param` loaded on `screen` and let settle, then its popup asked to open.
+    engine::SceneObject* StartOpening(const PhonePopup& param, engine::Screen screen) {
+        world.SetScreen(screen);
+        const engine::SceneLoadStatus loaded = world.LoadScene(param.scene);
+        EXPECT_TRUE(loaded) << loaded.error;
+        runner.StepSeconds(2.0);
+        engine::SceneObject* popup = world.FindPath(param.popup);
+        EXPECT_NE(popup, nullptr) << param.popup;
+        if (popup != nullptr) {
+            popup->SetActive(true);
+            popup->GetComponent<frame::Menu>()->OpenMenu();
+        }
+        return popup;
+    }
+
     // Every button below the popup squashed as under a finger and let go, its feedback played
     // out (without its click: that may leave the screen).
     void PlayEveryPress(engine::SceneObject& popup) {
@@ -95,13 +110,8 @@ TEST_P(PhonePopupLayout, EveryButtonInsideIsNineMillimetresAcrossAndInsideTheWin
     for (const engine::Screen screen : {engine::Screen{1170, 2532, kPhonePixelsPerMillimetre},
                                         engine::Screen{2532, 1170, kPhonePixelsPerMillimetre}}) {
         SCOPED_TRACE(testing::Message() << screen.width << "x" << screen.height);
-        world.SetScreen(screen);
-        ASSERT_TRUE(world.LoadScene(param.scene));
-        runner.StepSeconds(2.0);
-        engine::SceneObject* popup = world.FindPath(param.popup);
-        ASSERT_NE(popup, nullptr) << param.popup;
-        popup->SetActive(true);
-        popup->GetComponent<frame::Menu>()->OpenMenu();
+        engine::SceneObject* popup = StartOpening(param, screen);
+        ASSERT_NE(popup, nullptr);
         runner.StepSeconds(1.0);
         EXPECT_EQ(Problems(*popup, screen), std::vector<std::string>{}) << "opened";
         PlayEveryPress(*popup);
@@ -113,13 +123,8 @@ TEST_P(PhonePopupLayout, EveryButtonInsideIsNineMillimetresAcrossAndInsideTheWin
 TEST_P(PhonePopupLayout, ATurnDuringTheOpeningEndsInTheSameLayout) {
     const PhonePopup& param = GetParam();
     const engine::Screen upright{1170, 2532, kPhonePixelsPerMillimetre};
-    world.SetScreen(upright);
-    ASSERT_TRUE(world.LoadScene(param.scene));
-    runner.StepSeconds(2.0);
-    engine::SceneObject* popup = world.FindPath(param.popup);
-    ASSERT_NE(popup, nullptr) << param.popup;
-    popup->SetActive(true);
-    popup->GetComponent<frame::Menu>()->OpenMenu();
+    engine::SceneObject* popup = StartOpening(param, upright);
+    ASSERT_NE(popup, nullptr);
     runner.StepSeconds(0.1);
     world.SetScreen({2532, 1170, kPhonePixelsPerMillimetre});
     runner.StepSeconds(0.1);
