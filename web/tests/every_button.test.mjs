@@ -2,23 +2,12 @@
 // tablets either way up: after each press the frames go on and the page logged no error, and on
 // every screen on the way each button a press can reach lies inside the window and, on a phone, is
 // at least 9 mm across. Screenshots of each step are left in build/web/screenshots/.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { closeGame, launchBrowser, openGame, serveSite } from './harness.mjs';
+import { closeGame, openGame, siteAndBrowser } from './harness.mjs';
 import { pressEverything } from './tour.mjs';
 
-let site;
-let browser;
-
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const shared = siteAndBrowser();
 
 // A phone's CSS pixel is its density-independent pixel, 1/160 inch.
 const cssPixelsPerMillimetre = 160 / 25.4;
@@ -56,7 +45,7 @@ for (const device of devices) {
   test(`on a ${device.name.replace('-', ' ')} ${device.every ? 'every button answers, ' : 'the buttons '}` +
        'fit and are big enough',
        { timeout: device.every ? 1200000 : 300000 }, async () => {
-    const game = await openGame(browser, site.url + '?windowed', device.page);
+    const game = await openGame(shared.browser, shared.site.url + '?windowed', device.page);
     const problems = new Set();
     try {
       const { pressed, seen, opened, steps } = await pressEverything(game, device.name, (screen) => {

@@ -1,31 +1,20 @@
 // A first visit over a slow phone network (4 Mbit/s, 150 ms): the first screen shows before the
 // files of the later screens have come, and each later screen waits for its own files rather than
 // showing without them.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { assertFramesGoOn, closeGame, describeScreen, launchBrowser, openGame, screenshot, serveSite,
+import { assertFramesGoOn, closeGame, describeScreen, openGame, pause, screenshot, siteAndBrowser,
          touchAt } from './harness.mjs';
 
-let site;
-let browser;
 // The painting screen's pack is held back until the test lets it go.
 let letPaintingPackGo;
 const paintingPackMayGo = new Promise((done) => { letPaintingPackGo = done; });
-
-before(async () => {
-  site = await serveSite({
+const shared = siteAndBrowser({
     latencyMs: 150, bitsPerSecond: 4e6,
     before: (path) => (path.endsWith('fingerpaint-painting.data') ? paintingPackMayGo : null),
   });
-  browser = await launchBrowser();
-});
 
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
 
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 async function waitForScene(game, scene, timeoutMs = 60000) {
   const started = Date.now();
@@ -45,7 +34,7 @@ const packsIn = (game) => game.page.evaluate(() => window.fingerpaintPacksIn.len
 
 test('the first screen comes before the later files, and each screen after waits for its own',
      async () => {
-  const game = await openGame(browser, site.url + '?windowed',
+  const game = await openGame(shared.browser, shared.site.url + '?windowed',
                               { width: 844, height: 390, scale: 3, mobile: true });
   try {
     const first = await describeScreen(game);

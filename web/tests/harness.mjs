@@ -5,6 +5,7 @@ import { existsSync, mkdirSync } from 'node:fs';
 import { delimiter, join } from 'node:path';
 import { inflateSync } from 'node:zlib';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 import { serveFolder } from '../server.mjs';
 
@@ -35,6 +36,23 @@ function chromiumPath() {
   }
   throw new Error('no chromium on the PATH (set CHROMIUM to its path)');
 }
+
+// The site served and a browser open for the tests of one file: started before the first test,
+// closed after the last. The returned object's `site` and `browser` are set once started.
+export function siteAndBrowser(network = {}) {
+  const shared = { site: null, browser: null };
+  before(async () => {
+    shared.site = await serveSite(network);
+    shared.browser = await launchBrowser();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    await shared.site?.close();
+  });
+  return shared;
+}
+
+export const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 export async function launchBrowser() {
   return chromium.launch({
@@ -106,7 +124,7 @@ export async function assertFramesGoOn(game, what, count = 5, timeoutMs = 5000) 
   const first = (await describeScreen(game)).frames;
   const started = Date.now();
   for (;;) {
-    await new Promise((resolve) => setTimeout(resolve, 100));
+    await pause(100);
     const now = (await describeScreen(game)).frames;
     if (now >= first + count) {
       return;
@@ -121,7 +139,7 @@ export async function assertFramesGoOn(game, what, count = 5, timeoutMs = 5000) 
 export async function touchAt(game, x, y, holdMs = 60) {
   await game.cdp.send('Input.dispatchTouchEvent',
                       { type: 'touchStart', touchPoints: [{ x, y, id: 0, radiusX: 4, radiusY: 4 }] });
-  await new Promise((resolve) => setTimeout(resolve, holdMs));
+  await pause(holdMs);
   await game.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
@@ -178,7 +196,7 @@ export async function waitForPixel(game, at, test, what, timeoutMs = 20000) {
     if (Date.now() - started > timeoutMs) {
       throw new Error(`the screen never showed ${what} (pixel ${rgb} at ${at})`);
     }
-    await new Promise((resolve) => setTimeout(resolve, 100));
+    await pause(100);
   }
 }
 

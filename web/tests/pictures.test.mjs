@@ -1,26 +1,15 @@
 // A child's pictures in the browser build: a picture painted and left is on the home screen's
 // gallery strip, is still there after the page is reloaded and opens again with its paint; a
 // grown-up's export of it hands the browser a PNG of the picture.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { canvasPixels, closeGame, decodePng, describeScreen, differs, launchBrowser, line, openGame,
-         paintWithFingers, pixelAt, screenshot, serveSite, touchAt, waitForPixel } from './harness.mjs';
+import { canvasPixels, closeGame, decodePng, describeScreen, differs, line, openGame,
+         paintWithFingers, pause, pixelAt, screenshot, siteAndBrowser, touchAt,
+         waitForPixel } from './harness.mjs';
 import { paintingScreen, tap } from './screens.mjs';
 
-let site;
-let browser;
+const shared = siteAndBrowser();
 
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
-
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const isCream = ([r, g, b]) => r > 230 && g > 220 && b > 180 && b < 245;
 const isWhite = ([r, g, b]) => r > 245 && g > 245 && b > 245;
 
@@ -85,7 +74,7 @@ async function cardWithColour(game, colour, when) {
 }
 
 test('a picture survives a reload, opens again with its paint, and exports as a PNG', async () => {
-  const game = await openGame(browser, site.url + '?scene=HomeScene');
+  const game = await openGame(shared.browser, shared.site.url + '?scene=HomeScene');
   try {
     await press(game, await waitForTouchable(game, 'HomeScene', (t) => t.path === 'Canvas/Play', 'Play'));
     await waitForTouchable(game, 'PaintingScene', () => true, 'a button');

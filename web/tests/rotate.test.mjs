@@ -1,24 +1,12 @@
 // A phone turned to landscape and back keeps the picture: the painted strokes come back pixel for
 // pixel where they were.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { assertFramesGoOn, closeGame, decodePng, describeScreen, launchBrowser, openGame,
-         serveSite, touchAt } from './harness.mjs';
+import { assertFramesGoOn, closeGame, decodePng, describeScreen, openGame, pause, siteAndBrowser,
+         touchAt } from './harness.mjs';
 
-let site;
-let browser;
+const shared = siteAndBrowser();
 
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
-
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 async function pressNamed(game, ending) {
   for (let i = 0; i < 100; ++i) {
@@ -42,7 +30,7 @@ async function pictureMiddle(game) {
 
 test('a turn to landscape and back leaves the picture as it was', async () => {
   const page = { width: 390, height: 844, scale: 3, mobile: true };
-  const game = await openGame(browser, site.url + '?scene=PaintingScene&windowed', page);
+  const game = await openGame(shared.browser, shared.site.url + '?scene=PaintingScene&windowed', page);
   try {
     await pressNamed(game, '/ButtonEffects');  // the sound-mode popup: effects
     await pause(1500);

@@ -1,9 +1,7 @@
-import { waitForPixel } from './harness.mjs';
+import { pause, waitForPixel } from './harness.mjs';
 
 // Where things are on the screens the browser tests play, in points of the 1280 × 800 reference
 // screen.
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
 const isCream = ([r, g, b]) => r > 230 && g > 220 && b > 180 && b < 245;
 const isWhite = ([r, g, b]) => r > 245 && g > 245 && b > 245;
 

@@ -2,9 +2,8 @@
 // yet, until nothing new comes up; back (the browser's back button) leaves a screen or popup whose
 // buttons are all done. After each press the frames must go on and the page must have logged no
 // error; `check(screen, what)` looks at each screen on the way, and a screenshot of each is left.
-import { assertFramesGoOn, assertNoPageError, describeScreen, screenshot, touchAt } from './harness.mjs';
-
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+import { assertFramesGoOn, assertNoPageError, describeScreen, pause, screenshot, touchAt }
+  from './harness.mjs';
 
 // The grown-ups' check names the circle to hold in its instruction ("… hold the BLUE circle …").
 function ringToHold(screen) {

@@ -1,31 +1,20 @@
 // The browser game as an app a phone keeps: installable (manifest, icons, service worker), started
 // again with the network off, its files sent compressed, its privacy page beside it, and a page
 // that goes to the background keeps what was set.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { closeGame, decodePng, describeScreen, launchBrowser, openGame, serveSite,
+import { closeGame, decodePng, describeScreen, openGame, siteAndBrowser,
          siteFolder } from './harness.mjs';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-let site;
-let browser;
-
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const shared = siteAndBrowser();
 
 const phone = { width: 390, height: 844, scale: 3, mobile: true };
 
 test('the page can be installed: manifest, icons and a service worker that controls it',
      async () => {
-  const game = await openGame(browser, site.url + '?windowed', phone);
+  const game = await openGame(shared.browser, shared.site.url + '?windowed', phone);
   try {
     const { page } = game;
     const head = await page.evaluate(() => ({
@@ -43,7 +32,7 @@ test('the page can be installed: manifest, icons and a service worker that contr
     assert.ok(['fullscreen', 'standalone'].includes(manifest.display), manifest.display);
     assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/i);
     assert.match(manifest.background_color, /^#[0-9a-f]{6}$/i);
-    assert.equal(new URL(manifest.start_url, head.manifest).href, site.url);
+    assert.equal(new URL(manifest.start_url, head.manifest).href, shared.site.url);
     const icons = new Map();
     for (const icon of manifest.icons) {
       const response = await fetch(new URL(icon.src, head.manifest));
@@ -72,7 +61,7 @@ test('the page can be installed: manifest, icons and a service worker that contr
 });
 
 test('after one visit the game starts with the network off', async () => {
-  const game = await openGame(browser, site.url + '?windowed', phone);
+  const game = await openGame(shared.browser, shared.site.url + '?windowed', phone);
   try {
     const { page, context } = game;
     await page.evaluate(() => navigator.serviceWorker.ready);
@@ -96,7 +85,7 @@ test('after one visit the game starts with the network off', async () => {
 
 test('the server sends the precompressed files with their encoding and type', async () => {
   for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
-    const response = await fetch(site.url + 'fingerpaint.wasm',
+    const response = await fetch(shared.site.url + 'fingerpaint.wasm',
                                  { headers: { 'Accept-Encoding': encoding } });
     assert.equal(response.headers.get('content-encoding'), encoding);
     assert.equal(response.headers.get('content-type'), 'application/wasm');
@@ -110,15 +99,15 @@ test('the server sends the precompressed files with their encoding and type', as
 
 test('a file asked for again with its validator is answered without its body', async () => {
   const headers = { 'Accept-Encoding': 'br' };
-  const first = await fetch(site.url + 'fingerpaint.wasm', { headers });
+  const first = await fetch(shared.site.url + 'fingerpaint.wasm', { headers });
   await first.arrayBuffer();
   const tag = first.headers.get('etag');
   assert.ok(tag, 'an ETag');
-  const again = await fetch(site.url + 'fingerpaint.wasm', { headers: { ...headers, 'If-None-Match': tag } });
+  const again = await fetch(shared.site.url + 'fingerpaint.wasm', { headers: { ...headers, 'If-None-Match': tag } });
   assert.equal(again.status, 304);
   assert.equal((await again.arrayBuffer()).byteLength, 0);
   // The gzip copy is another file: its validator differs.
-  const gzip = await fetch(site.url + 'fingerpaint.wasm',
+  const gzip = await fetch(shared.site.url + 'fingerpaint.wasm',
                            { headers: { 'Accept-Encoding': 'gzip', 'If-None-Match': tag } });
   assert.equal(gzip.status, 200);
   assert.notEqual(gzip.headers.get('etag'), tag);
@@ -126,19 +115,19 @@ test('a file asked for again with its validator is answered without its body', a
 });
 
 test('the privacy page is served beside the game', async () => {
-  const response = await fetch(site.url + 'privacy.html');
+  const response = await fetch(shared.site.url + 'privacy.html');
   assert.equal(response.status, 200);
   assert.match(await response.text(), /privacy/i);
 });
 
 test('a page sent to the background stores its settings at once', async () => {
-  const game = await openGame(browser, site.url + '?windowed', phone);
+  const game = await openGame(shared.browser, shared.site.url + '?windowed', phone);
   try {
     const { page } = game;
     const stored = await page.evaluate(async () => {
       Module._fingerpaint_application_event(0);
       // Written back to IndexedDB: read the folder back from the browser's storage.
-      await new Promise((resolve) => setTimeout(resolve, 500));
+      await new Promise((resolve) => setTimeout(resolve, 500));  // in the page: no harness here
       return new Promise((resolve) => {
         const request = indexedDB.open('/home/web_user/.local/share');
         request.onsuccess = () => {

@@ -1,22 +1,11 @@
 // The browser build on a tablet-sized page in headless Chromium, played with real touch events.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { canvasPixels, differs, launchBrowser, line, openGame, paintWithFingers, pixelAt,
-         serveSite } from './harness.mjs';
+import { canvasPixels, differs, line, openGame, paintWithFingers, pixelAt,
+         siteAndBrowser } from './harness.mjs';
 import { firstScreens, paintingScreen } from './screens.mjs';
 
-let site;
-let browser;
-
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const shared = siteAndBrowser();
 
 const settle = (ms = 300) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -31,7 +20,7 @@ function assertPainted(beforePixels, afterPixels, paths) {
 }
 
 test('the page loads and shows the first screen', async () => {
-  const game = await openGame(browser, site.url);
+  const game = await openGame(shared.browser, shared.site.url);
   try {
     console.log(`first frame after ${game.firstFrameMs} ms`);
     await settle();
@@ -56,7 +45,7 @@ const phone = { name: 'a phone page at pixel ratio 2', page: { width: 800, heigh
 
 for (const [fingers, screen] of [[2, tablet], [5, tablet], [2, phone]]) {
   test(`${fingers} fingers paint ${fingers} separate strokes at once on ${screen.name}`, async () => {
-    const game = await openGame(browser, site.url + paintingScreen.query, screen.page);
+    const game = await openGame(shared.browser, shared.site.url + paintingScreen.query, screen.page);
     try {
       await paintingScreen.prepareMultiTouch(game);
       const beforePixels = await canvasPixels(game.page);
@@ -77,7 +66,7 @@ for (const [fingers, screen] of [[2, tablet], [5, tablet], [2, phone]]) {
 }
 
 test('a finger that starts on a button never paints', async () => {
-  const game = await openGame(browser, site.url + paintingScreen.query);
+  const game = await openGame(shared.browser, shared.site.url + paintingScreen.query);
   try {
     await paintingScreen.prepareMultiTouch(game);
     const beforePixels = await canvasPixels(game.page);
@@ -95,7 +84,7 @@ test('a finger that starts on a button never paints', async () => {
 });
 
 test('settings survive a page reload', async () => {
-  const game = await openGame(browser, site.url + firstScreens.query);
+  const game = await openGame(shared.browser, shared.site.url + firstScreens.query);
   try {
     // Each start of the game counts itself in the settings; the count goes on after a reload only
     // if the browser kept the file.
