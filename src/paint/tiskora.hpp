@@ -279,6 +279,10 @@ class Tiskora : public engine::Component, public BrushSettings {
     // The texture and version that the last upload left equal to `pixels`.
     const engine::Texture* sentTexture_ = nullptr;
     std::uint64_t sentVersion_ = 0;
+    // The texture that reads `pixels` in place, so that an upload only tells it what changed;
+    // it takes a copy when it stops (another texture, or this engine's end).
+    std::weak_ptr<engine::Texture> sharingTexture_;
+    void StopSharingPixels();
 
     // The brush bytes and the fills' scratch memory (tiskora_kernel_state.hpp).
     struct KernelState;
