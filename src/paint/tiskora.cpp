@@ -344,6 +344,7 @@ void Tiskora::CopyUndoPixels(std::span<std::uint8_t> destination) const {
 }
 
 void Tiskora::ReplaceLockMask(std::vector<std::uint8_t> mask) {
+    WriteHeldDabs();  // held dabs were locked by the mask they came with
     lockMaskPixels = std::move(mask);
     kernelState_->fillWorkspace.ForgetLockMask();
 }

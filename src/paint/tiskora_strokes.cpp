@@ -111,6 +111,8 @@ void Tiskora::MousePaint() {
     if (input.TouchCount() == 1 && input.IsFingerClaimed(input.GetTouch(0).fingerId)) {
         return;
     }
+    // The press's dab and connecting line of this frame are written in one pass.
+    const HeldDabs held(*this);
 
     // A pointer found held with no press seen (it went down before painting was on, while the
     // other path ran, or while two touches were down) starts its press here, so it never joins
@@ -215,6 +217,8 @@ void Tiskora::TouchPaint() {
             continue;
         }
         const auto slot = static_cast<std::size_t>(finger);
+        // This finger's dab and connecting line of this frame are written in one pass.
+        const HeldDabs held(*this);
         // A finger begins where this path first finds it on the canvas: one whose beginning it
         // did not see, or that began off the canvas, begins there, so no line joins it to where
         // its id last painted. The end of a finger never found on the canvas paints nothing.
