@@ -125,6 +125,7 @@ void Tiskora::ReadCurrentCustomBrush() {
         GetLog().Warning("TKR: the brush image does not allow reading its pixels");
         return;
     }
+    WriteHeldDabs();  // they were dabbed with the brush before this one
     // Row-major in the brush's own width, so non-square brushes are read as they look.
     customBrushWidth = customBrush->Width();
     customBrushHeight = customBrush->Height();
@@ -195,6 +196,7 @@ void Tiskora::ReadCurrentCustomPattern(engine::TextureHandle patternTexture) {
         GetLog().Warning("TKR: the pattern image does not allow reading its pixels");
         return;
     }
+    WriteHeldDabs();  // they were dabbed with the pattern before this one
     pattenTexture = patternTexture;
     customPatternWidth = patternTexture->Width();
     customPatternHeight = patternTexture->Height();

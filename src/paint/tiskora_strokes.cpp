@@ -202,6 +202,8 @@ void Tiskora::MousePaint() {
 
 void Tiskora::TouchPaint() {
     engine::Input& input = GetWorld().GetInput();
+    const engine::Camera* camera = nullptr;
+    bool cameraFound = false;
     for (int i = 0; i < input.TouchCount(); ++i) {
         touch = input.GetTouch(i);
     }
@@ -234,7 +236,10 @@ void Tiskora::TouchPaint() {
         }
         bool struck = false;
         if (phase == engine::TouchPhase::Began || phase == engine::TouchPhase::Moved) {
-            const engine::Camera* camera = engine::Camera::Main(GetWorld());
+            if (!cameraFound) {
+                camera = engine::Camera::Main(GetWorld());  // once a frame, not once a finger
+                cameraFound = true;
+            }
             struck = camera != nullptr &&
                      engine::Raycast(GetWorld(), camera->ScreenPointToRay(touch.position), hit,
                                      engine::kUnlimitedDistance, paintLayerMask);

@@ -1,5 +1,6 @@
 // Bitmap-brush dabs held and written together leave the very bytes that writing each at once
-// leaves, whatever comes between them: other brushes, fills, lock areas, changed settings.
+// leaves, whatever comes between them: other brushes, fills, lock areas, changed settings,
+// another brush image or pattern.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,6 +39,16 @@ engine::TextureHandle Stripes() {
     return pattern;
 }
 
+engine::TextureHandle Square(int side) {
+    auto square = engine::MakeTexture(side, side);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            square->SetPixel(x, y, {0.9f, 0.8f, 0.1f, 0.7f});
+        }
+    }
+    return square;
+}
+
 class HeldDabsTest : public TiskoraTest {
   protected:
     void SetUp() override {
@@ -67,7 +78,7 @@ class HeldDabsTest : public TiskoraTest {
         for (int i = 0; i < count; ++i) {
             const int x = random.Range(-8, 72);
             const int y = random.Range(-8, 56);
-            const int op = random.Range(0, 20);
+            const int op = random.Range(0, 22);
             if (op < 13) {
                 T().DrawCustomBrush2(x, y);
             } else if (op == 13) {
@@ -83,8 +94,13 @@ class HeldDabsTest : public TiskoraTest {
                 T().FloodFill(std::clamp(x, 0, 63), std::clamp(y, 0, 47));
             } else if (op == 18) {
                 T().CreateAreaLockMask(std::clamp(x, 0, 63), std::clamp(y, 0, 47));
-            } else {
+            } else if (op == 19) {
                 T().useLockArea = !T().useLockArea;
+            } else if (op == 20) {
+                T().customBrush = random.Range(0, 2) == 0 ? HoledBrush() : Square(3);
+                T().ReadCurrentCustomBrush();
+            } else {
+                T().ReadCurrentCustomPattern(random.Range(0, 2) == 0 ? Stripes() : Square(4));
             }
         }
     }
@@ -113,6 +129,9 @@ TEST_F(HeldDabsTest, HeldDabsLeaveTheBytesOfDabsWrittenAtOnce) {
             SCOPED_TRACE(std::string(mode.name) + ", seed " + std::to_string(seed));
             const auto reset = [&] {
                 T().pixels = start;
+                T().customBrush = HoledBrush();
+                T().ReadCurrentCustomBrush();
+                T().ReadCurrentCustomPattern(Stripes());
                 T().brushMode = mode.brushMode;
                 T().useAdditiveColors = mode.additive;
                 T().useCustomBrushAlpha = mode.brushAlpha;
