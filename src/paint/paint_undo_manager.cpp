@@ -87,6 +87,7 @@ void PaintUndoManager::UndoLastStep() {
             "enabled when it was built); nothing was undone");
         return;
     }
+    engine->SettleLockMask();  // the replay starts from the lock mask as it stands
     if (checkpointsOwed_) {
         CatchUpCheckpoints();
     }
@@ -235,6 +236,7 @@ void PaintUndoManager::AdvanceCheckpoints(bool all) {
     if (StepCount() - (newest != nullptr ? newest->steps : 0) < checkpointInterval) {
         return;
     }
+    engine->SettleLockMask();  // the checkpoints are checked against the lock mask as it stands
     const UndoCheckpoints::Start start = StartOf(*engine);
     checkpoints_.Validate(start, StepCount());
     newest = checkpoints_.Nearest(StepCount());
@@ -336,6 +338,7 @@ void PaintUndoManager::RedoLastStep() {
     if (engine == nullptr) {
         return;
     }
+    engine->SettleLockMask();
     doingWork = true;
     std::unique_ptr<UStep> redone = std::move(redoSteps.back());
     redoSteps.pop_back();

@@ -154,6 +154,13 @@ class Tiskora : public engine::Component, public BrushSettings {
     bool SetDrawingMask(engine::TextureHandle texture);
     engine::TextureHandle GenerateDrawingMaskBasedOnTexture(engine::TextureHandle source);
     bool IsRaycastInsideMask(engine::Vec3 screenPosition);
+    // Counts the engine's replacements of the mask layer (`maskPixels`), so that what was found
+    // on one is not taken for the next.
+    std::uint64_t MaskLayerVersion() const { return maskLayerVersion_; }
+    // Finger strokes may leave the lock mask owing the area it stands for (see
+    // kernels::FillWorkspace); whatever reaches the pixels or the lock mask through the engine
+    // settles it first, LockMaskPixels() too, and so does a friend reading the field.
+    void SettleLockMask();
 
     // ---- Undo ----
     // Copies all of undoPixels to the start of `destination`; a destination too short for it
@@ -166,7 +173,11 @@ class Tiskora : public engine::Component, public BrushSettings {
     // ---- Read-only views of the private state, for the undo manager, tools and tests ----
     int TexWidth() const { return texWidth; }
     int TexHeight() const { return texHeight; }
-    std::span<const std::uint8_t> LockMaskPixels() const { return lockMaskPixels; }
+    // The lock mask, settled (see SettleLockMask).
+    std::span<const std::uint8_t> LockMaskPixels() {
+        SettleLockMask();
+        return lockMaskPixels;
+    }
     std::span<const std::uint8_t> UndoPixels() const { return undoPixels; }
     std::span<const std::uint8_t> ClearPixels() const { return clearPixels; }
     std::span<const std::uint8_t> CustomBrushBytes() const;
@@ -240,6 +251,7 @@ class Tiskora : public engine::Component, public BrushSettings {
                   std::span<const kernels::DabPosition> dabs);
     void WriteHeldDabs();
     int dabHolds_ = 0;
+    std::uint64_t maskLayerVersion_ = 0;
     bool CompareThreshold(std::uint8_t a, std::uint8_t b) const;
     kernels::CanvasView Canvas();
     kernels::LockRegionView LockRegion(const BrushSettings& brush) const;

@@ -46,6 +46,7 @@ kernels::CanvasView Tiskora::Canvas() {
 
 bool Tiskora::HoldDabs(const kernels::BitmapBrushSettings& settings,
                        std::span<const kernels::DabPosition> dabs) {
+    SettleLockMask();  // the held dabs are locked by the area the mask stands for
     if (dabHolds_ == 0) {
         return false;
     }
@@ -58,7 +59,12 @@ bool Tiskora::HoldDabs(const kernels::BitmapBrushSettings& settings,
     return true;
 }
 
+void Tiskora::SettleLockMask() {
+    kernelState_->fillWorkspace.SettleLockMask(lockMaskPixels);
+}
+
 void Tiskora::WriteHeldDabs() {
+    SettleLockMask();
     std::vector<kernels::DabPosition>& held = kernelState_->heldDabs;
     if (held.empty()) {
         return;

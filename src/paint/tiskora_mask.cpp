@@ -19,6 +19,7 @@ void Tiskora::ReadMaskImage() {
     if (!maskTex || !maskTex->readable) {
         GetLog().Warning("TKR: ReadMaskImage needs a readable mask image");
         maskPixels = std::move(mask);
+        ++maskLayerVersion_;
         return;
     }
     // Read at the canvas size; pixels beyond the mask image (a mask of another size) read as the
@@ -34,6 +35,7 @@ void Tiskora::ReadMaskImage() {
         }
     }
     maskPixels = std::move(mask);
+    ++maskLayerVersion_;
 }
 
 void Tiskora::SetMaskTextureMode() {
@@ -58,6 +60,7 @@ bool Tiskora::SetDrawingMask(engine::TextureHandle texture) {
                          "; mask-only fills and lock areas cannot use it");
     }
     maskPixels = ReadTextureRgba(*texture);
+    ++maskLayerVersion_;
     return true;
 }
 
@@ -96,6 +99,7 @@ bool Tiskora::IsRaycastInsideMask(engine::Vec3 screenPosition) {
     const std::int64_t row =
         kernels::TruncateToPixel(hit.textureCoord.y * static_cast<float>(texHeight));
     const std::int64_t index = (column + std::int64_t{texWidth} * row) * 4;
+    SettleLockMask();
     if (index < 0 || index >= static_cast<std::int64_t>(pixels.size()) ||
         index >= static_cast<std::int64_t>(lockMaskPixels.size())) {
         return false;

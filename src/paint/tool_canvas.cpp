@@ -34,54 +34,67 @@ engine::Log& ToolCanvas::Log() const {
 }
 
 void ToolCanvas::Circle(int x, int y) {
+    Reaching(x, y, CircleReach(Brush()));
     engine_.DrawCircle(x, y);
 }
 
 void ToolCanvas::PatternCircle(int x, int y) {
+    Reaching(x, y, CircleReach(Brush()));
     engine_.DrawPatternCircle(x, y);
 }
 
 void ToolCanvas::BitmapStamp(int x, int y) {
+    Reaching(x, y, BitmapStampReach() + 1);
     engine_.DrawCustomBrush2(x, y);
 }
 
 void ToolCanvas::Circle(int x, int y, const BrushSettings& brush) {
+    Reaching(x, y, CircleReach(brush));
     engine_.DrawCircleWith(brush, x, y);
 }
 
 void ToolCanvas::PatternCircle(int x, int y, const BrushSettings& brush) {
+    Reaching(x, y, CircleReach(brush));
     engine_.DrawPatternCircleWith(brush, x, y);
 }
 
 void ToolCanvas::BitmapStamp(int x, int y, const BrushSettings& brush) {
+    Reaching(x, y, BitmapStampReach() + 1);
     engine_.DrawCustomBrushWith(brush, x, y);
 }
 
 void ToolCanvas::FloodFill(int x, int y) {
+    BeforeFill();
     engine_.FloodFill(x, y);
 }
 
 void ToolCanvas::FloodFillWithThreshold(int x, int y) {
+    BeforeFill();
     engine_.FloodFillWithThreshold(x, y);
 }
 
 void ToolCanvas::FloodFillMaskOnly(int x, int y) {
+    BeforeFill();
     engine_.FloodFillMaskOnly(x, y);
 }
 
 void ToolCanvas::FloodFillMaskOnlyWithThreshold(int x, int y) {
+    BeforeFill();
     engine_.FloodFillMaskOnlyWithThreshold(x, y);
 }
 
 void ToolCanvas::LineOfCircles(engine::Vec2 start, engine::Vec2 end) {
+    Reaching(start, end, CircleReach(Brush()));
     engine_.DrawLine(start, end);
 }
 
 void ToolCanvas::LineOfPatternCircles(engine::Vec2 start, engine::Vec2 end) {
+    Reaching(start, end, CircleReach(Brush()));
     engine_.DrawLineWithPattern(start, end);
 }
 
 void ToolCanvas::LineOfBitmapStamps(engine::Vec2 start, engine::Vec2 end) {
+    Reaching(start, end, BitmapStampReach() + 1);
     engine_.DrawLineWithBrush(start, end);
 }
 
@@ -159,6 +172,11 @@ std::pair<int, int> ToolCanvas::LockPixelNear(engine::Vec2 anchor) const {
 }
 
 bool ToolCanvas::LockHolds(std::pair<int, int> pixel) const {
+    const kernels::FillWorkspace& workspace = engine_.kernelState_->fillWorkspace;
+    if (workspace.OwesLockMask() && pixel.first >= 0 && pixel.second >= 0 &&
+        pixel.first < engine_.texWidth && pixel.second < engine_.texHeight) {
+        return workspace.LockAreaMarks(pixel.first, pixel.second);
+    }
     const std::span<const std::uint8_t> lock = engine_.lockMaskPixels;
     const auto pixels = static_cast<std::size_t>(engine_.texWidth) * engine_.texHeight;
     const std::size_t at = (static_cast<std::size_t>(pixel.second) * engine_.texWidth +
@@ -168,7 +186,71 @@ bool ToolCanvas::LockHolds(std::pair<int, int> pixel) const {
 }
 
 void ToolCanvas::LockAreaOf(std::pair<int, int> pixel) {
+    BeforeFill();
     engine_.CreateAreaLockMask(pixel.first, pixel.second);
+}
+
+int ToolCanvas::LockBuilds() const {
+    return engine_.kernelState_->fillWorkspace.LockMaskBuilds();
+}
+
+const std::vector<kernels::FillSpan>* ToolCanvas::LockAreaRuns() const {
+    const kernels::FillWorkspace& workspace = engine_.kernelState_->fillWorkspace;
+    if (!workspace.KnowsLockMask(engine_.lockMaskPixels, engine_.texWidth) ||
+        engine_.lockMaskPixels.size() !=
+            static_cast<std::size_t>(engine_.texWidth) * engine_.texHeight * 4) {
+        return nullptr;
+    }
+    return &workspace.LockAreaRuns();
+}
+
+bool ToolCanvas::StandForLockArea(const std::vector<kernels::FillSpan>& runs) {
+    kernels::FillWorkspace& workspace = engine_.kernelState_->fillWorkspace;
+    if (workspace.LockWindowOpen() || LockAreaRuns() == nullptr) {
+        return false;
+    }
+    workspace.OweLockMask(runs);
+    return true;
+}
+
+void ToolCanvas::OpenLockWindow() {
+    engine_.kernelState_->fillWorkspace.OpenLockWindow(engine_.lockMaskPixels);
+}
+
+void ToolCanvas::CloseLockWindow() {
+    kernels::FillWorkspace& workspace = engine_.kernelState_->fillWorkspace;
+    if (workspace.LockWindowOpen()) {
+        engine_.WriteHeldDabs();  // they were locked by the window's area
+        workspace.CloseLockWindow();
+    }
+}
+
+void ToolCanvas::Reaching(int x, int y, int reach) {
+    Reaching(engine::Vec2{static_cast<float>(x), static_cast<float>(y)},
+             engine::Vec2{static_cast<float>(x), static_cast<float>(y)}, reach);
+}
+
+void ToolCanvas::Reaching(engine::Vec2 start, engine::Vec2 end, int reach) {
+    kernels::FillWorkspace& workspace = engine_.kernelState_->fillWorkspace;
+    if (!workspace.LockWindowOpen()) {
+        return;
+    }
+    // Positions are truncated to pixels; one pixel more either way covers that.
+    const auto at = [&](float v, int side) {
+        const std::int64_t pixel = std::int64_t{kernels::TruncateToPixel(v)} + side * (reach + 1);
+        return static_cast<int>(std::clamp<std::int64_t>(pixel, -1, std::int64_t{1} << 30));
+    };
+    workspace.WidenLockWindow({at(std::min(start.x, end.x), -1), at(std::min(start.y, end.y), -1),
+                               at(std::max(start.x, end.x), 1) + 1,
+                               at(std::max(start.y, end.y), 1) + 1});
+}
+
+int ToolCanvas::CircleReach(const BrushSettings& brush) const {
+    return std::max(brush.brushSize, 0) + 1;
+}
+
+void ToolCanvas::BeforeFill() {
+    CloseLockWindow();
 }
 
 }  // namespace paint

@@ -9,6 +9,7 @@
 #include "engine/core/types.hpp"
 #include "engine/graphics/texture.hpp"
 #include "paint/brush_settings.hpp"
+#include "paint/kernels/fill_workspace.hpp"
 
 namespace paint {
 
@@ -100,7 +101,26 @@ class ToolCanvas {
     bool LockHolds(std::pair<int, int> pixel) const;
     void LockAreaOf(std::pair<int, int> pixel);
 
+    // Areas kept by their runs, so that strokes in different areas need not rebuild the lock
+    // mask: how many builds have gone ahead (LockAreaOf changes it when it built one); the runs
+    // of the area the lock mask stands for, when the engine knows them; making it stand for
+    // another area's runs without writing it (false, changing nothing, when the runs of the
+    // mask are not known); and a window while a stroke dabs: the dabs that follow see the area
+    // the mask stands for wherever they reach, and closing it (after the held dabs are written)
+    // leaves the buffer owing that area. Fills close the window first.
+    int LockBuilds() const;
+    const std::vector<kernels::FillSpan>* LockAreaRuns() const;
+    bool StandForLockArea(const std::vector<kernels::FillSpan>& runs);
+    void OpenLockWindow();
+    void CloseLockWindow();
+
   private:
+    // A dab is about to reach the pixels within `reach` of (x, y), or of the line to (x1, y1).
+    void Reaching(int x, int y, int reach);
+    void Reaching(engine::Vec2 start, engine::Vec2 end, int reach);
+    int CircleReach(const BrushSettings& brush) const;
+    void BeforeFill();
+
     Tiskora& engine_;
 };
 

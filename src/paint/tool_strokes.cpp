@@ -98,12 +98,7 @@ void ToolStrokes::Paint(Finger& finger, const Tool& tool, StepKind kind, const B
     engine_.Brush() = brush;
     ToolCanvas canvas(engine_);
     if (brush.useLockArea) {
-        // One lock mask serves every finger: it is built again only when it holds another area.
-        const std::pair<int, int> pixel = canvas.LockPixelNear(finger.anchor);
-        if (lockedPixel_ != pixel || !canvas.LockHolds(pixel)) {
-            canvas.LockAreaOf(pixel);
-            lockedPixel_ = pixel;
-        }
+        KeepToLockArea(finger, canvas, brush);
     }
     const bool recording = engine_.undoEnabled;
     if (recording && finger.step && !SameBrush(finger.step->settings, brush)) {
@@ -117,18 +112,113 @@ void ToolStrokes::Paint(Finger& finger, const Tool& tool, StepKind kind, const B
             finger.step->drawCoordinates.push_back(finger.anchor);
         }
     }
-    // The finger's dabs of this frame are written in one pass where the brush allows it.
-    const Tiskora::HeldDabs held(engine_);
-    for (const engine::Vec2 at : points) {
-        tool.DabAt(canvas, at);
-        finger.lastDab = at;
-        if (recording) {
-            finger.step->drawCoordinates.push_back(at);
+    {
+        if (brush.useLockArea) {
+            canvas.OpenLockWindow();  // after the undo manager has seen the lock mask settled
+        }
+        // The finger's dabs of this frame are written in one pass where the brush allows it.
+        const Tiskora::HeldDabs held(engine_);
+        for (const engine::Vec2 at : points) {
+            tool.DabAt(canvas, at);
+            finger.lastDab = at;
+            if (recording) {
+                finger.step->drawCoordinates.push_back(at);
+            }
         }
     }
+    canvas.CloseLockWindow();
     engine_.textureNeedsUpdate = true;
     if (kind == StepKind::FloodFill) {
         lockedPixel_.reset();  // the fills leave their visited set in the lock mask
+    }
+}
+
+void ToolStrokes::ForgetLock() {
+    lockedPixel_.reset();
+    maskValues_ = {};
+    for (const auto& finger : fingers_) {
+        if (finger) {
+            finger->area.reset();
+        }
+    }
+}
+
+void ToolStrokes::KeepAreas(bool keep) {
+    keepAreas_ = keep;
+    ForgetLock();
+}
+
+std::optional<ToolStrokes::AreaKey> ToolStrokes::KeyOf(std::pair<int, int> pixel,
+                                                       const BrushSettings& brush) {
+    // An area found on the picture changes as it is painted; only the mask layer's stay.
+    const std::vector<std::uint8_t>& mask = engine_.maskPixels;
+    const auto pixels = static_cast<std::size_t>(engine_.TexWidth()) *
+                        static_cast<std::size_t>(engine_.TexHeight());
+    if (!brush.useMaskLayerOnly || mask.empty() || mask.size() != pixels * 4) {
+        return std::nullopt;
+    }
+    AreaKey key;
+    key.pixel = pixel;
+    key.useThreshold = brush.useThreshold;
+    key.canDrawOnBlack = brush.canDrawOnBlack;
+    key.mask = mask.data();
+    key.maskSize = mask.size();
+    key.maskVersion = engine_.MaskLayerVersion();
+    key.width = engine_.TexWidth();
+    key.height = engine_.TexHeight();
+    if (brush.useThreshold) {
+        key.threshold = engine_.paintThreshold;  // the test reads the start colour alone
+        key.paintColor = {-1, -1, -1, -1};
+        return key;
+    }
+    // A channel passes when it equals the start colour's or the paint colour's; a paint colour
+    // channel equal to the start colour's, or that no pixel of the mask layer has, lets nothing
+    // more pass, whatever its value.
+    if (maskValues_.mask != mask.data() || maskValues_.size != mask.size() ||
+        maskValues_.version != key.maskVersion) {
+        maskValues_.mask = mask.data();
+        maskValues_.size = mask.size();
+        maskValues_.version = key.maskVersion;
+        maskValues_.present = {};
+        for (std::size_t i = 0; i < mask.size(); i += 4) {
+            for (std::size_t c = 0; c < 4; ++c) {
+                maskValues_.present[c][mask[i + c]] = true;
+            }
+        }
+    }
+    const std::array<std::uint8_t, 4> paint = {brush.paintColor.r, brush.paintColor.g,
+                                               brush.paintColor.b, brush.paintColor.a};
+    const std::size_t start =
+        (static_cast<std::size_t>(pixel.second) * static_cast<std::size_t>(key.width) +
+         static_cast<std::size_t>(pixel.first)) *
+        4;
+    for (std::size_t c = 0; c < 4; ++c) {
+        const bool adds = maskValues_.present[c][paint[c]] && mask[start + c] != paint[c];
+        key.paintColor[c] = adds ? paint[c] : -1;
+    }
+    return key;
+}
+
+void ToolStrokes::KeepToLockArea(Finger& finger, ToolCanvas& canvas, const BrushSettings& brush) {
+    // One lock mask serves every finger: it stands for another area only when a finger's dabs
+    // need it. An area found once is kept by its runs; the mask is built again only for an area
+    // not known yet (or no longer what it was).
+    const std::pair<int, int> pixel = canvas.LockPixelNear(finger.anchor);
+    if (lockedPixel_ != pixel || !canvas.LockHolds(pixel)) {
+        const std::optional<AreaKey> key = keepAreas_ ? KeyOf(pixel, brush) : std::nullopt;
+        const bool kept = key && finger.area && finger.area->key == *key &&
+                          canvas.StandForLockArea(finger.area->runs);
+        if (!kept) {
+            const int builds = canvas.LockBuilds();
+            canvas.LockAreaOf(pixel);
+            const std::vector<kernels::FillSpan>* runs = canvas.LockAreaRuns();
+            if (key && canvas.LockBuilds() != builds && runs != nullptr) {
+                finger.area = KeptArea{*key, *runs};
+            } else {
+                finger.area.reset();
+            }
+        }
+        lockedPixel_ = pixel;
     }
 }
 

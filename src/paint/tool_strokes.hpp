@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "engine/core/types.hpp"
 #include "paint/brush_settings.hpp"
@@ -59,15 +60,52 @@ class ToolStrokes {
     int TakeAddedSteps() { return std::exchange(addedSteps_, 0); }
     // Something else replaced the lock mask (an undo, a new surface): the next locked dab builds
     // it again.
-    void ForgetLock() { lockedPixel_.reset(); }
+    void ForgetLock();
+    // With areas kept (the default), a finger's lock area found by its first locked dab is kept
+    // by its runs while the mask layer and the settings it depends on stay, and fingers in other
+    // areas make the lock mask hold theirs only where their dabs reach; off, the lock mask is
+    // built again whenever it holds another finger's area. Both paint the same bytes.
+    void KeepAreas(bool keep);
 
   private:
+    // What a lock area found on the mask layer depends on: the pixel, the variant's flags, the
+    // settings its colour test reads and the mask layer (the same buffer of the same size).
+    struct AreaKey {
+        std::pair<int, int> pixel{};
+        bool useThreshold = false;
+        bool canDrawOnBlack = false;
+        std::int32_t threshold = 0;
+        // The paint colour's channels, or -1 for one that no pixel of the mask layer has.
+        std::array<int, 4> paintColor{};
+        const std::uint8_t* mask = nullptr;
+        std::size_t maskSize = 0;
+        std::uint64_t maskVersion = 0;
+        int width = 0;
+        int height = 0;
+        bool operator==(const AreaKey&) const = default;
+    };
+    struct KeptArea {
+        AreaKey key;
+        std::vector<kernels::FillSpan> runs;
+    };
     struct Finger {
         DrawMode mode{};
         engine::Vec2 anchor{};
         std::optional<engine::Vec2> lastDab;
         std::unique_ptr<UStep> step;
+        std::optional<KeptArea> area;
     };
+    // Which values each channel takes somewhere in the mask layer.
+    struct MaskValues {
+        const std::uint8_t* mask = nullptr;
+        std::size_t size = 0;
+        std::uint64_t version = 0;
+        std::array<std::array<bool, 256>, 4> present{};
+    };
+
+    // Makes the lock mask stand for the finger's area before it dabs.
+    void KeepToLockArea(Finger& finger, ToolCanvas& canvas, const BrushSettings& brush);
+    std::optional<AreaKey> KeyOf(std::pair<int, int> pixel, const BrushSettings& brush);
 
     // Paints `points` with the finger's tool and `brush`, recording them.
     void Paint(Finger& finger, const Tool& tool, StepKind kind, const BrushSettings& brush,
@@ -78,6 +116,8 @@ class ToolStrokes {
     std::array<std::unique_ptr<Finger>, kFingers> fingers_;
     std::optional<std::pair<int, int>> lockedPixel_;
     int addedSteps_ = 0;
+    bool keepAreas_ = true;
+    MaskValues maskValues_;
 };
 
 // How a step that ToolStrokes recorded is painted again: a locked step builds the lock area of

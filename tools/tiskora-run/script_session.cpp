@@ -256,7 +256,7 @@ void ScriptSession::WriteBuffer(const Json& line, bool asPng) {
     if (buffer == "pixels") {
         bytes = t.pixels;
     } else if (buffer == "lockMaskPixels") {
-        bytes = t.LockMaskPixels();
+        bytes = scene_.tiskora->LockMaskPixels();  // settled, as the strokes may owe it
     } else if (buffer == "maskPixels") {
         bytes = t.maskPixels;
     } else if (buffer == "undoPixels") {

@@ -39,9 +39,15 @@ void FillWorkspace::ClearMarks(int y, int left, int right) {
 }
 
 void FillWorkspace::BeginLockMask(std::span<std::uint8_t> lockMask, int width, int height) {
-    const bool known = lockMaskData_ != nullptr && lockMaskData_ == lockMask.data() &&
-                       lockMaskSize_ == lockMask.size() && lockMaskWidth_ == width;
+    bool known = lockMaskData_ != nullptr && lockMaskData_ == lockMask.data() &&
+                 lockMaskSize_ == lockMask.size() && lockMaskWidth_ == width;
     lockMaskData_ = nullptr;  // unknown until finished, should the fill be interrupted
+    ++builds_;
+    owed_ = false;  // the new mask replaces whatever was owed
+    if (windowOpen_) {
+        known = false;  // the buffer holds another area inside the window
+        windowOpen_ = false;
+    }
     lockMask_ = lockMask.data();
     lockMaskWidth_ = width;
     lockMaskHeight_ = height;
@@ -166,6 +172,110 @@ void FillWorkspace::FinishLockMask() {
     markedSpans_.swap(spans_);
     spans_.clear();
     lockMaskData_ = lockMask_;
+}
+
+namespace {
+
+// The first run at or after row y, column x.
+std::vector<FillSpan>::const_iterator RunFrom(const std::vector<FillSpan>& runs, int y, int x) {
+    return std::lower_bound(
+        runs.begin(), runs.end(), std::pair{y, x}, [](const FillSpan& run, std::pair<int, int> at) {
+            return run.y < at.first || (run.y == at.first && run.right < at.second);
+        });
+}
+
+}  // namespace
+
+bool FillWorkspace::KnowsLockMask(std::span<const std::uint8_t> lockMask, int width) const {
+    return lockMaskData_ != nullptr && lockMaskData_ == lockMask.data() &&
+           lockMaskSize_ == lockMask.size() && lockMaskWidth_ == width;
+}
+
+bool FillWorkspace::LockAreaMarks(int x, int y) const {
+    const std::vector<FillSpan>& runs = LockAreaRuns();
+    const auto run = RunFrom(runs, y, x);
+    return run != runs.end() && run->y == y && run->left <= x;
+}
+
+void FillWorkspace::OweLockMask(const std::vector<FillSpan>& runs) {
+    if (windowOpen_ || lockMaskData_ == nullptr) {
+        return;
+    }
+    const auto same = [](const FillSpan& a, const FillSpan& b) {
+        return a.y == b.y && a.left == b.left && a.right == b.right;
+    };
+    owed_ = !std::equal(runs.begin(), runs.end(), markedSpans_.begin(), markedSpans_.end(), same);
+    if (owed_) {
+        owedSpans_ = runs;
+    }
+}
+
+void FillWorkspace::SettleLockMask(std::span<std::uint8_t> lockMask) {
+    if (!owed_ || windowOpen_) {
+        return;
+    }
+    owed_ = false;
+    if (!KnowsLockMask(lockMask, lockMaskWidth_)) {
+        return;
+    }
+    spans_ = owedSpans_;
+    FinishLockMask();
+}
+
+void FillWorkspace::WriteRunsInRow(const std::vector<FillSpan>& runs, int y, int x0, int x1) {
+    if (x0 >= x1) {
+        return;
+    }
+    ClearMarks(y, x0, x1 - 1);
+    for (auto run = RunFrom(runs, y, x0); run != runs.end() && run->y == y && run->left < x1;
+         ++run) {
+        WriteMarks(y, std::max(run->left, x0), std::min(run->right, x1 - 1));
+    }
+}
+
+void FillWorkspace::OpenLockWindow(std::span<std::uint8_t> lockMask) {
+    if (!owed_ || windowOpen_ || !KnowsLockMask(lockMask, lockMaskWidth_)) {
+        return;
+    }
+    windowOpen_ = true;
+    window_ = {};
+}
+
+void FillWorkspace::WidenLockWindow(PixelRect rect) {
+    if (!windowOpen_) {
+        return;
+    }
+    rect = {std::max(rect.x0, 0), std::max(rect.y0, 0), std::min(rect.x1, lockMaskWidth_),
+            std::min(rect.y1, lockMaskHeight_)};
+    if (rect.Empty()) {
+        return;
+    }
+    const PixelRect old = window_;
+    const PixelRect wide = old.Empty()
+                               ? rect
+                               : PixelRect{std::min(old.x0, rect.x0), std::min(old.y0, rect.y0),
+                                           std::max(old.x1, rect.x1), std::max(old.y1, rect.y1)};
+    // Only what the window did not cover yet is written.
+    for (int y = wide.y0; y < wide.y1; ++y) {
+        if (old.Empty() || y < old.y0 || y >= old.y1) {
+            WriteRunsInRow(owedSpans_, y, wide.x0, wide.x1);
+        } else {
+            WriteRunsInRow(owedSpans_, y, wide.x0, old.x0);
+            WriteRunsInRow(owedSpans_, y, old.x1, wide.x1);
+        }
+    }
+    window_ = wide;
+}
+
+void FillWorkspace::CloseLockWindow() {
+    if (!windowOpen_) {
+        return;
+    }
+    for (int y = window_.y0; y < window_.y1; ++y) {
+        WriteRunsInRow(markedSpans_, y, window_.x0, window_.x1);
+    }
+    windowOpen_ = false;
+    window_ = {};
 }
 
 }  // namespace paint::kernels

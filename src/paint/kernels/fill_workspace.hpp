@@ -20,6 +20,16 @@ struct FillInterval {
     int right = 0;
 };
 
+// A rectangle of pixels, columns x0 .. x1 - 1 and rows y0 .. y1 - 1; empty when x0 >= x1 or
+// y0 >= y1.
+struct PixelRect {
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+    bool Empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
 // The work lists of the region search, which sweeps the canvas row after row, down and up in
 // turn: the intervals of the row being scanned and of the row after it in the sweep, and the
 // intervals left for the sweep back, which the current sweep passed already (`deferred`, in
@@ -41,9 +51,21 @@ struct FillSweepLists {
 //   instead of clearing and rewriting the whole buffer.
 // Use one workspace per lock mask buffer. Whenever the lock mask is written by anything other
 // than the fills of this workspace, call ForgetLockMask(); the next fill then clears it whole.
+//
+// Strokes of several fingers, each kept to an area of its own, share the one lock mask. Rather
+// than rewrite it whole for every finger, the workspace can owe it an area: OweLockMask() says
+// which runs the mask stands for from now on, while the buffer keeps the runs it holds, and
+// SettleLockMask() writes the owed area in before anything else reads the buffer. Between the
+// two, a window (OpenLockWindow(), WidenLockWindow(), CloseLockWindow()) makes the buffer hold
+// the owed area inside one rectangle only, where a finger's dabs of a frame reach; while it is
+// open nothing settles.
 class FillWorkspace {
   public:
-    void ForgetLockMask() { lockMaskData_ = nullptr; }
+    void ForgetLockMask() {
+        lockMaskData_ = nullptr;
+        owed_ = false;
+        windowOpen_ = false;
+    }
 
     // The working state of the fill kernels.
     FillSweepLists& Sweep() { return sweep_; }
@@ -64,8 +86,35 @@ class FillWorkspace {
     void BeginLockMask(std::span<std::uint8_t> lockMask, int width, int height);
     void MarkLockSpan(int y, int left, int right) { spans_.push_back({y, left, right}); }
     void FinishLockMask();
+    // How many lock masks have been begun: a build that went ahead changes it.
+    int LockMaskBuilds() const { return builds_; }
+
+    // Whether this workspace wrote `lockMask` last and knows its runs.
+    bool KnowsLockMask(std::span<const std::uint8_t> lockMask, int width) const;
+    // The runs of the area the known lock mask stands for, owed or held, sorted by row and
+    // column.
+    const std::vector<FillSpan>& LockAreaRuns() const { return owed_ ? owedSpans_ : markedSpans_; }
+    // Whether the mask, settled, marks pixel (x, y).
+    bool LockAreaMarks(int x, int y) const;
+
+    // The known lock mask stands for `runs` (sorted by row and column, disjoint) from now on.
+    // Not while a window is open.
+    void OweLockMask(const std::vector<FillSpan>& runs);
+    bool OwesLockMask() const { return owed_; }
+    // Writes an owed area into `lockMask` (the buffer it is owed to; another buffer cancels the
+    // debt). Nothing while a window is open.
+    void SettleLockMask(std::span<std::uint8_t> lockMask);
+
+    // The window: `lockMask` holds the owed area inside `rect` (clipped to the mask), grown by
+    // WidenLockWindow() as dabs reach further; closing writes the held runs back into it.
+    void OpenLockWindow(std::span<std::uint8_t> lockMask);
+    void WidenLockWindow(PixelRect rect);
+    void CloseLockWindow();
+    bool LockWindowOpen() const { return windowOpen_; }
 
   private:
+    // Row y, columns x0 .. x1 - 1, of the lock mask made to mark exactly `runs` there.
+    void WriteRunsInRow(const std::vector<FillSpan>& runs, int y, int x0, int x1);
     void SortSpansByRow(int height);
     void RewriteChangedMarks();
     void WriteMarks(int y, int left, int right);
@@ -85,6 +134,12 @@ class FillWorkspace {
     std::size_t lockMaskSize_ = 0;
     // Its runs, sorted by row and column.
     std::vector<FillSpan> markedSpans_;
+
+    int builds_ = 0;
+    bool owed_ = false;
+    std::vector<FillSpan> owedSpans_;
+    bool windowOpen_ = false;
+    PixelRect window_;
 
     std::vector<FillSpan> sortedSpans_;
     std::vector<int> sortedRows_;
