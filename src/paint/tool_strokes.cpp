@@ -135,7 +135,6 @@ void ToolStrokes::Paint(Finger& finger, const Tool& tool, StepKind kind, const B
 
 void ToolStrokes::ForgetLock() {
     lockedPixel_.reset();
-    maskValues_ = {};
     for (const auto& finger : fingers_) {
         if (finger) {
             finger->area.reset();
