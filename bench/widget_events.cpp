@@ -11,8 +11,10 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
+#include "engine/ui/canvas_group.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rect_mask.hpp"
 #include "engine/ui/root_canvas.hpp"
 #include "engine/ui/widget_event_system.hpp"
 #include "engine/ui/widget_rect.hpp"
@@ -133,6 +135,60 @@ void BM_EightButtonsTenFingers(benchmark::State& state) {
     TimeFrames(state, world, events, TenFingers({300.0f, 500.0f}, {200.0f, 80.0f}, 40.0f));
 }
 BENCHMARK(BM_EightButtonsTenFingers)->Unit(benchmark::kMicrosecond);
+
+// About 120 widgets in nested groups, as a screen with a tray, a palette and popups has them: seven
+// panels, each with a canvas group and a masked viewport holding four rows of two items, each item
+// with an icon; one panel's group does not block, one panel is closed (a popup). The fingers move
+// over all of it, over widgets without handlers.
+void BM_NestedGroupsTenFingers(benchmark::State& state) {
+    engine::World world;
+    world.SetLogToStderr(false);
+    auto& events = world.CreateObject("EventSystem").AddComponent<engine::WidgetEventSystem>();
+    engine::RootCanvas& root = engine::RootCanvas::Create(world, "Canvas");
+    const auto widget = [&](const std::string& name, engine::SceneObject& parent, engine::Vec2 at,
+                            engine::Vec2 size, bool image) -> engine::SceneObject& {
+        engine::SceneObject& object = world.CreateObject(name, &parent);
+        auto& rect = object.AddComponent<engine::WidgetRect>();
+        rect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+        rect.SetPivot({0.0f, 0.0f});
+        rect.SetSizeDelta(size);
+        rect.SetAnchoredPosition(at);
+        if (image) {
+            object.AddComponent<engine::Image>();
+        }
+        return object;
+    };
+    for (int p = 0; p < 7; ++p) {
+        const float x = 20.0f + 180.0f * static_cast<float>(p);
+        engine::SceneObject& panel =
+            widget("Panel" + std::to_string(p), root.Object(), {x, 40.0f}, {170.0f, 720.0f}, true);
+        auto& group = panel.AddComponent<engine::CanvasGroup>();
+        group.blocksRaycasts = p != 2;
+        engine::SceneObject& viewport =
+            widget("Viewport", panel, {5.0f, 5.0f}, {160.0f, 700.0f}, false);
+        viewport.AddComponent<engine::RectMask>();
+        engine::SceneObject& content =
+            widget("Content", viewport, {0.0f, -100.0f}, {160.0f, 900.0f}, false);
+        for (int r = 0; r < 4; ++r) {
+            engine::SceneObject& row =
+                widget("Row" + std::to_string(r), content, {0.0f, 220.0f * static_cast<float>(r)},
+                       {160.0f, 200.0f}, false);
+            for (int i = 0; i < 2; ++i) {
+                engine::SceneObject& item =
+                    widget("Item" + std::to_string(i), row, {80.0f * static_cast<float>(i), 0.0f},
+                           {75.0f, 200.0f}, true);
+                widget("Icon", item, {10.0f, 10.0f}, {55.0f, 55.0f}, true);
+            }
+        }
+        if (p == 5) {
+            panel.SetActive(false);  // a closed popup
+        }
+    }
+    engine::HeadlessRunner runner(world);
+    runner.Step();
+    TimeFrames(state, world, events, TenFingers({60.0f, 60.0f}, {110.0f, 70.0f}, 12.0f));
+}
+BENCHMARK(BM_NestedGroupsTenFingers)->Unit(benchmark::kMicrosecond);
 
 // The game's painting screen, opened and with a sound mode chosen, as a child finds it.
 struct PaintingScreen {

@@ -64,7 +64,7 @@ std::uint8_t WidgetEventSystem::KindsOf(const Component& component) const {
 
 // One pass over the object's components reads what four GetComponent(s) calls would: the canvas
 // groups in order, the first rectangle, any enabled raycast target, the first mask.
-void WidgetEventSystem::Gather(SceneObject& object, bool blocks, HitClip clip,
+void WidgetEventSystem::Gather(SceneObject& object, bool blocks, const HitClip& parentClip,
                                const WorldPlacement* parent, const LocalRect& parentRect,
                                std::vector<HitCandidate>& out) const {
     if (!object.ActiveSelf() || object.IsDestroyed()) {
@@ -99,12 +99,13 @@ void WidgetEventSystem::Gather(SceneObject& object, bool blocks, HitClip clip,
         parent != nullptr ? parent->position + Vec3::Scale(parent->scale, object.localPosition)
                           : object.localPosition,
         object.LossyScale()};
+    HitClip clip = parentClip;
     LocalRect own{};
     if (rect != nullptr) {
         own = rect->RectWithin(parentRect);
         const bool masks = mask != nullptr && mask->Enabled();
         if ((blocks && target) || masks) {
-            const LocalRect box = WidgetRect::WorldBox(WidgetRect::WorldCorners(own, placement));
+            const LocalRect box = WidgetRect::WorldBox(own, placement);
             if (blocks && target) {
                 out.push_back({&object, box, clip});
             }
@@ -375,13 +376,16 @@ void WidgetEventSystem::Release(PointerRecord& record, SceneObject* top, const P
 void WidgetEventSystem::UpdateHover(PointerRecord& record, SceneObject* top,
                                     const PointerEvent& event) {
     // Mostly the pointer stays over the same widgets: then nothing enters or leaves.
+    // (A Ref reads as `walk` when its target still lives, is `walk` and is not destroyed.)
     std::size_t same = 0;
-    SceneObject* o = top;
-    while (o != nullptr && same < record.hovered.size() && record.hovered[same].Get() == o) {
-        o = o->Parent();
+    SceneObject* walk = top;
+    while (walk != nullptr && same < record.hovered.size() &&
+           !record.hovered[same].Weak().expired() && record.hoveredObjects[same] == walk &&
+           !walk->IsDestroyed()) {
+        walk = walk->Parent();
         ++same;
     }
-    if (o == nullptr && same == record.hovered.size()) {
+    if (walk == nullptr && same == record.hovered.size()) {
         return;
     }
     std::vector<Ref<SceneObject>> chain;
@@ -393,6 +397,10 @@ void WidgetEventSystem::UpdateHover(PointerRecord& record, SceneObject* top,
     };
     const std::vector<Ref<SceneObject>> old = record.hovered;
     record.hovered = chain;
+    record.hoveredObjects.clear();
+    for (SceneObject* c = top; c != nullptr; c = c->Parent()) {
+        record.hoveredObjects.push_back(c);
+    }
     for (const Ref<SceneObject>& ref : old) {  // deepest first
         if (SceneObject* o = ref.Get(); o != nullptr && !contains(chain, o)) {
             Deliver<PointerHandler>(o, [&](PointerHandler& h) { h.OnPointerExit(event); });
@@ -408,6 +416,7 @@ void WidgetEventSystem::UpdateHover(PointerRecord& record, SceneObject* top,
 void WidgetEventSystem::ExitAll(PointerRecord& record, const PointerEvent& event) {
     const std::vector<Ref<SceneObject>> old = std::move(record.hovered);
     record.hovered.clear();
+    record.hoveredObjects.clear();
     for (const Ref<SceneObject>& ref : old) {
         Deliver<PointerHandler>(ref.Get(), [&](PointerHandler& h) { h.OnPointerExit(event); });
     }

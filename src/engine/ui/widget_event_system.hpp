@@ -65,6 +65,8 @@ class WidgetEventSystem : public Component {
         Ref<SceneObject> pressTarget;
         Ref<SceneObject> dragTarget;
         std::vector<Ref<SceneObject>> hovered;  // the topmost widget and its ancestors
+        // The same objects as raw pointers, to compare a frame's chain without locking each Ref.
+        std::vector<SceneObject*> hoveredObjects;
     };
 
     // The rectangle of enabled masks above a widget; `any` false: no mask above.
@@ -87,8 +89,9 @@ class WidgetEventSystem : public Component {
 
     // Every widget that can be hit, in draw order, into `out`; `roots` is scratch.
     void GatherCandidates(std::vector<HitCandidate>& out, std::vector<RootEntry>& roots) const;
-    void Gather(SceneObject& object, bool blocks, HitClip clip, const WorldPlacement* parent,
-                const LocalRect& parentRect, std::vector<HitCandidate>& out) const;
+    void Gather(SceneObject& object, bool blocks, const HitClip& parentClip,
+                const WorldPlacement* parent, const LocalRect& parentRect,
+                std::vector<HitCandidate>& out) const;
     // Which of the component types the hit test reads `component` is, as bits.
     std::uint8_t KindsOf(const Component& component) const;
     // The topmost widget under a point, from the candidates gathered for this frame.

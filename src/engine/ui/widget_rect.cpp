@@ -140,6 +140,15 @@ std::array<Vec3, 4> WidgetRect::WorldCorners(const LocalRect& rect,
     return corners;
 }
 
+LocalRect WidgetRect::WorldBox(const LocalRect& rect, const WorldPlacement& placement) {
+    const Vec3 c0 =
+        placement.position + Vec3::Scale(placement.scale, {rect.min.x, rect.min.y, 0.0f});
+    const Vec3 c2 =
+        placement.position + Vec3::Scale(placement.scale, {rect.max.x, rect.max.y, 0.0f});
+    return {{std::min(c0.x, c2.x), std::min(c0.y, c2.y)},
+            {std::max(c0.x, c2.x), std::max(c0.y, c2.y)}};
+}
+
 LocalRect WidgetRect::WorldBox(const std::array<Vec3, 4>& c) {
     // Corners 0 and 2 are opposite.
     return {{std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y)},

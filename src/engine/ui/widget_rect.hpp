@@ -95,6 +95,8 @@ class WidgetRect : public Component {
     // The world rectangle ContainsWorldPoint tests, from the world corners (min and max ordered:
     // a negative scale may flip them).
     static LocalRect WorldBox(const std::array<Vec3, 4>& worldCorners);
+    // WorldBox(WorldCorners(rect, placement)), from the two opposite corners alone.
+    static LocalRect WorldBox(const LocalRect& rect, const WorldPlacement& placement);
 
   private:
     Vec2 AnchorReference() const;
