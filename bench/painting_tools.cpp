@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "run_time_reporter.hpp"
+#include "ten_fingers.hpp"
 
 #include <cstdint>
 #include <cstdio>
@@ -34,8 +35,6 @@ namespace tools = painting::tools;
 constexpr int kWidth = 2560;
 constexpr int kHeight = 1600;
 constexpr std::size_t kCanvasBytes = std::size_t{kWidth} * kHeight * 4;
-constexpr int kFingers = 10;
-constexpr float kStep = 40.0f;
 
 engine::TextureHandle Asset(engine::World& world, const std::string& name) {
     engine::TextureHandle texture = world.Assets().Texture(name);
@@ -157,41 +156,16 @@ void BM_FrameTenCrayonFingers(benchmark::State& state) {
     Screen& screen = TheScreen();
     screen.scene.tiskora->SetNewDrawingTexture(kWidth, kHeight);
     screen.board->activeColorIndex = painting::MiniGamePainting::kRainbowIndex;
-    std::vector<engine::Touch> touches;
-    for (int i = 0; i < kFingers; ++i) {
-        touches.push_back(
-            {i,
-             engine::TouchPhase::Began,
-             {300.0f + 200.0f * static_cast<float>(i), 500.0f + 80.0f * static_cast<float>(i)}});
-    }
-    engine::InputFrame begin;
-    begin.touches = touches;
-    screen.runner.Step(begin);
-    float direction = 1.0f;
-    int frame = 0;
+    TenFingers fingers;
+    fingers.Begin(screen.runner);
     const int uploadsBefore = screen.scene.tiskora->tex->ApplyCount();
     for (auto _ : state) {
-        if (++frame % 20 == 0) {
-            direction = -direction;
-        }
-        engine::InputFrame input;
-        input.touches = touches;
-        for (engine::Touch& touch : input.touches) {
-            touch.phase = engine::TouchPhase::Moved;
-            touch.position.x += direction * kStep;
-        }
-        touches = input.touches;
-        screen.runner.Step(std::move(input));
+        fingers.Move(screen.runner);
     }
     state.counters["uploads_per_frame"] =
         static_cast<double>(screen.scene.tiskora->tex->ApplyCount() - uploadsBefore) /
         static_cast<double>(state.iterations());
-    engine::InputFrame end;
-    end.touches = touches;
-    for (engine::Touch& touch : end.touches) {
-        touch.phase = engine::TouchPhase::Ended;
-    }
-    screen.runner.Step(end);
+    fingers.End(screen.runner);
 }
 BENCHMARK(BM_FrameTenCrayonFingers)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
