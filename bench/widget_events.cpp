@@ -27,9 +27,9 @@ constexpr int kFingers = 10;
 
 // Ten fingers moving `step` each frame, turning back every 20 frames, from a start of (x, y)
 // spaced by (dx, dy) per finger.
-class TenFingers {
+class MovingFingers {
   public:
-    TenFingers(engine::Vec2 start, engine::Vec2 spacing, float step) : step_(step) {
+    MovingFingers(engine::Vec2 start, engine::Vec2 spacing, float step) : step_(step) {
         for (int i = 0; i < kFingers; ++i) {
             const float f = static_cast<float>(i);
             touches_.push_back(
@@ -93,7 +93,7 @@ int CountWidgets(const engine::World& world) {
 
 // Runs the event system's frame hook for each frame of `fingers`, as the frame loop would.
 void TimeFrames(benchmark::State& state, engine::World& world, engine::WidgetEventSystem& events,
-                TenFingers fingers) {
+                MovingFingers fingers) {
     world.GetInput().SetFrame(fingers.Begin());
     events.OnFrame();
     int overWidget = 0;
@@ -132,7 +132,7 @@ void BM_EightButtonsTenFingers(benchmark::State& state) {
     }
     engine::HeadlessRunner runner(world);
     runner.Step();
-    TimeFrames(state, world, events, TenFingers({300.0f, 500.0f}, {200.0f, 80.0f}, 40.0f));
+    TimeFrames(state, world, events, MovingFingers({300.0f, 500.0f}, {200.0f, 80.0f}, 40.0f));
 }
 BENCHMARK(BM_EightButtonsTenFingers)->Unit(benchmark::kMicrosecond);
 
@@ -186,7 +186,7 @@ void BM_NestedGroupsTenFingers(benchmark::State& state) {
     }
     engine::HeadlessRunner runner(world);
     runner.Step();
-    TimeFrames(state, world, events, TenFingers({60.0f, 60.0f}, {110.0f, 70.0f}, 12.0f));
+    TimeFrames(state, world, events, MovingFingers({60.0f, 60.0f}, {110.0f, 70.0f}, 12.0f));
 }
 BENCHMARK(BM_NestedGroupsTenFingers)->Unit(benchmark::kMicrosecond);
 
@@ -215,7 +215,7 @@ void BM_PaintingScreenTenFingersPainting(benchmark::State& state) {
         return;
     }
     TimeFrames(state, screen.game.world, *screen.events,
-               TenFingers({300.0f, 250.0f}, {60.0f, 35.0f}, 8.0f));
+               MovingFingers({300.0f, 250.0f}, {60.0f, 35.0f}, 8.0f));
 }
 BENCHMARK(BM_PaintingScreenTenFingersPainting)->Unit(benchmark::kMicrosecond);
 
@@ -226,7 +226,7 @@ void BM_PaintingScreenTenFingersAcrossButtons(benchmark::State& state) {
         return;
     }
     TimeFrames(state, screen.game.world, *screen.events,
-               TenFingers({20.0f, 20.0f}, {0.0f, 84.0f}, 64.0f));
+               MovingFingers({20.0f, 20.0f}, {0.0f, 84.0f}, 64.0f));
 }
 BENCHMARK(BM_PaintingScreenTenFingersAcrossButtons)->Unit(benchmark::kMicrosecond);
 
