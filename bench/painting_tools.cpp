@@ -169,6 +169,24 @@ void BM_FrameTenCrayonFingers(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameTenCrayonFingers)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// The same on the house page, where each finger's strokes stay inside the area it began in and
+// the fingers begin in several areas.
+void BM_FrameTenCrayonFingersOnAPage(benchmark::State& state) {
+    Screen& screen = TheScreen();
+    screen.tray->StartOnPage("house");
+    screen.runner.Step();
+    screen.board->activeColorIndex = painting::MiniGamePainting::kRainbowIndex;
+    TenFingers fingers;
+    fingers.Begin(screen.runner);
+    for (auto _ : state) {
+        fingers.Move(screen.runner);
+    }
+    fingers.End(screen.runner);
+    screen.tray->StartOnPage("blank");
+    screen.runner.Step();
+}
+BENCHMARK(BM_FrameTenCrayonFingersOnAPage)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -183,7 +201,8 @@ int main(int argc, char** argv) {
             double target;
         } figures[] = {{"bucket fill of a page area", "BM_BucketFillPageArea/real_time", 3.0},
                        {"one stamp", "BM_OneStamp/real_time", 0.05},
-                       {"frame of ten crayon fingers", "BM_FrameTenCrayonFingers/real_time", 3.0}};
+                       {"frame of ten crayon fingers", "BM_FrameTenCrayonFingers/real_time", 3.0},
+                       {"the same on a page", "BM_FrameTenCrayonFingersOnAPage/real_time", 3.0}};
         for (const auto& f : figures) {
             const double time = reporter.Time(f.run);
             if (time > 0.0) {
