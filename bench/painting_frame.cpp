@@ -27,14 +27,13 @@
 #include "painting/mini_game_painting.hpp"
 #include "painting/screen_frame.hpp"
 #include "run_time_reporter.hpp"
+#include "ten_fingers.hpp"
 
 namespace {
 
 constexpr int kWidth = 2560;
 constexpr int kHeight = 1600;
 constexpr std::size_t kCanvasBytes = std::size_t{kWidth} * kHeight * 4;
-constexpr int kFingers = 10;
-constexpr float kStep = 40.0f;
 // A finger-sized soft round brush at this density: 64 px at 1280 x 800.
 constexpr int kBrushSide = 128;
 
@@ -133,34 +132,14 @@ PaintingScreen& Screen() {
 
 void BM_FrameTenFingersMoving40px(benchmark::State& state) {
     PaintingScreen& screen = Screen();
-    std::vector<engine::Touch> touches;
-    for (int i = 0; i < kFingers; ++i) {
-        touches.push_back(
-            {i,
-             engine::TouchPhase::Began,
-             {300.0f + 200.0f * static_cast<float>(i), 500.0f + 80.0f * static_cast<float>(i)}});
-    }
-    engine::InputFrame begin;
-    begin.touches = touches;
-    screen.runner.Step(begin);
-    float direction = 1.0f;
-    int frame = 0;
+    TenFingers fingers;
+    fingers.Begin(screen.runner);
     engine::Texture& texture = *screen.scene.tiskora->tex;
     TakeChanged(texture);
     const int uploadsBefore = texture.ApplyCount();
     std::int64_t sent = 0;
     for (auto _ : state) {
-        if (++frame % 20 == 0) {
-            direction = -direction;  // back and forth, staying on the canvas
-        }
-        engine::InputFrame input;
-        input.touches = touches;
-        for (engine::Touch& touch : input.touches) {
-            touch.phase = engine::TouchPhase::Moved;
-            touch.position.x += direction * kStep;
-        }
-        touches = input.touches;
-        screen.runner.Step(std::move(input));
+        fingers.Move(screen.runner);
         // What the renderer does with a texture it draws: take the changed rectangles.
         sent += TakeChanged(texture);
     }
@@ -177,12 +156,7 @@ void BM_FrameTenFingersMoving40px(benchmark::State& state) {
     }
     state.counters["painted_share"] =
         static_cast<double>(painted) / static_cast<double>(std::size_t{kWidth} * kHeight);
-    engine::InputFrame end;
-    end.touches = touches;
-    for (engine::Touch& touch : end.touches) {
-        touch.phase = engine::TouchPhase::Ended;
-    }
-    screen.runner.Step(end);
+    fingers.End(screen.runner);
     screen.runner.Step();
 }
 

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "run_time_reporter.hpp"
+#include "ten_fingers.hpp"
 
 #include <cstdint>
 #include <cstdio>
@@ -34,8 +35,6 @@ namespace tools = painting::tools;
 constexpr int kWidth = 2560;
 constexpr int kHeight = 1600;
 constexpr std::size_t kCanvasBytes = std::size_t{kWidth} * kHeight * 4;
-constexpr int kFingers = 10;
-constexpr float kStep = 40.0f;
 
 engine::TextureHandle Asset(engine::World& world, const std::string& name) {
     engine::TextureHandle texture = world.Assets().Texture(name);
@@ -157,43 +156,36 @@ void BM_FrameTenCrayonFingers(benchmark::State& state) {
     Screen& screen = TheScreen();
     screen.scene.tiskora->SetNewDrawingTexture(kWidth, kHeight);
     screen.board->activeColorIndex = painting::MiniGamePainting::kRainbowIndex;
-    std::vector<engine::Touch> touches;
-    for (int i = 0; i < kFingers; ++i) {
-        touches.push_back(
-            {i,
-             engine::TouchPhase::Began,
-             {300.0f + 200.0f * static_cast<float>(i), 500.0f + 80.0f * static_cast<float>(i)}});
-    }
-    engine::InputFrame begin;
-    begin.touches = touches;
-    screen.runner.Step(begin);
-    float direction = 1.0f;
-    int frame = 0;
+    TenFingers fingers;
+    fingers.Begin(screen.runner);
     const int uploadsBefore = screen.scene.tiskora->tex->ApplyCount();
     for (auto _ : state) {
-        if (++frame % 20 == 0) {
-            direction = -direction;
-        }
-        engine::InputFrame input;
-        input.touches = touches;
-        for (engine::Touch& touch : input.touches) {
-            touch.phase = engine::TouchPhase::Moved;
-            touch.position.x += direction * kStep;
-        }
-        touches = input.touches;
-        screen.runner.Step(std::move(input));
+        fingers.Move(screen.runner);
     }
     state.counters["uploads_per_frame"] =
         static_cast<double>(screen.scene.tiskora->tex->ApplyCount() - uploadsBefore) /
         static_cast<double>(state.iterations());
-    engine::InputFrame end;
-    end.touches = touches;
-    for (engine::Touch& touch : end.touches) {
-        touch.phase = engine::TouchPhase::Ended;
-    }
-    screen.runner.Step(end);
+    fingers.End(screen.runner);
 }
 BENCHMARK(BM_FrameTenCrayonFingers)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The same on the house page, where each finger's strokes stay inside the area it began in and
+// the fingers begin in several areas.
+void BM_FrameTenCrayonFingersOnAPage(benchmark::State& state) {
+    Screen& screen = TheScreen();
+    screen.tray->StartOnPage("house");
+    screen.runner.Step();
+    screen.board->activeColorIndex = painting::MiniGamePainting::kRainbowIndex;
+    TenFingers fingers;
+    fingers.Begin(screen.runner);
+    for (auto _ : state) {
+        fingers.Move(screen.runner);
+    }
+    fingers.End(screen.runner);
+    screen.tray->StartOnPage("blank");
+    screen.runner.Step();
+}
+BENCHMARK(BM_FrameTenCrayonFingersOnAPage)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
@@ -209,7 +201,8 @@ int main(int argc, char** argv) {
             double target;
         } figures[] = {{"bucket fill of a page area", "BM_BucketFillPageArea/real_time", 3.0},
                        {"one stamp", "BM_OneStamp/real_time", 0.05},
-                       {"frame of ten crayon fingers", "BM_FrameTenCrayonFingers/real_time", 3.0}};
+                       {"frame of ten crayon fingers", "BM_FrameTenCrayonFingers/real_time", 3.0},
+                       {"the same on a page", "BM_FrameTenCrayonFingersOnAPage/real_time", 3.0}};
         for (const auto& f : figures) {
             const double time = reporter.Time(f.run);
             if (time > 0.0) {

@@ -43,7 +43,18 @@ constexpr M Tiskora::*Setting(M BrushSettings::*member) {
 }  // namespace
 
 Tiskora::Tiskora() : kernelState_(std::make_unique<KernelState>()) {}
-Tiskora::~Tiskora() = default;
+Tiskora::~Tiskora() {
+    StopSharingPixels();
+}
+
+void Tiskora::StopSharingPixels() {
+    if (const engine::TextureHandle shared = sharingTexture_.lock()) {
+        if (shared->SharesBytesOf(pixels)) {
+            shared->StopSharing();
+        }
+    }
+    sharingTexture_.reset();
+}
 
 engine::Log& Tiskora::GetLog() const {
     return GetWorld().GetLog();
@@ -66,6 +77,9 @@ engine::Routine Tiskora::StartUp() {
 
 void Tiskora::InitializeEverything() {
     engine::Log& log = GetLog();
+    // The canvas is set up afresh, maybe from the very texture that reads `pixels`: it keeps
+    // what it shows until the new picture is uploaded.
+    StopSharingPixels();
     pixelUVs.assign(kFingerSlots, engine::Vec2{});
     pixelUVOlds.assign(kFingerSlots, engine::Vec2{});
 
@@ -274,31 +288,20 @@ void Tiskora::UpdateTexture() {
         return;
     }
     textureNeedsUpdate = false;
-    // Anything but dabs since the last upload (a new texture, someone else's Apply, pixels
-    // written directly) sends the whole picture.
+    // Anything but dabs since the last upload (a new texture, someone else's Apply or write,
+    // pixels written directly) sends the whole picture.
     if (!changeTracked_ || !tex || tex.get() != sentTexture_ || tex->Version() != sentVersion_ ||
-        tex->Format() != engine::TextureFormat::RGBA32 || tex->RawData().size() != pixels.size()) {
+        !tex->SharesBytesOf(pixels) || tex->RawData().size() != pixels.size()) {
         UploadToTexture(pixels);
         return;
     }
-    // Only the rectangles the dabs changed: the rest of the texture holds them already.
+    // The texture reads `pixels` in place: it needs only the rectangles the dabs changed.
     changeTracked_ = false;
     if (changed_.IsEmpty()) {
         return;  // the dabs were clipped away or painted nothing
     }
-    const std::size_t stride = static_cast<std::size_t>(texWidth) * 4;
-    std::uint8_t* target = tex->RawData().data();
-    for (const engine::TexelRect& rect : changed_.Rects()) {
-        const std::size_t rowBytes = static_cast<std::size_t>(rect.x1 - rect.x0) * 4;
-        for (int y = rect.y0; y < rect.y1; ++y) {
-            const std::size_t at =
-                static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(rect.x0) * 4;
-            std::memcpy(target + at, pixels.data() + at, rowBytes);
-        }
-    }
     tex->Apply(changed_.Rects());
     changed_.Clear();
-    sentTexture_ = tex.get();
     sentVersion_ = tex->Version();
 }
 
@@ -308,15 +311,24 @@ bool Tiskora::UploadToTexture(std::span<const std::uint8_t> bytes) {
     }
     changed_.Clear();
     changeTracked_ = false;
-    if (!tex->LoadRawTextureData(bytes)) {
+    const bool ownPixels = bytes.data() == pixels.data() && bytes.size() == pixels.size();
+    if (ownPixels && tex->Format() == engine::TextureFormat::RGBA32 &&
+        (tex->SharesBytesOf(pixels) || tex->ShareBytes(pixels))) {
+        if (const engine::TextureHandle older = sharingTexture_.lock(); older && older != tex) {
+            if (older->SharesBytesOf(pixels)) {
+                older->StopSharing();
+            }
+        }
+        sharingTexture_ = tex;
+    } else if (!tex->LoadRawTextureData(bytes)) {
         GetLog().Warning("TKR: " + std::to_string(bytes.size()) +
                          " bytes do not fit the texture of " +
                          SizeText(tex->Width(), tex->Height()) + "; nothing was uploaded");
         return false;
     }
     tex->Apply();
-    // Later uploads may send only what dabs change once the texture holds `pixels` itself.
-    sentTexture_ = bytes.data() == pixels.data() ? tex.get() : nullptr;
+    // Later uploads may send only what dabs change once the texture reads `pixels` itself.
+    sentTexture_ = ownPixels && tex->SharesBytesOf(pixels) ? tex.get() : nullptr;
     sentVersion_ = tex->Version();
     return true;
 }
@@ -332,6 +344,7 @@ void Tiskora::CopyUndoPixels(std::span<std::uint8_t> destination) const {
 }
 
 void Tiskora::ReplaceLockMask(std::vector<std::uint8_t> mask) {
+    WriteHeldDabs();  // held dabs were locked by the mask they came with
     lockMaskPixels = std::move(mask);
     kernelState_->fillWorkspace.ForgetLockMask();
 }

@@ -33,6 +33,7 @@ struct LockRegionView;
 struct PatternImage;
 struct FillSettings;
 struct DabPosition;
+struct BitmapBrushSettings;
 }  // namespace paint::kernels
 
 namespace paint {
@@ -113,6 +114,23 @@ class Tiskora : public engine::Component, public BrushSettings {
     void DrawPatternCircle(int x, int y);
     void DrawPoint(int pixel);     // paintColor at a byte index; no clipping
     void DrawPoint(int x, int y);  // the pattern or paintColor at a pixel; no clipping
+    // While a HeldDabs lives, bitmap-brush dabs are gathered and written together when it ends
+    // (or when anything else reaches the pixels first), in the order they came: a finger's dab
+    // and connecting line of one frame become one pass over their rows. Holds may nest.
+    class HeldDabs {
+      public:
+        explicit HeldDabs(Tiskora& engine) : engine_(engine) { ++engine_.dabHolds_; }
+        ~HeldDabs() {
+            if (--engine_.dabHolds_ == 0) {
+                engine_.WriteHeldDabs();
+            }
+        }
+        HeldDabs(const HeldDabs&) = delete;
+        HeldDabs& operator=(const HeldDabs&) = delete;
+
+      private:
+        Tiskora& engine_;
+    };
 
     // ---- Strokes: what the frame hook does with input, and the lines between dabs ----
     void ImmediateDraw(engine::SceneObject* raySource);
@@ -217,6 +235,11 @@ class Tiskora : public engine::Component, public BrushSettings {
     void DrawCustomBrushWith(const BrushSettings& brush, int px, int py);
     // DrawCustomBrush2 at each of `dabs` in turn, with the same bytes and changed rectangles.
     void DrawCustomBrushDabs(std::span<const kernels::DabPosition> dabs);
+    // Gathers the dabs while held (false: the caller writes them now).
+    bool HoldDabs(const kernels::BitmapBrushSettings& settings,
+                  std::span<const kernels::DabPosition> dabs);
+    void WriteHeldDabs();
+    int dabHolds_ = 0;
     bool CompareThreshold(std::uint8_t a, std::uint8_t b) const;
     kernels::CanvasView Canvas();
     kernels::LockRegionView LockRegion(const BrushSettings& brush) const;
@@ -279,6 +302,10 @@ class Tiskora : public engine::Component, public BrushSettings {
     // The texture and version that the last upload left equal to `pixels`.
     const engine::Texture* sentTexture_ = nullptr;
     std::uint64_t sentVersion_ = 0;
+    // The texture that reads `pixels` in place, so that an upload only tells it what changed;
+    // it takes a copy when it stops (another texture, or this engine's end).
+    std::weak_ptr<engine::Texture> sharingTexture_;
+    void StopSharingPixels();
 
     // The brush bytes and the fills' scratch memory (tiskora_kernel_state.hpp).
     struct KernelState;

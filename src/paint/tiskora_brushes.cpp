@@ -1,6 +1,8 @@
 // The three brushes of the paint engine and their pixel helpers: thin wrappers that hand the
 // engine's buffers and settings to the brush kernels.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/world.hpp"
@@ -21,6 +23,16 @@ std::string SizeText(int width, int height) {
     return std::to_string(width) + "x" + std::to_string(height);
 }
 
+bool SameStamp(const kernels::BitmapBrushSettings& a, const kernels::BitmapBrushSettings& b) {
+    return a.brushMode == b.brushMode && a.paintColor == b.paintColor &&
+           a.clearColor == b.clearColor && a.useAdditiveColors == b.useAdditiveColors &&
+           a.useCustomBrushAlpha == b.useCustomBrushAlpha &&
+           std::bit_cast<std::uint32_t>(a.brushAlphaStrength) ==
+               std::bit_cast<std::uint32_t>(b.brushAlphaStrength) &&
+           a.canDrawOnBlack == b.canDrawOnBlack && a.lock.enabled == b.lock.enabled &&
+           a.lock.mask.data() == b.lock.mask.data() && a.lock.mask.size() == b.lock.mask.size();
+}
+
 }  // namespace
 
 std::span<const std::uint8_t> Tiskora::CustomBrushBytes() const {
@@ -28,7 +40,33 @@ std::span<const std::uint8_t> Tiskora::CustomBrushBytes() const {
 }
 
 kernels::CanvasView Tiskora::Canvas() {
+    WriteHeldDabs();  // whoever reads or writes the pixels next sees every dab before it
     return {pixels, texWidth, texHeight};
+}
+
+bool Tiskora::HoldDabs(const kernels::BitmapBrushSettings& settings,
+                       std::span<const kernels::DabPosition> dabs) {
+    if (dabHolds_ == 0) {
+        return false;
+    }
+    std::vector<kernels::DabPosition>& held = kernelState_->heldDabs;
+    if (!held.empty() && !SameStamp(kernelState_->heldSettings, settings)) {
+        WriteHeldDabs();
+    }
+    kernelState_->heldSettings = settings;
+    held.insert(held.end(), dabs.begin(), dabs.end());
+    return true;
+}
+
+void Tiskora::WriteHeldDabs() {
+    std::vector<kernels::DabPosition>& held = kernelState_->heldDabs;
+    if (held.empty()) {
+        return;
+    }
+    kernels::DrawCustomBrush2Dabs({pixels, texWidth, texHeight}, kernelState_->heldSettings,
+                                  kernelState_->customBrushBytes, Pattern(), held,
+                                  kernelState_->lineRuns);
+    held.clear();
 }
 
 kernels::LockRegionView Tiskora::LockRegion(const BrushSettings& brush) const {
@@ -71,6 +109,7 @@ void Tiskora::DrawPoint(int pixel) {
         // Four bytes from any byte index: the rows of both pixels they may touch, whole.
         MarkChanged(0, pixel / 4 / texWidth, texWidth, (pixel + 3) / 4 / texWidth + 1);
     }
+    WriteHeldDabs();
     kernels::DrawPointAtByte(pixels, pixel, paintColor);
 }
 
@@ -86,6 +125,7 @@ void Tiskora::ReadCurrentCustomBrush() {
         GetLog().Warning("TKR: the brush image does not allow reading its pixels");
         return;
     }
+    WriteHeldDabs();  // they were dabbed with the brush before this one
     // Row-major in the brush's own width, so non-square brushes are read as they look.
     customBrushWidth = customBrush->Width();
     customBrushHeight = customBrush->Height();
@@ -119,8 +159,10 @@ void Tiskora::DrawCustomBrushDabs(std::span<const kernels::DabPosition> dabs) {
         brush.brushMode,         brush.paintColor,          clearColor,
         brush.useAdditiveColors, brush.useCustomBrushAlpha, brush.brushAlphaStrength,
         brush.canDrawOnBlack,    LockRegion(brush)};
-    kernels::DrawCustomBrush2Dabs(Canvas(), settings, kernelState_->customBrushBytes, Pattern(),
-                                  dabs, kernelState_->lineRuns);
+    if (!HoldDabs(settings, dabs)) {
+        kernels::DrawCustomBrush2Dabs(Canvas(), settings, kernelState_->customBrushBytes, Pattern(),
+                                      dabs, kernelState_->lineRuns);
+    }
 }
 
 void Tiskora::DrawCustomBrush2(int px, int py) {
@@ -139,8 +181,11 @@ void Tiskora::DrawCustomBrushWith(const BrushSettings& brush, int px, int py) {
         brush.brushMode,         brush.paintColor,          clearColor,
         brush.useAdditiveColors, brush.useCustomBrushAlpha, brush.brushAlphaStrength,
         brush.canDrawOnBlack,    LockRegion(brush)};
-    kernels::DrawCustomBrush2(Canvas(), settings, kernelState_->customBrushBytes, Pattern(), px,
-                              py);
+    const kernels::DabPosition dab{px, py};
+    if (!HoldDabs(settings, std::span(&dab, 1))) {
+        kernels::DrawCustomBrush2(Canvas(), settings, kernelState_->customBrushBytes, Pattern(), px,
+                                  py);
+    }
 }
 
 void Tiskora::ReadCurrentCustomPattern(engine::TextureHandle patternTexture) {
@@ -151,6 +196,7 @@ void Tiskora::ReadCurrentCustomPattern(engine::TextureHandle patternTexture) {
         GetLog().Warning("TKR: the pattern image does not allow reading its pixels");
         return;
     }
+    WriteHeldDabs();  // they were dabbed with the pattern before this one
     pattenTexture = patternTexture;
     customPatternWidth = patternTexture->Width();
     customPatternHeight = patternTexture->Height();

@@ -110,6 +110,7 @@ bool Tiskora::SetDrawingTexture(engine::TextureHandle texture) {
     }
     texWidth = texture->Width();
     texHeight = texture->Height();
+    StopSharingPixels();  // the old texture keeps the old picture
     tex = engine::MakeTexture(texWidth, texHeight);
     pixels = ReadTextureRgba(*texture);
     UploadAndSetOnMaterial();
@@ -131,6 +132,7 @@ bool Tiskora::SetDrawingTexture1(engine::TextureHandle texture) {
                          "; the surface is unchanged");
         return false;
     }
+    StopSharingPixels();
     pixels = ReadTextureRgba(*texture);
     UploadAndSetOnMaterial();
     texWidth = texture->Width();
@@ -154,6 +156,7 @@ bool Tiskora::SetNewDrawingTexture(std::int32_t width, std::int32_t height) {
     // of the copy is the buffer filled with 255.
     texWidth = width;
     texHeight = height;
+    StopSharingPixels();
     tex = engine::MakeTexture(texWidth, texHeight);
     pixels.assign(static_cast<std::size_t>(texWidth) * static_cast<std::size_t>(texHeight) * 4u,
                   255);

@@ -20,6 +20,9 @@ struct Tiskora::KernelState {
     // A connecting line's dabs and the runs of one row of them, kept from line to line.
     std::vector<kernels::DabPosition> lineDabs;
     std::vector<kernels::OpaqueRun> lineRuns;
+    // Bitmap-brush dabs held to be written together, all with these settings.
+    std::vector<kernels::DabPosition> heldDabs;
+    kernels::BitmapBrushSettings heldSettings;
 
     // The images the brush and pattern bytes were last read from, with the version and surface
     // size of that moment, so that a tool switching images often reads each only when it changes.

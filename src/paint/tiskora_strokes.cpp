@@ -111,6 +111,8 @@ void Tiskora::MousePaint() {
     if (input.TouchCount() == 1 && input.IsFingerClaimed(input.GetTouch(0).fingerId)) {
         return;
     }
+    // The press's dab and connecting line of this frame are written in one pass.
+    const HeldDabs held(*this);
 
     // A pointer found held with no press seen (it went down before painting was on, while the
     // other path ran, or while two touches were down) starts its press here, so it never joins
@@ -200,6 +202,8 @@ void Tiskora::MousePaint() {
 
 void Tiskora::TouchPaint() {
     engine::Input& input = GetWorld().GetInput();
+    const engine::Camera* camera = nullptr;
+    bool cameraFound = false;
     for (int i = 0; i < input.TouchCount(); ++i) {
         touch = input.GetTouch(i);
     }
@@ -215,6 +219,8 @@ void Tiskora::TouchPaint() {
             continue;
         }
         const auto slot = static_cast<std::size_t>(finger);
+        // This finger's dab and connecting line of this frame are written in one pass.
+        const HeldDabs held(*this);
         // A finger begins where this path first finds it on the canvas: one whose beginning it
         // did not see, or that began off the canvas, begins there, so no line joins it to where
         // its id last painted. The end of a finger never found on the canvas paints nothing.
@@ -230,7 +236,10 @@ void Tiskora::TouchPaint() {
         }
         bool struck = false;
         if (phase == engine::TouchPhase::Began || phase == engine::TouchPhase::Moved) {
-            const engine::Camera* camera = engine::Camera::Main(GetWorld());
+            if (!cameraFound) {
+                camera = engine::Camera::Main(GetWorld());  // once a frame, not once a finger
+                cameraFound = true;
+            }
             struck = camera != nullptr &&
                      engine::Raycast(GetWorld(), camera->ScreenPointToRay(touch.position), hit,
                                      engine::kUnlimitedDistance, paintLayerMask);

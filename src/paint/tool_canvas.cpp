@@ -25,6 +25,7 @@ int ToolCanvas::Height() const {
 }
 
 std::span<std::uint8_t> ToolCanvas::Pixels() {
+    engine_.WriteHeldDabs();
     return engine_.pixels;
 }
 

@@ -117,6 +117,8 @@ void ToolStrokes::Paint(Finger& finger, const Tool& tool, StepKind kind, const B
             finger.step->drawCoordinates.push_back(finger.anchor);
         }
     }
+    // The finger's dabs of this frame are written in one pass where the brush allows it.
+    const Tiskora::HeldDabs held(engine_);
     for (const engine::Vec2 at : points) {
         tool.DabAt(canvas, at);
         finger.lastDab = at;

@@ -134,5 +134,29 @@ TEST_F(PartialUploadTest, AStrokeSendsOnlyWhatItsDabsCoverAndARestingFrameSendsN
     EXPECT_TRUE(device.Bytes_() == T().pixels);
 }
 
+// The engine's texture reads the picture in place; a texture it no longer paints keeps what it
+// last showed, whether the engine moved to a new surface or went away.
+TEST_F(PartialUploadTest, ATextureTheEngineLeavesKeepsItsLastPicture) {
+    Frame(PointerFrame(true, true, false, Centre(50, 60)));
+    Frame(PointerFrame(false, false, true, Centre(50, 60)));
+    const engine::TextureHandle left = T().tex;
+    ASSERT_TRUE(left->SharesBytesOf(T().pixels));
+    const Bytes painted = T().pixels;
+
+    ASSERT_TRUE(T().SetNewDrawingTexture(200, 120));
+    ASSERT_NE(T().tex, left);
+    Frame(PointerFrame(true, true, false, Centre(120, 30)));
+    Frame(PointerFrame(false, false, true, Centre(120, 30)));
+    EXPECT_FALSE(left->SharesBytesOf(T().pixels));
+    EXPECT_TRUE(Bytes(left->RawData().begin(), left->RawData().end()) == painted);
+
+    const engine::TextureHandle last = T().tex;
+    const Bytes lastPicture = T().pixels;
+    EXPECT_TRUE(Bytes(last->RawData().begin(), last->RawData().end()) == lastPicture);
+    world.Destroy(*scene.canvas);
+    runner.Step();
+    EXPECT_TRUE(Bytes(last->RawData().begin(), last->RawData().end()) == lastPicture);
+}
+
 }  // namespace
 }  // namespace fp::test

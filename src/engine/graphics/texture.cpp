@@ -107,12 +107,67 @@ Texture::Texture(int width, int height, TextureFormat format)
       format_(format),
       bytes_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u, 0) {}
 
+Texture::Texture(const Texture& other)
+    : filterMode(other.filterMode),
+      wrapMode(other.wrapMode),
+      readable(other.readable),
+      name(other.name),
+      width_(other.width_),
+      height_(other.height_),
+      format_(other.format_),
+      bytes_(other.RawData().begin(), other.RawData().end()),
+      applyCount_(other.applyCount_),
+      version_(other.version_),
+      allChanged_(other.allChanged_),
+      changed_(other.changed_) {}
+
+Texture& Texture::operator=(const Texture& other) {
+    if (this != &other) {
+        const auto source = other.RawData();
+        RawBytes bytes(source.begin(), source.end());
+        filterMode = other.filterMode;
+        wrapMode = other.wrapMode;
+        readable = other.readable;
+        name = other.name;
+        width_ = other.width_;
+        height_ = other.height_;
+        format_ = other.format_;
+        bytes_.swap(bytes);
+        shared_ = nullptr;
+        applyCount_ = other.applyCount_;
+        version_ = other.version_;
+        allChanged_ = other.allChanged_;
+        changed_ = other.changed_;
+    }
+    return *this;
+}
+
 bool Texture::LoadRawTextureData(std::span<const std::uint8_t> data) {
     if (data.size() != bytes_.size()) {
         return false;
     }
+    if (SharesLiveBytes() && data.data() == shared_->data()) {
+        StopSharing();  // the shared bytes are these very bytes: taking them in is the copy
+        return true;
+    }
+    shared_ = nullptr;
     std::copy(data.begin(), data.end(), bytes_.begin());
     return true;
+}
+
+bool Texture::ShareBytes(std::vector<std::uint8_t>& owner) {
+    if (owner.size() != bytes_.size()) {
+        return false;
+    }
+    shared_ = &owner;
+    return true;
+}
+
+void Texture::StopSharing() {
+    if (SharesLiveBytes()) {
+        std::copy(shared_->begin(), shared_->end(), bytes_.begin());
+    }
+    shared_ = nullptr;
 }
 
 std::size_t Texture::Offset(int x, int y) const {
@@ -125,8 +180,8 @@ ColorF Texture::GetPixel(int x, int y) const {
     if (width_ == 0 || height_ == 0) {
         return {};
     }
-    const std::uint8_t* p =
-        &bytes_[Offset(ClampOrWrap(x, width_, wrapMode), ClampOrWrap(y, height_, wrapMode))];
+    const std::uint8_t* p = RawData().data() + Offset(ClampOrWrap(x, width_, wrapMode),
+                                                      ClampOrWrap(y, height_, wrapMode));
     if (format_ == TextureFormat::ARGB32) {
         return ToColorF(Rgba8{p[1], p[2], p[3], p[0]});
     }
@@ -137,6 +192,7 @@ void Texture::SetPixel(int x, int y, ColorF color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return;
     }
+    StopSharing();
     const Rgba8 c = ToRgba8(color);
     std::uint8_t* p = &bytes_[Offset(x, y)];
     if (format_ == TextureFormat::ARGB32) {
@@ -167,6 +223,7 @@ bool Texture::SetPixels(std::span<const ColorF> colors) {
     if (colors.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {
         return false;
     }
+    StopSharing();
     std::size_t i = 0;
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width_; ++x) {
@@ -178,6 +235,7 @@ bool Texture::SetPixels(std::span<const ColorF> colors) {
 
 void Texture::Resize(int width, int height) {
     RequireWithinLimits(width, height);
+    shared_ = nullptr;
     width_ = SanitizedSize(width);
     height_ = SanitizedSize(height);
     bytes_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u, 0);
@@ -191,6 +249,7 @@ Texture::RawBytes Texture::ResizeForOverwrite(int width, int height) {
     const int newHeight = SanitizedSize(height);
     RawBytes next;
     next.resize(static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight) * 4u);
+    StopSharing();  // the old bytes handed back are the ones last read
     width_ = newWidth;
     height_ = newHeight;
     bytes_.swap(next);

@@ -84,11 +84,32 @@ class Texture {
     int Height() const { return height_; }
     TextureFormat Format() const { return format_; }
 
+    // A copy (moves copy too) holds the bytes it was made from and reads no one else's.
+    Texture(const Texture& other);
+    Texture& operator=(const Texture& other);
+    ~Texture() = default;
+
     // Raw bytes in the texture's own format, rows from the bottom, no padding.
-    std::span<std::uint8_t> RawData() { return bytes_; }
-    std::span<const std::uint8_t> RawData() const { return bytes_; }
+    std::span<std::uint8_t> RawData() {
+        return SharesLiveBytes() ? std::span<std::uint8_t>(*shared_) : std::span(bytes_);
+    }
+    std::span<const std::uint8_t> RawData() const {
+        return SharesLiveBytes() ? std::span<const std::uint8_t>(*shared_) : std::span(bytes_);
+    }
     // Replaces the raw bytes; false (and nothing changes) when the size does not match.
     bool LoadRawTextureData(std::span<const std::uint8_t> data);
+
+    // Reads its pixels from `owner` in place, for an owner that keeps the picture's bytes itself
+    // and would otherwise copy each change into the texture before every upload. The owner keeps
+    // the vector alive until it calls StopSharing (its buffer may move or be swapped: the texture
+    // reads through the vector). While the vector's size is not the texture's, the texture reads
+    // its own bytes instead. Writes through the texture's own calls (LoadRawTextureData,
+    // SetPixel(s), Resize) stop the sharing first, so only the owner writes shared bytes. False
+    // (and nothing changes) when the sizes differ.
+    bool ShareBytes(std::vector<std::uint8_t>& owner);
+    // Takes the shared bytes into the texture's own storage and reads those from now on.
+    void StopSharing();
+    bool SharesBytesOf(const std::vector<std::uint8_t>& owner) const { return shared_ == &owner; }
 
     // Pixels as colours; positions outside the texture clamp or wrap by the wrap mode.
     ColorF GetPixel(int x, int y) const;
@@ -134,11 +155,13 @@ class Texture {
 
   private:
     std::size_t Offset(int x, int y) const;
+    bool SharesLiveBytes() const { return shared_ != nullptr && shared_->size() == bytes_.size(); }
 
     int width_ = 0;
     int height_ = 0;
     TextureFormat format_ = TextureFormat::RGBA32;
     RawBytes bytes_;
+    std::vector<std::uint8_t>* shared_ = nullptr;
     int applyCount_ = 0;
     std::uint64_t version_ = 1;
     bool allChanged_ = true;
