@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "eight_button_canvas.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/canvas_group.hpp"
@@ -118,18 +119,7 @@ void BM_EightButtonsTenFingers(benchmark::State& state) {
     engine::World world;
     world.SetLogToStderr(false);
     auto& events = world.CreateObject("EventSystem").AddComponent<engine::WidgetEventSystem>();
-    engine::RootCanvas& root = engine::RootCanvas::Create(world, "Canvas");
-    root.SetReferenceResolution({2560.0f, 1600.0f});
-    for (int i = 0; i < 8; ++i) {
-        engine::SceneObject& button =
-            world.CreateObject("Button" + std::to_string(i), &root.Object());
-        button.tag = "BUTTON";
-        auto& rect = button.AddComponent<engine::WidgetRect>();
-        rect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
-        rect.SetSizeDelta({200.0f, 200.0f});
-        rect.SetAnchoredPosition({150.0f + 280.0f * static_cast<float>(i), 150.0f});
-        button.AddComponent<engine::Image>();
-    }
+    EightButtonCanvas(world);
     engine::HeadlessRunner runner(world);
     runner.Step();
     TimeFrames(state, world, events, MovingFingers({300.0f, 500.0f}, {200.0f, 80.0f}, 40.0f));

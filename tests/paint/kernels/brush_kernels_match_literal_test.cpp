@@ -239,6 +239,25 @@ TEST(BrushKernelsMatchLiteral, BitmapBrushStamps) {
     }
 }
 
+// Settings for a line of bitmap dabs: mostly one colour copied (the merged path), else any
+// mode, blended or not, with the black test and the lock now and then.
+BitmapBrushSettings RandomLineSettings(engine::Random& random,
+                                       std::span<const std::uint8_t> lockMask) {
+    BitmapBrushSettings settings;
+    const bool oneColour = random.Range(0, 4) != 0;
+    settings.brushMode =
+        oneColour ? (random.Range(0, 4) == 0 ? BrushProperties::Clear : BrushProperties::Default)
+                  : static_cast<BrushProperties>(random.Range(0, 5));
+    settings.paintColor = RandomColor(random);
+    settings.clearColor = RandomColor(random);
+    settings.useAdditiveColors = !oneColour && random.Range(0, 2) == 0;
+    settings.useCustomBrushAlpha = random.Range(0, 2) == 0;
+    settings.brushAlphaStrength = RandomStrength(random);
+    settings.canDrawOnBlack = oneColour || random.Range(0, 2) == 0;
+    settings.lock = {!oneColour && random.Range(0, 3) == 0, lockMask};
+    return settings;
+}
+
 // The dabs of a connecting line at once, often of one colour (merged), against each stamped in
 // turn by the literal form: overlapping, off the canvas, with every other setting now and then.
 TEST(BrushKernelsMatchLiteral, LinesOfBitmapBrushDabs) {
@@ -253,18 +272,7 @@ TEST(BrushKernelsMatchLiteral, LinesOfBitmapBrushDabs) {
         const int brushHeight = random.Range(0, 3) == 0 ? random.Range(1, 40) : brushWidth;
         const PreparedBrush brush(RandomBrushBytes(random, brushWidth, brushHeight), brushWidth,
                                   brushHeight);
-        BitmapBrushSettings settings;
-        const bool oneColour = random.Range(0, 4) != 0;
-        settings.brushMode = oneColour ? (random.Range(0, 4) == 0 ? BrushProperties::Clear
-                                                                  : BrushProperties::Default)
-                                       : static_cast<BrushProperties>(random.Range(0, 5));
-        settings.paintColor = RandomColor(random);
-        settings.clearColor = RandomColor(random);
-        settings.useAdditiveColors = !oneColour && random.Range(0, 2) == 0;
-        settings.useCustomBrushAlpha = random.Range(0, 2) == 0;
-        settings.brushAlphaStrength = RandomStrength(random);
-        settings.canDrawOnBlack = oneColour || random.Range(0, 2) == 0;
-        settings.lock = {!oneColour && random.Range(0, 3) == 0, lockMask};
+        const BitmapBrushSettings settings = RandomLineSettings(random, lockMask);
         std::vector<DabPosition> dabs;
         const int margin = brushWidth + brushHeight;
         int x = RandomCoordinate(random, canvas.width, margin);
@@ -283,7 +291,8 @@ TEST(BrushKernelsMatchLiteral, LinesOfBitmapBrushDabs) {
         ASSERT_EQ(canvas.bytes, expected.bytes)
             << Describe("line", iteration, canvas.width, canvas.height, dabs[0].x, dabs[0].y)
             << " of " << dabs.size() << " dabs, brush " << brushWidth << "x" << brushHeight
-            << " mode " << static_cast<int>(settings.brushMode) << " one colour " << oneColour;
+            << " mode " << static_cast<int>(settings.brushMode) << " additive "
+            << settings.useAdditiveColors;
     }
 }
 
@@ -385,18 +394,7 @@ TEST(BrushKernelsMatchLiteral, RandomSetsOfBitmapBrushDabs) {
         const int brushWidth = random.Range(0, 6) == 0 ? 1 : random.Range(1, 48);
         const int brushHeight = random.Range(0, 4) == 0 ? random.Range(1, 48) : brushWidth;
         const PreparedBrush brush = ShapedBrush(random, brushWidth, brushHeight);
-        BitmapBrushSettings settings;
-        const bool oneColour = random.Range(0, 4) != 0;
-        settings.brushMode = oneColour ? (random.Range(0, 4) == 0 ? BrushProperties::Clear
-                                                                  : BrushProperties::Default)
-                                       : static_cast<BrushProperties>(random.Range(0, 5));
-        settings.paintColor = RandomColor(random);
-        settings.clearColor = RandomColor(random);
-        settings.useAdditiveColors = !oneColour && random.Range(0, 2) == 0;
-        settings.useCustomBrushAlpha = random.Range(0, 2) == 0;
-        settings.brushAlphaStrength = RandomStrength(random);
-        settings.canDrawOnBlack = oneColour || random.Range(0, 2) == 0;
-        settings.lock = {!oneColour && random.Range(0, 3) == 0, lockMask};
+        const BitmapBrushSettings settings = RandomLineSettings(random, lockMask);
         const int count = random.Range(0, 10) == 0 ? random.Range(60, 160) : random.Range(2, 41);
         const std::vector<DabPosition> dabs =
             RandomDabSet(random, canvas, std::max(brushWidth, brushHeight), count);
@@ -411,7 +409,8 @@ TEST(BrushKernelsMatchLiteral, RandomSetsOfBitmapBrushDabs) {
             << "set #" << iteration << " canvas " << canvas.width << "x" << canvas.height << " of "
             << dabs.size() << " dabs from (" << (dabs.empty() ? 0 : dabs[0].x) << ", "
             << (dabs.empty() ? 0 : dabs[0].y) << "), brush " << brushWidth << "x" << brushHeight
-            << " mode " << static_cast<int>(settings.brushMode) << " one colour " << oneColour;
+            << " mode " << static_cast<int>(settings.brushMode) << " additive "
+            << settings.useAdditiveColors;
     }
 }
 
