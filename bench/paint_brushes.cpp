@@ -1,6 +1,7 @@
-// The brush kernels against their pixel-by-pixel transcriptions on a 2048 x 1536 canvas, and one
+// The brush kernels against their pixel-by-pixel transcriptions on a 2048 x 1536 canvas, one
 // frame of ten fingers painting with the bitmap brush plus the upload, as a multiple of one
-// memcpy of the canvas. Prints the ratios (literal time / kernel time) at the end.
+// memcpy of the canvas, and a finger's line of dabs at once against filling the union it paints.
+// Prints the ratios at the end.
 #include <benchmark/benchmark.h>
 
 #include "run_time_reporter.hpp"
@@ -19,6 +20,7 @@
 #include "engine/graphics/texture.hpp"
 #include "literal/paint/brushes_literal.hpp"
 #include "paint/kernels/bitmap_brush.hpp"
+#include "paint/kernels/blend_runs.hpp"
 #include "paint/kernels/circle_brush.hpp"
 #include "paint/kernels/line_walk.hpp"
 #include "paint/kernels/pattern_brush.hpp"
@@ -255,6 +257,101 @@ void BM_FrameTenFingers_Literal(benchmark::State& state) {
     });
 }
 
+// One finger's connecting line at once, as the painting screen paints it: a 128 px soft round
+// brush, dabs 13 px apart (a 40 px move makes 3 or 4 of them), against filling the union of the
+// dabs' opaque pixels run by run, the least any kernel must write.
+const PreparedBrush& Brush128() {
+    static const PreparedBrush brush = RoundBrush(128);
+    return brush;
+}
+
+std::vector<DabPosition> DabLine(int count, DabPosition origin) {
+    std::vector<DabPosition> dabs;
+    for (int i = 0; i < count; ++i) {
+        dabs.push_back({origin.x + i * 12, origin.y + i * 5});
+    }
+    return dabs;
+}
+
+// Line origins well inside the canvas, so that every origin's union has the same shape.
+constexpr std::array<DabPosition, 4> kLineOrigins{
+    {{200, 200}, {900, 300}, {300, 900}, {1000, 1000}}};
+
+// The union of a line's opaque brush pixels, as runs of canvas pixel indexes.
+std::vector<PixelRun> UnionRuns(const std::vector<DabPosition>& dabs) {
+    const PreparedBrush& brush = Brush128();
+    std::vector<bool> covered(kCanvasBytes / 4);
+    for (const DabPosition dab : dabs) {
+        for (int i = 0; i < brush.Height(); ++i) {
+            for (const OpaqueRun run : brush.RunsOfRow(i)) {
+                for (int k = run.begin; k < run.end; ++k) {
+                    const std::int64_t x = dab.x - brush.WidthHalf() + k;
+                    const std::int64_t y = dab.y - brush.WidthHalf() + i;
+                    covered[static_cast<std::size_t>(y * kWidth + x)] = true;
+                }
+            }
+        }
+    }
+    std::vector<PixelRun> runs;
+    for (std::int64_t i = 0; i < static_cast<std::int64_t>(covered.size());) {
+        if (!covered[static_cast<std::size_t>(i)]) {
+            ++i;
+            continue;
+        }
+        std::int64_t end = i;
+        while (end < static_cast<std::int64_t>(covered.size()) &&
+               covered[static_cast<std::size_t>(end)] && (end == i || end % kWidth != 0)) {
+            ++end;
+        }
+        runs.push_back({i, static_cast<int>(end - i)});
+        i = end;
+    }
+    return runs;
+}
+
+void RunDabLine(benchmark::State& state, int count) {
+    const auto settings = PaintingScreenBrush();
+    std::vector<std::vector<DabPosition>> lines;
+    for (const DabPosition origin : kLineOrigins) {
+        lines.push_back(DabLine(count, origin));
+    }
+    std::vector<OpaqueRun> runs;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        DrawCustomBrush2Dabs(View(), settings, Brush128(), Pattern32().View(),
+                             lines[next++ % lines.size()], runs);
+        benchmark::ClobberMemory();
+    }
+}
+
+void RunUnionFill(benchmark::State& state, int count) {
+    std::vector<std::vector<PixelRun>> unions;
+    for (const DabPosition origin : kLineOrigins) {
+        unions.push_back(UnionRuns(DabLine(count, origin)));
+    }
+    const std::uint8_t colour[4] = {250, 200, 10, 255};
+    std::size_t next = 0;
+    for (auto _ : state) {
+        for (const PixelRun run : unions[next++ % unions.size()]) {
+            FillRun(Canvas().data() + run.first * 4, run.count, colour);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_DabLine4_Kernel(benchmark::State& state) {
+    RunDabLine(state, 4);
+}
+void BM_DabLine4_UnionFill(benchmark::State& state) {
+    RunUnionFill(state, 4);
+}
+void BM_DabLine40_Kernel(benchmark::State& state) {
+    RunDabLine(state, 40);
+}
+void BM_DabLine40_UnionFill(benchmark::State& state) {
+    RunUnionFill(state, 40);
+}
+
 void BM_MemcpyCanvas(benchmark::State& state) {
     std::vector<std::uint8_t> target(kCanvasBytes);
     for (auto _ : state) {
@@ -291,6 +388,10 @@ BENCHMARK(BM_PatternBlendR24_Literal);
 BENCHMARK(BM_FrameTenFingers_Kernel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameTenFingers_Literal)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemcpyCanvas)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DabLine4_Kernel);
+BENCHMARK(BM_DabLine4_UnionFill);
+BENCHMARK(BM_DabLine40_Kernel);
+BENCHMARK(BM_DabLine40_UnionFill);
 
 }  // namespace
 
@@ -338,6 +439,13 @@ int main(int argc, char** argv) {
                 std::printf("Frame of ten fingers + upload (%s) = %.2f x one canvas memcpy\n", side,
                             t.at(name) / memcpyTime);
             }
+        }
+    }
+    for (const char* line : {"DabLine4", "DabLine40"}) {
+        const std::string kernel = std::string("BM_") + line + "_Kernel";
+        const std::string fill = std::string("BM_") + line + "_UnionFill";
+        if (t.count(kernel) && t.count(fill)) {
+            std::printf("%-22s kernel/union fill = %6.2f\n", line, t.at(kernel) / t.at(fill));
         }
     }
     return 0;

@@ -13,14 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "eight_button_canvas.hpp"
 #include "engine/backends/headless/headless_runner.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/graphics/texture.hpp"
-#include "engine/ui/image.hpp"
-#include "engine/ui/root_canvas.hpp"
 #include "engine/ui/widget_event_system.hpp"
-#include "engine/ui/widget_rect.hpp"
 #include "paint/canvas_scene.hpp"
 #include "paint/tiskora.hpp"
 #include "painting/gameplay.hpp"
@@ -73,18 +71,7 @@ struct PaintingScreen {
         scene = paint::BuildCanvasScene(world, options);
 
         world.CreateObject("EventSystem").AddComponent<engine::WidgetEventSystem>();
-        engine::RootCanvas& root = engine::RootCanvas::Create(world, "Canvas");
-        root.SetReferenceResolution({static_cast<float>(kWidth), static_cast<float>(kHeight)});
-        for (int i = 0; i < 8; ++i) {
-            engine::SceneObject& button =
-                world.CreateObject("Button" + std::to_string(i), &root.Object());
-            button.tag = "BUTTON";
-            auto& rect = button.AddComponent<engine::WidgetRect>();
-            rect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
-            rect.SetSizeDelta({200.0f, 200.0f});
-            rect.SetAnchoredPosition({150.0f + 280.0f * static_cast<float>(i), 150.0f});
-            button.AddComponent<engine::Image>();
-        }
+        EightButtonCanvas(world);
         engine::SceneObject& boardObject = world.CreateObject("MiniGame_Painting");
         board = &boardObject.AddComponent<painting::MiniGamePainting>();
         board->paintEngine = scene.tiskora;

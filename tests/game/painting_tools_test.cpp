@@ -410,6 +410,33 @@ TEST_F(PaintingToolsTest, StraightStrokesCoverEveryColumnAlikeAtEverySizeAndSpee
     }
 }
 
+// A quick stroke's last move can arrive in the same frame as the lift.
+TEST_F(PaintingToolsTest, AStrokeReachesThePointTheFingerLiftedFrom) {
+    OpenPaintingScreen();
+    ChooseColour(4);
+    for (const std::string tool : {"brush", "crayon", "glitter"}) {
+        SCOPED_TRACE(tool);
+        PressButton("Canvas/ToolTray/pages");
+        PressButton("Canvas/PopUps/PopUpPages/AnimationHolder/blank");
+        ChooseTool(tool);
+        Frame({{0, TouchPhase::Began, {300.5f, 300.5f}}});
+        Frame({{0, TouchPhase::Moved, {500.5f, 300.5f}}});
+        Frame({{0, TouchPhase::Ended, {900.5f, 300.5f}}});
+        EXPECT_NE(At(880, 300), kWhite) << "the last stretch is painted";
+
+        // A lift where the finger already was adds nothing; a cancelled one stops where it was.
+        Frame({{0, TouchPhase::Began, {300.5f, 500.5f}}});
+        Frame({{0, TouchPhase::Moved, {500.5f, 500.5f}}});
+        const auto before = engine->pixels;
+        Frame({{0, TouchPhase::Ended, {500.5f, 500.5f}}});
+        EXPECT_TRUE(engine->pixels == before);
+        Frame({{0, TouchPhase::Began, {300.5f, 600.5f}}});
+        Frame({{0, TouchPhase::Moved, {500.5f, 600.5f}}});
+        Frame({{0, TouchPhase::Canceled, {900.5f, 600.5f}}});
+        EXPECT_EQ(At(880, 600), kWhite);
+    }
+}
+
 TEST_F(PaintingToolsTest, UndoAfterEachToolRestoresThePictureBeforeIt) {
     OpenPaintingScreen();
     ChooseColour(5);

@@ -1,8 +1,8 @@
 #include "engine/ui/widget_event_system.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <set>
 
 #include "engine/core/world.hpp"
 #include "engine/ui/canvas_group.hpp"
@@ -15,53 +15,13 @@ namespace engine {
 
 namespace {
 
-struct Clip {
-    bool any = false;  // false: no mask above
-    float minX = 0, minY = 0, maxX = 0, maxY = 0;
-    bool Contains(Vec2 p) const {
-        return !any || (p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY);
-    }
+enum Kind : std::uint8_t {
+    kCanvasGroup = 1,
+    kWidgetRect = 2,
+    kGraphic = 4,
+    kRectMask = 8,
+    kRootCanvas = 16,
 };
-
-Clip Narrow(Clip clip, const WidgetRect& rect) {
-    const auto c = rect.GetWorldCorners();
-    const float minX = std::min(c[0].x, c[2].x), maxX = std::max(c[0].x, c[2].x);
-    const float minY = std::min(c[0].y, c[2].y), maxY = std::max(c[0].y, c[2].y);
-    if (!clip.any) {
-        return {true, minX, minY, maxX, maxY};
-    }
-    return {true, std::max(clip.minX, minX), std::max(clip.minY, minY), std::min(clip.maxX, maxX),
-            std::min(clip.maxY, maxY)};
-}
-
-void CollectHits(SceneObject& object, Vec2 point, bool blocks, Clip clip,
-                 std::vector<SceneObject*>& drawOrder) {
-    if (!object.ActiveSelf() || object.IsDestroyed()) {
-        return;
-    }
-    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-        if (group->Enabled()) {
-            blocks = (group->ignoreParentGroups ? true : blocks) && group->blocksRaycasts;
-        }
-    }
-    const WidgetRect* rect = object.GetComponent<WidgetRect>();
-    if (blocks && rect != nullptr && clip.Contains(point) && rect->ContainsWorldPoint(point)) {
-        for (const Graphic* graphic : object.GetComponents<Graphic>()) {
-            if (graphic->Enabled() && graphic->raycastTarget) {
-                drawOrder.push_back(&object);
-                break;
-            }
-        }
-    }
-    if (rect != nullptr) {
-        if (const RectMask* mask = object.GetComponent<RectMask>(); mask && mask->Enabled()) {
-            clip = Narrow(clip, *rect);
-        }
-    }
-    for (SceneObject* child : object.Children()) {
-        CollectHits(*child, point, blocks, clip, drawOrder);
-    }
-}
 
 // The object itself or its nearest ancestor with an active, enabled component implementing H.
 template <class H>
@@ -76,26 +36,6 @@ SceneObject* HandlerAbove(SceneObject* object) {
     return nullptr;
 }
 
-// Calls `hook` on every active, enabled component of `object` implementing H.
-template <class H, class Hook>
-void Deliver(SceneObject* object, Hook hook) {
-    if (object == nullptr || object->IsDestroyed()) {
-        return;
-    }
-    std::vector<Ref<Component>> receivers;
-    for (const auto& c : object->Components()) {
-        if (dynamic_cast<H*>(c.get()) != nullptr) {
-            receivers.emplace_back(c.get());
-        }
-    }
-    for (const Ref<Component>& ref : receivers) {
-        Component* c = ref.Get();
-        if (c != nullptr && c->IsActiveAndEnabled()) {
-            hook(*dynamic_cast<H*>(c));
-        }
-    }
-}
-
 float Distance(Vec2 a, Vec2 b) {
     return std::sqrt((a - b).SqrMagnitude());
 }
@@ -106,27 +46,168 @@ void WidgetEventSystem::OnCreate() {
     GetWorld().SetHookOrder<WidgetEventSystem>(kHookOrder);
 }
 
-std::vector<SceneObject*> WidgetEventSystem::WidgetsUnder(Vec2 screenPoint) const {
-    std::vector<SceneObject*> roots;
+std::uint8_t WidgetEventSystem::KindsOf(const Component& component) const {
+    const std::type_info* type = &typeid(component);
+    if (const auto found = kinds_.find(type); found != kinds_.end()) {
+        return found->second;
+    }
+    const Component* c = &component;
+    std::uint8_t kinds = 0;
+    kinds |= dynamic_cast<const CanvasGroup*>(c) != nullptr ? kCanvasGroup : 0;
+    kinds |= dynamic_cast<const WidgetRect*>(c) != nullptr ? kWidgetRect : 0;
+    kinds |= dynamic_cast<const Graphic*>(c) != nullptr ? kGraphic : 0;
+    kinds |= dynamic_cast<const RectMask*>(c) != nullptr ? kRectMask : 0;
+    kinds |= dynamic_cast<const RootCanvas*>(c) != nullptr ? kRootCanvas : 0;
+    kinds_.emplace(type, kinds);
+    return kinds;
+}
+
+// One pass over the object's components reads what four GetComponent(s) calls would: the canvas
+// groups in order, the first rectangle, any enabled raycast target, the first mask.
+void WidgetEventSystem::Gather(SceneObject& object, bool blocks, const HitClip& parentClip,
+                               const WorldPlacement* parent, const LocalRect& parentRect,
+                               std::vector<HitCandidate>& out) const {
+    if (!object.ActiveSelf() || object.IsDestroyed()) {
+        return;
+    }
+    const WidgetRect* rect = nullptr;
+    const RectMask* mask = nullptr;
+    bool target = false;
+    for (const auto& component : object.Components()) {
+        const Component& c = *component;
+        if (c.IsDestroyed()) {
+            continue;
+        }
+        const std::uint8_t kinds = KindsOf(c);
+        if ((kinds & kCanvasGroup) != 0 && c.Enabled()) {
+            const auto& group = static_cast<const CanvasGroup&>(c);
+            blocks = (group.ignoreParentGroups ? true : blocks) && group.blocksRaycasts;
+        }
+        if ((kinds & kWidgetRect) != 0 && rect == nullptr) {
+            rect = static_cast<const WidgetRect*>(&c);
+        }
+        if ((kinds & kGraphic) != 0 && c.Enabled() &&
+            static_cast<const Graphic&>(c).raycastTarget) {
+            target = true;
+        }
+        if ((kinds & kRectMask) != 0 && mask == nullptr) {
+            mask = static_cast<const RectMask*>(&c);
+        }
+    }
+    // Position() and LossyScale(), the position carried down from the parent.
+    const WorldPlacement placement{
+        parent != nullptr ? parent->position + Vec3::Scale(parent->scale, object.localPosition)
+                          : object.localPosition,
+        object.LossyScale()};
+    HitClip clip = parentClip;
+    LocalRect own{};
+    if (rect != nullptr) {
+        own = rect->RectWithin(parentRect);
+        const bool masks = mask != nullptr && mask->Enabled();
+        if ((blocks && target) || masks) {
+            const LocalRect box = WidgetRect::WorldBox(own, placement);
+            if (blocks && target) {
+                out.push_back({&object, box, clip});
+            }
+            if (masks) {
+                clip = !clip.any ? HitClip{true, box}
+                                 : HitClip{true,
+                                           {{std::max(clip.box.min.x, box.min.x),
+                                             std::max(clip.box.min.y, box.min.y)},
+                                            {std::min(clip.box.max.x, box.max.x),
+                                             std::min(clip.box.max.y, box.max.y)}}};
+            }
+        }
+    }
+    for (SceneObject* child : object.Children()) {
+        Gather(*child, blocks, clip, &placement, own, out);
+    }
+}
+
+void WidgetEventSystem::GatherCandidates(std::vector<HitCandidate>& out,
+                                         std::vector<RootEntry>& roots) const {
+    out.clear();
+    roots.clear();
+    const auto rootCanvasOf = [this](const SceneObject& object) -> const RootCanvas* {
+        for (const auto& c : object.Components()) {
+            if (!c->IsDestroyed() && (KindsOf(*c) & kRootCanvas) != 0) {
+                return static_cast<const RootCanvas*>(c.get());
+            }
+        }
+        return nullptr;
+    };
     for (SceneObject* root : GetWorld().Roots()) {
-        if (root->GetComponent<RootCanvas>() != nullptr) {
-            roots.push_back(root);
+        if (const RootCanvas* canvas = rootCanvasOf(*root)) {
+            roots.push_back({canvas->sortingOrder, roots.size(), root});
         }
     }
-    // Roots() lists in creation order; a stable sort keeps it among equal sorting orders.
-    std::stable_sort(roots.begin(), roots.end(), [](SceneObject* a, SceneObject* b) {
-        return a->GetComponent<RootCanvas>()->sortingOrder <
-               b->GetComponent<RootCanvas>()->sortingOrder;
+    // Roots() lists in creation order, which stays the order among equal sorting orders.
+    std::sort(roots.begin(), roots.end(), [](const RootEntry& a, const RootEntry& b) {
+        return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder
+                                                : a.creation < b.creation;
     });
-    std::vector<SceneObject*> hits;
-    for (SceneObject* root : roots) {
-        const RootCanvas* canvas = root->GetComponent<RootCanvas>();
-        if (canvas->Enabled()) {
-            CollectHits(*root, screenPoint, true, Clip{}, hits);
+    for (const RootEntry& entry : roots) {
+        if (rootCanvasOf(*entry.root)->Enabled()) {
+            Gather(*entry.root, true, HitClip{}, nullptr, LocalRect{}, out);
         }
     }
-    std::reverse(hits.begin(), hits.end());
+}
+
+std::vector<SceneObject*> WidgetEventSystem::WidgetsUnder(Vec2 screenPoint) const {
+    std::vector<HitCandidate> candidates;
+    std::vector<RootEntry> roots;
+    GatherCandidates(candidates, roots);
+    std::vector<SceneObject*> hits;
+    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+        if (it->clip.Contains(screenPoint) && it->box.Contains(screenPoint)) {
+            hits.push_back(it->object);
+        }
+    }
     return hits;
+}
+
+SceneObject* WidgetEventSystem::TopWidgetAt(Vec2 point) {
+    if (!inFrame_ || !candidatesValid_) {
+        GatherCandidates(candidates_, rootScratch_);
+        candidatesValid_ = inFrame_;
+    }
+    for (auto it = candidates_.rbegin(); it != candidates_.rend(); ++it) {
+        if (it->clip.Contains(point) && it->box.Contains(point)) {
+            return it->object;
+        }
+    }
+    return nullptr;
+}
+
+// Calls `hook` on every active, enabled component of `object` implementing H, in component order;
+// the receivers are fixed before the first call, as a hook may add or remove components.
+template <class H, class Hook>
+void WidgetEventSystem::Deliver(SceneObject* object, Hook hook) {
+    if (object == nullptr || object->IsDestroyed()) {
+        return;
+    }
+    constexpr std::size_t kInline = 4;
+    std::array<Ref<Component>, kInline> inlineReceivers;
+    std::vector<Ref<Component>> moreReceivers;
+    std::size_t count = 0;
+    for (const auto& c : object->Components()) {
+        if (dynamic_cast<H*>(c.get()) != nullptr) {
+            if (count < kInline) {
+                inlineReceivers[count] = Ref<Component>(c.get());
+            } else {
+                moreReceivers.emplace_back(c.get());
+            }
+            ++count;
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = (i < kInline ? inlineReceivers[i] : moreReceivers[i - kInline]).Get();
+        if (c != nullptr && c->IsActiveAndEnabled()) {
+            candidatesValid_ = false;
+            hook(*dynamic_cast<H*>(c));
+            candidatesValid_ = false;
+        }
+    }
 }
 
 bool WidgetEventSystem::IsPointerOverWidget(std::int32_t fingerId) const {
@@ -135,8 +216,11 @@ bool WidgetEventSystem::IsPointerOverWidget(std::int32_t fingerId) const {
 }
 
 void WidgetEventSystem::OnFrame() {
+    inFrame_ = true;
+    candidatesValid_ = false;
     const Input& input = GetWorld().GetInput();
-    std::set<std::int32_t> seen;
+    std::vector<std::int32_t>& seen = seenScratch_;
+    seen.clear();
     const int touchCount = input.TouchCount();
     for (int i = 0; i < touchCount; ++i) {
         const Touch touch = input.GetTouch(i);
@@ -156,13 +240,14 @@ void WidgetEventSystem::OnFrame() {
                 phase = PointerPhase::Canceled;
                 break;
         }
-        seen.insert(touch.fingerId);
+        seen.push_back(touch.fingerId);
         ProcessPointer(touch.fingerId, phase, touch.position);
     }
     // Fingers that vanished without an end (a lost touch) are cancelled.
-    std::vector<std::pair<std::int32_t, Vec2>> lost;
+    std::vector<std::pair<std::int32_t, Vec2>>& lost = lostScratch_;
+    lost.clear();
     for (const auto& [id, record] : pointers_) {
-        if (id != kMousePointerId && !seen.contains(id)) {
+        if (id != kMousePointerId && std::find(seen.begin(), seen.end(), id) == seen.end()) {
             lost.emplace_back(id, record.lastPosition);
         }
     }
@@ -189,6 +274,8 @@ void WidgetEventSystem::OnFrame() {
             ProcessPointer(kMousePointerId, PointerPhase::Hover, pointer);
         }
     }
+    inFrame_ = false;
+    candidatesValid_ = false;
 }
 
 void WidgetEventSystem::ProcessPointer(std::int32_t fingerId, PointerPhase phase, Vec2 position) {
@@ -207,8 +294,7 @@ void WidgetEventSystem::ProcessPointer(std::int32_t fingerId, PointerPhase phase
         // A new press while one is open (a missed end): close the old one first, without click.
         Release(record, nullptr, PointerEvent{fingerId, position, record.pressPosition, {}}, false);
     }
-    const std::vector<SceneObject*> hits = WidgetsUnder(position);
-    SceneObject* top = hits.empty() ? nullptr : hits.front();
+    SceneObject* top = TopWidgetAt(position);
     PointerEvent event{fingerId, position, record.pressPosition, position - record.lastPosition};
     record.lastPosition = position;
 
@@ -289,6 +375,19 @@ void WidgetEventSystem::Release(PointerRecord& record, SceneObject* top, const P
 
 void WidgetEventSystem::UpdateHover(PointerRecord& record, SceneObject* top,
                                     const PointerEvent& event) {
+    // Mostly the pointer stays over the same widgets: then nothing enters or leaves.
+    // (A Ref reads as `walk` when its target still lives, is `walk` and is not destroyed.)
+    std::size_t same = 0;
+    SceneObject* walk = top;
+    while (walk != nullptr && same < record.hovered.size() &&
+           !record.hovered[same].Weak().expired() && record.hoveredObjects[same] == walk &&
+           !walk->IsDestroyed()) {
+        walk = walk->Parent();
+        ++same;
+    }
+    if (walk == nullptr && same == record.hovered.size()) {
+        return;
+    }
     std::vector<Ref<SceneObject>> chain;
     for (SceneObject* o = top; o != nullptr; o = o->Parent()) {
         chain.emplace_back(o);
@@ -298,6 +397,10 @@ void WidgetEventSystem::UpdateHover(PointerRecord& record, SceneObject* top,
     };
     const std::vector<Ref<SceneObject>> old = record.hovered;
     record.hovered = chain;
+    record.hoveredObjects.clear();
+    for (SceneObject* c = top; c != nullptr; c = c->Parent()) {
+        record.hoveredObjects.push_back(c);
+    }
     for (const Ref<SceneObject>& ref : old) {  // deepest first
         if (SceneObject* o = ref.Get(); o != nullptr && !contains(chain, o)) {
             Deliver<PointerHandler>(o, [&](PointerHandler& h) { h.OnPointerExit(event); });
@@ -313,6 +416,7 @@ void WidgetEventSystem::UpdateHover(PointerRecord& record, SceneObject* top,
 void WidgetEventSystem::ExitAll(PointerRecord& record, const PointerEvent& event) {
     const std::vector<Ref<SceneObject>> old = std::move(record.hovered);
     record.hovered.clear();
+    record.hoveredObjects.clear();
     for (const Ref<SceneObject>& ref : old) {
         Deliver<PointerHandler>(ref.Get(), [&](PointerHandler& h) { h.OnPointerExit(event); });
     }

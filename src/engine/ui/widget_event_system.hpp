@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <map>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/types.hpp"
 #include "engine/ui/pointer_handler.hpp"
+#include "engine/ui/widget_rect.hpp"
 
 namespace engine {
 
@@ -62,7 +65,40 @@ class WidgetEventSystem : public Component {
         Ref<SceneObject> pressTarget;
         Ref<SceneObject> dragTarget;
         std::vector<Ref<SceneObject>> hovered;  // the topmost widget and its ancestors
+        // The same objects as raw pointers, to compare a frame's chain without locking each Ref.
+        std::vector<SceneObject*> hoveredObjects;
     };
+
+    // The rectangle of enabled masks above a widget; `any` false: no mask above.
+    struct HitClip {
+        bool any = false;
+        LocalRect box;
+        bool Contains(Vec2 p) const { return !any || box.Contains(p); }
+    };
+    // A widget that a point can hit, with its world rectangle and the clip of the masks above it.
+    struct HitCandidate {
+        SceneObject* object = nullptr;
+        LocalRect box;
+        HitClip clip;
+    };
+    struct RootEntry {
+        int sortingOrder = 0;
+        std::size_t creation = 0;
+        SceneObject* root = nullptr;
+    };
+
+    // Every widget that can be hit, in draw order, into `out`; `roots` is scratch.
+    void GatherCandidates(std::vector<HitCandidate>& out, std::vector<RootEntry>& roots) const;
+    void Gather(SceneObject& object, bool blocks, const HitClip& parentClip,
+                const WorldPlacement* parent, const LocalRect& parentRect,
+                std::vector<HitCandidate>& out) const;
+    // Which of the component types the hit test reads `component` is, as bits.
+    std::uint8_t KindsOf(const Component& component) const;
+    // The topmost widget under a point, from the candidates gathered for this frame.
+    SceneObject* TopWidgetAt(Vec2 point);
+
+    template <class H, class Hook>
+    void Deliver(SceneObject* object, Hook hook);
 
     void UpdateHover(PointerRecord& record, SceneObject* top, const PointerEvent& event);
     void ExitAll(PointerRecord& record, const PointerEvent& event);
@@ -70,6 +106,18 @@ class WidgetEventSystem : public Component {
 
     std::map<std::int32_t, PointerRecord> pointers_;
     Vec2 lastPointerPosition_{};
+
+    // The candidates stay valid within one OnFrame only while no handler has run: a handler may
+    // open a popup, move or destroy widgets. Outside OnFrame every pointer gathers afresh.
+    bool inFrame_ = false;
+    bool candidatesValid_ = false;
+    std::vector<HitCandidate> candidates_;
+    std::vector<RootEntry> rootScratch_;
+    std::vector<std::int32_t> seenScratch_;
+    std::vector<std::pair<std::int32_t, Vec2>> lostScratch_;
+    // Component kinds by dynamic type, so that a walk of the tree needs no dynamic_cast per
+    // component (a miss, for a type seen first, asks dynamic_cast once).
+    mutable std::unordered_map<const std::type_info*, std::uint8_t> kinds_;
 };
 
 }  // namespace engine

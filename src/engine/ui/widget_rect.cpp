@@ -45,7 +45,11 @@ Vec2 WidgetRect::RectSize() const {
 }
 
 LocalRect WidgetRect::Rect() const {
-    const Vec2 size = RectSize();
+    return RectWithin(ParentRect());
+}
+
+LocalRect WidgetRect::RectWithin(const LocalRect& parentRect) const {
+    const Vec2 size = Mul(parentRect.Size(), anchorMax_ - anchorMin_) + sizeDelta_;
     const Vec2 min{-pivot_.x * size.x, -pivot_.y * size.y};
     return {min, min + size};
 }
@@ -112,20 +116,43 @@ void WidgetRect::SetSize(Vec2 size) {
     SetSizeDelta(size - Mul(parentSize, anchorMax_ - anchorMin_));
 }
 
-std::array<Vec3, 4> WidgetRect::GetLocalCorners() const {
-    const LocalRect r = Rect();
+namespace {
+std::array<Vec3, 4> CornersOf(const LocalRect& r) {
     return {Vec3{r.min.x, r.min.y, 0.0f}, Vec3{r.min.x, r.max.y, 0.0f},
             Vec3{r.max.x, r.max.y, 0.0f}, Vec3{r.max.x, r.min.y, 0.0f}};
 }
+}  // namespace
+
+std::array<Vec3, 4> WidgetRect::GetLocalCorners() const {
+    return CornersOf(Rect());
+}
 
 std::array<Vec3, 4> WidgetRect::GetWorldCorners() const {
-    const Vec3 origin = Object().Position();
-    const Vec3 scale = Object().LossyScale();
-    std::array<Vec3, 4> corners = GetLocalCorners();
+    return WorldCorners(Rect(), {Object().Position(), Object().LossyScale()});
+}
+
+std::array<Vec3, 4> WidgetRect::WorldCorners(const LocalRect& rect,
+                                             const WorldPlacement& placement) {
+    std::array<Vec3, 4> corners = CornersOf(rect);
     for (Vec3& corner : corners) {
-        corner = origin + Vec3::Scale(scale, corner);
+        corner = placement.position + Vec3::Scale(placement.scale, corner);
     }
     return corners;
+}
+
+LocalRect WidgetRect::WorldBox(const LocalRect& rect, const WorldPlacement& placement) {
+    const Vec3 c0 =
+        placement.position + Vec3::Scale(placement.scale, {rect.min.x, rect.min.y, 0.0f});
+    const Vec3 c2 =
+        placement.position + Vec3::Scale(placement.scale, {rect.max.x, rect.max.y, 0.0f});
+    return {{std::min(c0.x, c2.x), std::min(c0.y, c2.y)},
+            {std::max(c0.x, c2.x), std::max(c0.y, c2.y)}};
+}
+
+LocalRect WidgetRect::WorldBox(const std::array<Vec3, 4>& c) {
+    // Corners 0 and 2 are opposite.
+    return {{std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y)},
+            {std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)}};
 }
 
 Vec2 WidgetRect::WorldToLocal(Vec2 point) const {
@@ -135,13 +162,7 @@ Vec2 WidgetRect::WorldToLocal(Vec2 point) const {
 }
 
 bool WidgetRect::ContainsWorldPoint(Vec2 point) const {
-    const std::array<Vec3, 4> c = GetWorldCorners();
-    // Corners 0 and 2 are opposite; a negative scale may flip them, so order them first.
-    const float minX = std::min(c[0].x, c[2].x);
-    const float maxX = std::max(c[0].x, c[2].x);
-    const float minY = std::min(c[0].y, c[2].y);
-    const float maxY = std::max(c[0].y, c[2].y);
-    return point.x >= minX && point.x <= maxX && point.y >= minY && point.y <= maxY;
+    return WorldBox(GetWorldCorners()).Contains(point);
 }
 
 }  // namespace engine

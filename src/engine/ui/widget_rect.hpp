@@ -18,6 +18,12 @@ struct LocalRect {
     }
 };
 
+// Where an object sits in the world: SceneObject::Position() and LossyScale().
+struct WorldPlacement {
+    Vec3 position{};
+    Vec3 scale{1.0f, 1.0f, 1.0f};
+};
+
 // The rectangle of a UI object, placed inside its parent's rectangle.
 //
 // Units. Rectangles, anchored positions and size deltas are canvas units. The object's transform
@@ -79,6 +85,18 @@ class WidgetRect : public Component {
 
     // The rectangle of the parent's WidgetRect, or the zero rectangle at the parent's origin.
     LocalRect ParentRect() const;
+
+    // For walks down a tree that carry each parent's values instead of recomputing them up the
+    // chain for every object; each gives exactly what the call named computes.
+    // Rect(), given ParentRect().
+    LocalRect RectWithin(const LocalRect& parentRect) const;
+    // GetWorldCorners(), given Rect() and the object's placement.
+    static std::array<Vec3, 4> WorldCorners(const LocalRect& rect, const WorldPlacement& placement);
+    // The world rectangle ContainsWorldPoint tests, from the world corners (min and max ordered:
+    // a negative scale may flip them).
+    static LocalRect WorldBox(const std::array<Vec3, 4>& worldCorners);
+    // WorldBox(WorldCorners(rect, placement)), from the two opposite corners alone.
+    static LocalRect WorldBox(const LocalRect& rect, const WorldPlacement& placement);
 
   private:
     Vec2 AnchorReference() const;

@@ -33,6 +33,20 @@ PreparedBrush::PreparedBrush(std::vector<std::uint8_t> rgba, int width, int heig
         }
     }
     rowFirstRun_.push_back(runs_.size());
+
+    bool oneRunPerRow = true;
+    for (int row = 0; row < height && oneRunPerRow; ++row) {
+        oneRunPerRow = RunsOfRow(row).size() <= 1;
+    }
+    if (oneRunPerRow) {
+        singleRunRows_.resize(static_cast<std::size_t>(height));
+        for (int row = 0; row < height; ++row) {
+            const std::span<const OpaqueRun> runs = RunsOfRow(row);
+            if (!runs.empty()) {
+                singleRunRows_[static_cast<std::size_t>(row)] = runs.front();
+            }
+        }
+    }
 }
 
 }  // namespace paint::kernels

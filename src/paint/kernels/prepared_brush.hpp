@@ -55,6 +55,9 @@ class PreparedBrush {
         const std::size_t last = rowFirstRun_[static_cast<std::size_t>(row) + 1];
         return std::span<const OpaqueRun>(runs_).subspan(first, last - first);
     }
+    // When no row has more than one run (a round or any convex brush): per row its run, {0, 0}
+    // for a transparent row; empty otherwise. Lets a stamp read a row's extent in one load.
+    std::span<const OpaqueRun> SingleRunRows() const { return singleRunRows_; }
 
   private:
     std::vector<std::uint8_t> bytes_;
@@ -62,6 +65,7 @@ class PreparedBrush {
     int height_ = 0;
     std::vector<OpaqueRun> runs_;
     std::vector<std::size_t> rowFirstRun_;  // height + 1 entries; row i owns [i], [i + 1])
+    std::vector<OpaqueRun> singleRunRows_;
 };
 
 }  // namespace paint::kernels

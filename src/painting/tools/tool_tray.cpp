@@ -176,6 +176,16 @@ void ToolTray::OnFrame() {
         seen[slot] = true;
         const bool ends =
             touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled;
+        if (touch.phase == engine::TouchPhase::Ended && engine->drawEnabled) {
+            // A quick stroke's last move may come with the lift: the stroke reaches the point the
+            // finger left from. A cancelled touch stops where it was.
+            std::optional<HeldFinger>& held = fingers_[slot];
+            const std::optional<engine::Vec2> at = CanvasPosition(touch.position);
+            if (held && at && *at != held->last) {
+                held->tool->Move(*kit, finger, held->choice, *at);
+                held->last = *at;
+            }
+        }
         if (ends || touch.phase == engine::TouchPhase::Began || !engine->drawEnabled) {
             EndStroke(finger);  // a new touch of a finger id never continues an old stroke
         }
@@ -186,13 +196,14 @@ void ToolTray::OnFrame() {
         std::optional<HeldFinger>& held = fingers_[slot];
         if (!held) {
             if (at) {
-                held = HeldFinger{current_, {sizeIndex, stampIndex}};
+                held = HeldFinger{current_, {sizeIndex, stampIndex}, *at};
                 current_->Press(*kit, finger, held->choice, *at);
             }
         } else if (!at) {
             kit->Strokes().LeaveCanvas(finger);  // it starts afresh where it comes back
         } else if (touch.phase == engine::TouchPhase::Moved) {
             held->tool->Move(*kit, finger, held->choice, *at);
+            held->last = *at;
         }
     }
     for (std::size_t slot = 0; slot < fingers_.size(); ++slot) {

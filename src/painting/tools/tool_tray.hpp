@@ -110,6 +110,7 @@ class ToolTray : public engine::Component {
     struct HeldFinger {
         const PaintTool* tool = nullptr;
         FingerChoice choice;
+        engine::Vec2 last{};  // the canvas position it last painted toward
     };
     std::array<std::optional<HeldFinger>, paint::Tiskora::kFingerSlots> fingers_;
     // The undo steps of each finished press (several fingers at once make one), so one press of

@@ -9,6 +9,7 @@
 #include "paint/kernels/bitmap_brush.hpp"
 #include "paint/kernels/brush_test_inputs.hpp"
 #include "paint/kernels/circle_brush.hpp"
+#include "paint/kernels/line_walk.hpp"
 #include "paint/kernels/pattern_brush.hpp"
 
 namespace paint::kernels {
@@ -238,6 +239,25 @@ TEST(BrushKernelsMatchLiteral, BitmapBrushStamps) {
     }
 }
 
+// Settings for a line of bitmap dabs: mostly one colour copied (the merged path), else any
+// mode, blended or not, with the black test and the lock now and then.
+BitmapBrushSettings RandomLineSettings(engine::Random& random,
+                                       std::span<const std::uint8_t> lockMask) {
+    BitmapBrushSettings settings;
+    const bool oneColour = random.Range(0, 4) != 0;
+    settings.brushMode =
+        oneColour ? (random.Range(0, 4) == 0 ? BrushProperties::Clear : BrushProperties::Default)
+                  : static_cast<BrushProperties>(random.Range(0, 5));
+    settings.paintColor = RandomColor(random);
+    settings.clearColor = RandomColor(random);
+    settings.useAdditiveColors = !oneColour && random.Range(0, 2) == 0;
+    settings.useCustomBrushAlpha = random.Range(0, 2) == 0;
+    settings.brushAlphaStrength = RandomStrength(random);
+    settings.canDrawOnBlack = oneColour || random.Range(0, 2) == 0;
+    settings.lock = {!oneColour && random.Range(0, 3) == 0, lockMask};
+    return settings;
+}
+
 // The dabs of a connecting line at once, often of one colour (merged), against each stamped in
 // turn by the literal form: overlapping, off the canvas, with every other setting now and then.
 TEST(BrushKernelsMatchLiteral, LinesOfBitmapBrushDabs) {
@@ -252,18 +272,7 @@ TEST(BrushKernelsMatchLiteral, LinesOfBitmapBrushDabs) {
         const int brushHeight = random.Range(0, 3) == 0 ? random.Range(1, 40) : brushWidth;
         const PreparedBrush brush(RandomBrushBytes(random, brushWidth, brushHeight), brushWidth,
                                   brushHeight);
-        BitmapBrushSettings settings;
-        const bool oneColour = random.Range(0, 4) != 0;
-        settings.brushMode = oneColour ? (random.Range(0, 4) == 0 ? BrushProperties::Clear
-                                                                  : BrushProperties::Default)
-                                       : static_cast<BrushProperties>(random.Range(0, 5));
-        settings.paintColor = RandomColor(random);
-        settings.clearColor = RandomColor(random);
-        settings.useAdditiveColors = !oneColour && random.Range(0, 2) == 0;
-        settings.useCustomBrushAlpha = random.Range(0, 2) == 0;
-        settings.brushAlphaStrength = RandomStrength(random);
-        settings.canDrawOnBlack = oneColour || random.Range(0, 2) == 0;
-        settings.lock = {!oneColour && random.Range(0, 3) == 0, lockMask};
+        const BitmapBrushSettings settings = RandomLineSettings(random, lockMask);
         std::vector<DabPosition> dabs;
         const int margin = brushWidth + brushHeight;
         int x = RandomCoordinate(random, canvas.width, margin);
@@ -282,7 +291,126 @@ TEST(BrushKernelsMatchLiteral, LinesOfBitmapBrushDabs) {
         ASSERT_EQ(canvas.bytes, expected.bytes)
             << Describe("line", iteration, canvas.width, canvas.height, dabs[0].x, dabs[0].y)
             << " of " << dabs.size() << " dabs, brush " << brushWidth << "x" << brushHeight
-            << " mode " << static_cast<int>(settings.brushMode) << " one colour " << oneColour;
+            << " mode " << static_cast<int>(settings.brushMode) << " additive "
+            << settings.useAdditiveColors;
+    }
+}
+
+// Brushes of the shapes the many-dab path tells apart: a soft disc with transparent rows and
+// columns at its rim (one run a row), a ring (two runs on its middle rows), random holes (many
+// runs a row), and fully opaque; of odd, even and non-square sides down to 1 x 1.
+PreparedBrush ShapedBrush(engine::Random& random, int width, int height) {
+    std::vector<std::uint8_t> bytes = RandomBrushBytes(random, width, height);
+    const int shape = random.Range(0, 4);
+    const float cx = static_cast<float>(width) / 2.0f;
+    const float cy = static_cast<float>(height) / 2.0f;
+    const float rim = std::max(cx, cy) * (random.Range(0, 2) == 0 ? 0.8f : 1.0f);
+    for (int i = 0; i < height; ++i) {
+        for (int k = 0; k < width; ++k) {
+            std::uint8_t& alpha = bytes[static_cast<std::size_t>((k + i * width) * 4 + 3)];
+            const float d =
+                std::hypot(static_cast<float>(k) + 0.5f - cx, static_cast<float>(i) + 0.5f - cy) /
+                std::max(rim, 0.5f);
+            if (shape == 0) {
+                alpha = d >= 1.0f ? 0 : static_cast<std::uint8_t>(1 + (1.0f - d) * 254.0f);
+            } else if (shape == 1) {
+                alpha = d >= 1.0f || d < 0.5f ? 0 : 255;
+            } else if (shape == 2) {
+                alpha = random.Range(0, 3) == 0 ? 0 : 200;
+            } else {
+                alpha = 255;
+            }
+        }
+    }
+    return PreparedBrush(std::move(bytes), width, height);
+}
+
+// Where a line starts: near one of the four edges or corners of the canvas, or anywhere on it.
+DabPosition LineStart(engine::Random& random, const TestCanvas& canvas, int margin) {
+    DabPosition start{random.Range(-margin, canvas.width + margin),
+                      random.Range(-margin, canvas.height + margin)};
+    const int near = random.Range(-margin, margin + 1);
+    switch (random.Range(0, 6)) {
+        case 0:
+            start.x = near;
+            break;
+        case 1:
+            start.x = canvas.width - 1 + near;
+            break;
+        case 2:
+            start.y = near;
+            break;
+        case 3:
+            start.y = canvas.height - 1 + near;
+            break;
+        case 4:
+            start = {near, canvas.height - 1 + random.Range(-margin, margin + 1)};
+            break;
+        default:
+            break;
+    }
+    return start;
+}
+
+// Dabs as the stroke input makes them: a connecting line walked every (h + 1) points, of about
+// `count` dabs in any direction; or, now and then, dabs scattered anywhere.
+std::vector<DabPosition> RandomDabSet(engine::Random& random, const TestCanvas& canvas,
+                                      int brushSide, int count) {
+    std::vector<DabPosition> dabs;
+    const int margin = brushSide + 4;
+    if (random.Range(0, 8) == 0) {
+        for (int n = 0; n < count; ++n) {
+            dabs.push_back(LineStart(random, canvas, margin));
+        }
+        return dabs;
+    }
+    const int lineBrushSize = random.Range(0, 2 * brushSide + 2);
+    const int steps = count * ((lineBrushSize >> 1) + 1);
+    const int across = random.Range(-steps, steps + 1);
+    const int along = random.Range(0, 2) == 0 ? steps : -steps;
+    const bool mostlyAcross = random.Range(0, 2) == 0;
+    const DabPosition start = LineStart(random, canvas, margin);
+    const DabPosition end{start.x + (mostlyAcross ? along : across),
+                          start.y + (mostlyAcross ? across : along)};
+    WalkConnectingLine({static_cast<float>(start.x), static_cast<float>(start.y)},
+                       {static_cast<float>(end.x), static_cast<float>(end.y)}, lineBrushSize,
+                       [&](int x, int y) {
+                           dabs.push_back({x, y});
+                       });
+    return dabs;
+}
+
+// Random dab sets against each dab stamped in turn by the literal form: lines of 2 to 40 dabs
+// (and some of well over a hundred) across every edge of the canvas, brushes with holes and of
+// every size, one colour copied (the merged path) and every other setting (stamped dab by dab).
+TEST(BrushKernelsMatchLiteral, RandomSetsOfBitmapBrushDabs) {
+    engine::Random random(61);
+    std::vector<OpaqueRun> runs;  // kept across calls, as the engine keeps it
+    for (int iteration = 0; iteration < 700; ++iteration) {
+        TestCanvas canvas = RandomCanvas(random);
+        FillRandomly(canvas, random);
+        const std::vector<std::uint8_t> lockMask = RandomLockMask(random, canvas.bytes.size() / 4);
+        const PatternBuffer pattern = RandomPattern(random);
+        const int brushWidth = random.Range(0, 6) == 0 ? 1 : random.Range(1, 48);
+        const int brushHeight = random.Range(0, 4) == 0 ? random.Range(1, 48) : brushWidth;
+        const PreparedBrush brush = ShapedBrush(random, brushWidth, brushHeight);
+        const BitmapBrushSettings settings = RandomLineSettings(random, lockMask);
+        const int count = random.Range(0, 10) == 0 ? random.Range(60, 160) : random.Range(2, 41);
+        const std::vector<DabPosition> dabs =
+            RandomDabSet(random, canvas, std::max(brushWidth, brushHeight), count);
+
+        TestCanvas expected = canvas;
+        DrawCustomBrush2Dabs(canvas.View(), settings, brush, pattern.View(), dabs, runs);
+        for (const DabPosition dab : dabs) {
+            literal::DrawCustomBrush2Literal(expected.View(), settings, brush.Image(),
+                                             pattern.View(), dab.x, dab.y);
+        }
+        ASSERT_EQ(canvas.bytes, expected.bytes)
+            << "set #" << iteration << " canvas " << canvas.width << "x" << canvas.height << " of "
+            << dabs.size() << " dabs from (" << (dabs.empty() ? 0 : dabs[0].x) << ", "
+            << (dabs.empty() ? 0 : dabs[0].y) << "), brush " << brushWidth << "x" << brushHeight
+            << " mode " << static_cast<int>(settings.brushMode) << " additive "
+            << settings.useAdditiveColors;
     }
 }
 
