@@ -8,6 +8,14 @@
 
 namespace paint {
 
+namespace {
+
+// An area of more runs than this (a dithered mask layer) is built again instead of kept, so a
+// finger's kept area stays below a megabyte.
+constexpr std::size_t kMaxKeptRuns = std::size_t{1} << 16;
+
+}  // namespace
+
 bool SameBrush(const BrushSettings& a, const BrushSettings& b) {
     return a.brushMode == b.brushMode && a.connectBrushStokes == b.connectBrushStokes &&
            a.paintColor == b.paintColor && a.brushSize == b.brushSize &&
@@ -211,7 +219,8 @@ void ToolStrokes::KeepToLockArea(Finger& finger, ToolCanvas& canvas, const Brush
             const int builds = canvas.LockBuilds();
             canvas.LockAreaOf(pixel);
             const std::vector<kernels::FillSpan>* runs = canvas.LockAreaRuns();
-            if (key && canvas.LockBuilds() != builds && runs != nullptr) {
+            if (key && canvas.LockBuilds() != builds && runs != nullptr &&
+                runs->size() <= kMaxKeptRuns) {
                 finger.area = KeptArea{*key, *runs};
             } else {
                 finger.area.reset();

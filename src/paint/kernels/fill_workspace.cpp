@@ -46,7 +46,7 @@ void FillWorkspace::BeginLockMask(std::span<std::uint8_t> lockMask, int width, i
     owed_ = false;  // the new mask replaces whatever was owed
     if (windowOpen_) {
         known = false;  // the buffer holds another area inside the window
-        windowOpen_ = false;
+        DropLockWindow();
     }
     lockMask_ = lockMask.data();
     lockMaskWidth_ = width;
@@ -238,7 +238,11 @@ void FillWorkspace::OpenLockWindow(std::span<std::uint8_t> lockMask) {
         return;
     }
     windowOpen_ = true;
-    window_ = {};
+    if (windowRows_.size() != static_cast<std::size_t>(lockMaskHeight_)) {
+        windowRows_.assign(static_cast<std::size_t>(lockMaskHeight_), {0, 0});
+    }
+    windowY0_ = lockMaskHeight_;
+    windowY1_ = 0;
 }
 
 void FillWorkspace::WidenLockWindow(PixelRect rect) {
@@ -250,32 +254,43 @@ void FillWorkspace::WidenLockWindow(PixelRect rect) {
     if (rect.Empty()) {
         return;
     }
-    const PixelRect old = window_;
-    const PixelRect wide = old.Empty()
-                               ? rect
-                               : PixelRect{std::min(old.x0, rect.x0), std::min(old.y0, rect.y0),
-                                           std::max(old.x1, rect.x1), std::max(old.y1, rect.y1)};
+    windowY0_ = std::min(windowY0_, rect.y0);
+    windowY1_ = std::max(windowY1_, rect.y1);
     // Only what the window did not cover yet is written.
-    for (int y = wide.y0; y < wide.y1; ++y) {
-        if (old.Empty() || y < old.y0 || y >= old.y1) {
-            WriteRunsInRow(owedSpans_, y, wide.x0, wide.x1);
-        } else {
-            WriteRunsInRow(owedSpans_, y, wide.x0, old.x0);
-            WriteRunsInRow(owedSpans_, y, old.x1, wide.x1);
+    for (int y = rect.y0; y < rect.y1; ++y) {
+        std::pair<int, int>& row = windowRows_[static_cast<std::size_t>(y)];
+        if (row.first >= row.second) {
+            WriteRunsInRow(owedSpans_, y, rect.x0, rect.x1);
+            row = {rect.x0, rect.x1};
+            continue;
         }
+        const std::pair<int, int> wide{std::min(row.first, rect.x0), std::max(row.second, rect.x1)};
+        WriteRunsInRow(owedSpans_, y, wide.first, row.first);
+        WriteRunsInRow(owedSpans_, y, row.second, wide.second);
+        row = wide;
     }
-    window_ = wide;
 }
 
 void FillWorkspace::CloseLockWindow() {
     if (!windowOpen_) {
         return;
     }
-    for (int y = window_.y0; y < window_.y1; ++y) {
-        WriteRunsInRow(markedSpans_, y, window_.x0, window_.x1);
+    for (int y = windowY0_; y < windowY1_; ++y) {
+        const std::pair<int, int> row = windowRows_[static_cast<std::size_t>(y)];
+        WriteRunsInRow(markedSpans_, y, row.first, row.second);
+    }
+    DropLockWindow();
+}
+
+void FillWorkspace::DropLockWindow() {
+    if (windowOpen_) {
+        for (int y = windowY0_; y < windowY1_; ++y) {
+            windowRows_[static_cast<std::size_t>(y)] = {0, 0};
+        }
     }
     windowOpen_ = false;
-    window_ = {};
+    windowY0_ = 0;
+    windowY1_ = 0;
 }
 
 }  // namespace paint::kernels

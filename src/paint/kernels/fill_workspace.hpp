@@ -64,7 +64,7 @@ class FillWorkspace {
     void ForgetLockMask() {
         lockMaskData_ = nullptr;
         owed_ = false;
-        windowOpen_ = false;
+        DropLockWindow();
     }
 
     // The working state of the fill kernels.
@@ -105,14 +105,18 @@ class FillWorkspace {
     // debt). Nothing while a window is open.
     void SettleLockMask(std::span<std::uint8_t> lockMask);
 
-    // The window: `lockMask` holds the owed area inside `rect` (clipped to the mask), grown by
-    // WidenLockWindow() as dabs reach further; closing writes the held runs back into it.
+    // The window: `lockMask` holds the owed area inside the rectangles given to
+    // WidenLockWindow() (clipped to the mask) as dabs reach them, kept row by row so that a long
+    // diagonal stroke covers its rows' reach rather than its bounding box; closing writes the
+    // held runs back there.
     void OpenLockWindow(std::span<std::uint8_t> lockMask);
     void WidenLockWindow(PixelRect rect);
     void CloseLockWindow();
     bool LockWindowOpen() const { return windowOpen_; }
 
   private:
+    // The window forgotten without writing anything back (the buffer is replaced or rebuilt).
+    void DropLockWindow();
     // Row y, columns x0 .. x1 - 1, of the lock mask made to mark exactly `runs` there.
     void WriteRunsInRow(const std::vector<FillSpan>& runs, int y, int x0, int x1);
     void SortSpansByRow(int height);
@@ -139,7 +143,11 @@ class FillWorkspace {
     bool owed_ = false;
     std::vector<FillSpan> owedSpans_;
     bool windowOpen_ = false;
-    PixelRect window_;
+    // Per row, the columns x0 .. x1 - 1 the window covers (none when x0 >= x1), in the rows
+    // windowY0_ .. windowY1_ - 1 that it reached.
+    std::vector<std::pair<int, int>> windowRows_;
+    int windowY0_ = 0;
+    int windowY1_ = 0;
 
     std::vector<FillSpan> sortedSpans_;
     std::vector<int> sortedRows_;
