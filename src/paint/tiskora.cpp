@@ -314,10 +314,8 @@ bool Tiskora::UploadToTexture(std::span<const std::uint8_t> bytes) {
     const bool ownPixels = bytes.data() == pixels.data() && bytes.size() == pixels.size();
     if (ownPixels && tex->Format() == engine::TextureFormat::RGBA32 &&
         (tex->SharesBytesOf(pixels) || tex->ShareBytes(pixels))) {
-        if (const engine::TextureHandle older = sharingTexture_.lock(); older && older != tex) {
-            if (older->SharesBytesOf(pixels)) {
-                older->StopSharing();
-            }
+        if (sharingTexture_.lock() != tex) {
+            StopSharingPixels();  // the texture read before keeps its last picture
         }
         sharingTexture_ = tex;
     } else if (!tex->LoadRawTextureData(bytes)) {

@@ -202,8 +202,9 @@ void Tiskora::MousePaint() {
 
 void Tiskora::TouchPaint() {
     engine::Input& input = GetWorld().GetInput();
-    const engine::Camera* camera = nullptr;
-    bool cameraFound = false;
+    // Looked up once a frame, not once a finger.
+    const engine::Camera* camera =
+        input.TouchCount() > 0 ? engine::Camera::Main(GetWorld()) : nullptr;
     for (int i = 0; i < input.TouchCount(); ++i) {
         touch = input.GetTouch(i);
     }
@@ -236,10 +237,6 @@ void Tiskora::TouchPaint() {
         }
         bool struck = false;
         if (phase == engine::TouchPhase::Began || phase == engine::TouchPhase::Moved) {
-            if (!cameraFound) {
-                camera = engine::Camera::Main(GetWorld());  // once a frame, not once a finger
-                cameraFound = true;
-            }
             struck = camera != nullptr &&
                      engine::Raycast(GetWorld(), camera->ScreenPointToRay(touch.position), hit,
                                      engine::kUnlimitedDistance, paintLayerMask);
