@@ -18,6 +18,7 @@
 #include "paint/tool_strokes.hpp"
 #include "paint/tool_table.hpp"
 #include "support/world_fixture.hpp"
+#include "trail_tool.hpp"
 
 namespace fp::test {
 namespace {
@@ -25,30 +26,6 @@ namespace {
 using engine::Rgba8;
 using engine::Vec2;
 using Bytes = std::vector<std::uint8_t>;
-
-// A disc at every whole pixel of the way, replayed as the finger strokes record it.
-class TrailTool : public paint::Tool {
-  public:
-    void Dab(paint::ToolCanvas& canvas, int x, int y) const override { canvas.Circle(x, y); }
-    std::vector<Vec2> StrokeDabs(const paint::BrushSettings& /*brush*/, std::optional<Vec2> from,
-                                 Vec2 to) const override {
-        if (!from) {
-            return {to};
-        }
-        std::vector<Vec2> points;
-        const int steps =
-            static_cast<int>(std::max(std::abs(to.x - from->x), std::abs(to.y - from->y)));
-        for (int i = 1; i <= steps; ++i) {
-            const float t = static_cast<float>(i) / static_cast<float>(steps);
-            points.push_back({from->x + (to.x - from->x) * t, from->y + (to.y - from->y) * t});
-        }
-        return points;
-    }
-    void Replay(paint::ToolCanvas& canvas, const paint::UStep& step,
-                paint::ReplayPass /*pass*/) const override {
-        paint::ReplayStroke(canvas, *this, step);
-    }
-};
 
 constexpr auto kTrailMode = static_cast<paint::DrawMode>(43);
 constexpr auto kTrailStep = static_cast<paint::StepKind>(43);

@@ -13,37 +13,13 @@
 #include "paint/tool_strokes.hpp"
 #include "paint/tool_table.hpp"
 #include "tiskora_fixture.hpp"
+#include "trail_tool.hpp"
 
 namespace fp::test {
 namespace {
 
 using engine::Vec2;
 using Bytes = std::vector<std::uint8_t>;
-
-// A plain disc at every whole pixel of the way (so a line that should not be there shows), and
-// replayed as the finger strokes record it.
-class TrailTool : public paint::Tool {
-  public:
-    void Dab(paint::ToolCanvas& canvas, int x, int y) const override { canvas.Circle(x, y); }
-    std::vector<Vec2> StrokeDabs(const paint::BrushSettings& /*brush*/, std::optional<Vec2> from,
-                                 Vec2 to) const override {
-        if (!from) {
-            return {to};
-        }
-        std::vector<Vec2> points;
-        const int steps =
-            static_cast<int>(std::max(std::abs(to.x - from->x), std::abs(to.y - from->y)));
-        for (int i = 1; i <= steps; ++i) {
-            const float t = static_cast<float>(i) / static_cast<float>(steps);
-            points.push_back({from->x + (to.x - from->x) * t, from->y + (to.y - from->y) * t});
-        }
-        return points;
-    }
-    void Replay(paint::ToolCanvas& canvas, const paint::UStep& step,
-                paint::ReplayPass /*pass*/) const override {
-        paint::ReplayStroke(canvas, *this, step);
-    }
-};
 
 constexpr auto kTrailMode = static_cast<paint::DrawMode>(41);
 constexpr auto kTrailStep = static_cast<paint::StepKind>(41);
