@@ -154,9 +154,7 @@ TEST_F(PaintingScenePlay, TheDrawingSoundFollowsThePaintingFingersNotTheButtonFi
     ASSERT_NE(engine, nullptr);
     sound::SoundManager& sounds = sound::BuildSoundManagerObject(
         world, world.Audio(), std::filesystem::path(FP_SOURCE_DIR) / "assets" / "sounds");
-    runner.StepSeconds(1.6);
-    Tap(Centre("Canvas/PopUps/PopUpSettings/AnimationHolder/ButtonEffects"));
-    runner.StepSeconds(1.0);
+    ChooseEffects();
     ASSERT_TRUE(engine->drawEnabled);
     const auto drawing = [&] {
         const engine::SoundSource* source = sounds.soundDrawing.Get();

@@ -68,6 +68,20 @@ class PaintingScreenTest : public WorldTest {
         Touch({{finger, engine::TouchPhase::Ended, at}});
     }
 
+    // The screen's opening (its sound-mode popup takes painting off), then the effects sound
+    // mode chosen and `settle` seconds for the popup to close.
+    void ChooseEffects(float settle = 1.0f) {
+        runner.StepSeconds(1.6);
+        Tap(Centre("Canvas/PopUps/PopUpSettings/AnimationHolder/ButtonEffects"));
+        runner.StepSeconds(settle);
+    }
+    // The painting scene loaded and its sound mode chosen.
+    void OpenPaintingScreen() {
+        const engine::SceneLoadStatus loaded = world.LoadScene("PaintingScene");
+        ASSERT_TRUE(loaded) << loaded.error;
+        ChooseEffects();
+    }
+
     engine::MemoryPictureStore* store = nullptr;
 };
 

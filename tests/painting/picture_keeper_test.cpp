@@ -50,9 +50,7 @@ class PictureKeeperTest : public fp::test::PaintingScreenTest {
         undo = engine->Object().GetComponent<paint::PaintUndoManager>();
         ASSERT_NE(keeper, nullptr);
         ASSERT_NE(undo, nullptr);
-        runner.StepSeconds(1.6);
-        Tap(Centre("Canvas/PopUps/PopUpSettings/AnimationHolder/ButtonEffects"));
-        runner.StepSeconds(settleSeconds);
+        ChooseEffects(settleSeconds);
         ASSERT_TRUE(engine->drawEnabled || keeper->FilmPlaying() || settleSeconds < 0.5);
     }
     void Stroke(engine::Vec2 from, engine::Vec2 to) {

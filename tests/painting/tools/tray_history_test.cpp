@@ -38,11 +38,7 @@ class TrayHistoryTest : public fp::test::PaintingScreenTest {
   protected:
     void Open(frame::PictureChoice choice) {
         frame::PictureChoice::Next() = std::move(choice);
-        const engine::SceneLoadStatus loaded = world.LoadScene("PaintingScene");
-        ASSERT_TRUE(loaded) << loaded.error;
-        runner.StepSeconds(1.6);
-        Tap(Centre("Canvas/PopUps/PopUpSettings/AnimationHolder/ButtonEffects"));
-        runner.StepSeconds(1.0);
+        ASSERT_NO_FATAL_FAILURE(OpenPaintingScreen());
         tray = world.FindComponent<ToolTray>();
         ASSERT_NE(tray, nullptr);
         engine = tray->paintEngine.Get();

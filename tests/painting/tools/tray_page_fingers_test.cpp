@@ -40,11 +40,7 @@ constexpr int kFrames = 10;
 class TrayPageFingersTest : public fp::test::PaintingScreenTest {
   protected:
     void SetUp() override {
-        const engine::SceneLoadStatus loaded = world.LoadScene("PaintingScene");
-        ASSERT_TRUE(loaded) << loaded.error;
-        runner.StepSeconds(1.6);
-        Tap(Centre("Canvas/PopUps/PopUpSettings/AnimationHolder/ButtonEffects"));
-        runner.StepSeconds(1.0);
+        ASSERT_NO_FATAL_FAILURE(OpenPaintingScreen());
         tray = world.FindComponent<ToolTray>();
         ASSERT_NE(tray, nullptr);
         engine = tray->paintEngine.Get();
