@@ -105,69 +105,34 @@ Texture::Texture(int width, int height, TextureFormat format)
     : width_((RequireWithinLimits(width, height), SanitizedSize(width))),
       height_(SanitizedSize(height)),
       format_(format),
-      bytes_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u, 0) {}
-
-Texture::Texture(const Texture& other)
-    : filterMode(other.filterMode),
-      wrapMode(other.wrapMode),
-      readable(other.readable),
-      name(other.name),
-      width_(other.width_),
-      height_(other.height_),
-      format_(other.format_),
-      bytes_(other.RawData().begin(), other.RawData().end()),
-      applyCount_(other.applyCount_),
-      version_(other.version_),
-      allChanged_(other.allChanged_),
-      changed_(other.changed_) {}
-
-Texture& Texture::operator=(const Texture& other) {
-    if (this != &other) {
-        const auto source = other.RawData();
-        RawBytes bytes(source.begin(), source.end());
-        filterMode = other.filterMode;
-        wrapMode = other.wrapMode;
-        readable = other.readable;
-        name = other.name;
-        width_ = other.width_;
-        height_ = other.height_;
-        format_ = other.format_;
-        bytes_.swap(bytes);
-        shared_ = nullptr;
-        applyCount_ = other.applyCount_;
-        version_ = other.version_;
-        allChanged_ = other.allChanged_;
-        changed_ = other.changed_;
-    }
-    return *this;
-}
+      bytes_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u) {}
 
 bool Texture::LoadRawTextureData(std::span<const std::uint8_t> data) {
-    if (data.size() != bytes_.size()) {
+    if (data.size() != bytes_.own.size()) {
         return false;
     }
-    if (SharesLiveBytes() && data.data() == shared_->data()) {
+    if (bytes_.SharesLive() && data.data() == bytes_.shared->data()) {
         StopSharing();  // the shared bytes are these very bytes: taking them in is the copy
         return true;
     }
-    shared_ = nullptr;
-    std::copy(data.begin(), data.end(), bytes_.begin());
+    bytes_.shared = nullptr;
+    std::copy(data.begin(), data.end(), bytes_.own.begin());
     return true;
 }
 
 bool Texture::ShareBytes(std::vector<std::uint8_t>& owner) {
-    if (owner.size() != bytes_.size()) {
+    if (owner.size() != bytes_.own.size()) {
         return false;
     }
-    shared_ = &owner;
+    bytes_.shared = &owner;
     return true;
 }
 
 void Texture::StopSharing() {
-    if (SharesLiveBytes()) {
-        std::copy(shared_->begin(), shared_->end(), bytes_.begin());
+    if (bytes_.SharesLive()) {
+        std::copy(bytes_.shared->begin(), bytes_.shared->end(), bytes_.own.begin());
     }
-    shared_ = nullptr;
+    bytes_.shared = nullptr;
 }
 
 std::size_t Texture::Offset(int x, int y) const {
@@ -194,7 +159,7 @@ void Texture::SetPixel(int x, int y, ColorF color) {
     }
     StopSharing();
     const Rgba8 c = ToRgba8(color);
-    std::uint8_t* p = &bytes_[Offset(x, y)];
+    std::uint8_t* p = &bytes_.own[Offset(x, y)];
     if (format_ == TextureFormat::ARGB32) {
         p[0] = c.a;
         p[1] = c.r;
@@ -235,10 +200,10 @@ bool Texture::SetPixels(std::span<const ColorF> colors) {
 
 void Texture::Resize(int width, int height) {
     RequireWithinLimits(width, height);
-    shared_ = nullptr;
+    bytes_.shared = nullptr;
     width_ = SanitizedSize(width);
     height_ = SanitizedSize(height);
-    bytes_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u, 0);
+    bytes_.own.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u, 0);
     allChanged_ = true;
     changed_.Clear();
 }
@@ -252,7 +217,7 @@ Texture::RawBytes Texture::ResizeForOverwrite(int width, int height) {
     StopSharing();  // the old bytes handed back are the ones last read
     width_ = newWidth;
     height_ = newHeight;
-    bytes_.swap(next);
+    bytes_.own.swap(next);
     allChanged_ = true;
     changed_.Clear();
     return next;

@@ -84,18 +84,9 @@ class Texture {
     int Height() const { return height_; }
     TextureFormat Format() const { return format_; }
 
-    // A copy (moves copy too) holds the bytes it was made from and reads no one else's.
-    Texture(const Texture& other);
-    Texture& operator=(const Texture& other);
-    ~Texture() = default;
-
     // Raw bytes in the texture's own format, rows from the bottom, no padding.
-    std::span<std::uint8_t> RawData() {
-        return SharesLiveBytes() ? std::span<std::uint8_t>(*shared_) : std::span(bytes_);
-    }
-    std::span<const std::uint8_t> RawData() const {
-        return SharesLiveBytes() ? std::span<const std::uint8_t>(*shared_) : std::span(bytes_);
-    }
+    std::span<std::uint8_t> RawData() { return bytes_.Live(); }
+    std::span<const std::uint8_t> RawData() const { return bytes_.Live(); }
     // Replaces the raw bytes; false (and nothing changes) when the size does not match.
     bool LoadRawTextureData(std::span<const std::uint8_t> data);
 
@@ -109,7 +100,9 @@ class Texture {
     bool ShareBytes(std::vector<std::uint8_t>& owner);
     // Takes the shared bytes into the texture's own storage and reads those from now on.
     void StopSharing();
-    bool SharesBytesOf(const std::vector<std::uint8_t>& owner) const { return shared_ == &owner; }
+    bool SharesBytesOf(const std::vector<std::uint8_t>& owner) const {
+        return bytes_.shared == &owner;
+    }
 
     // Pixels as colours; positions outside the texture clamp or wrap by the wrap mode.
     ColorF GetPixel(int x, int y) const;
@@ -154,14 +147,40 @@ class Texture {
     std::string name;
 
   private:
+    // The texture's bytes: its own, or while it shares, an owner's read in place. A copy (moves
+    // copy too) holds the bytes it was made from as its own and reads no one else's.
+    struct Bytes {
+        Bytes() = default;
+        explicit Bytes(std::size_t size) : own(size, 0) {}
+        Bytes(const Bytes& other) : own(other.Live().begin(), other.Live().end()) {}
+        Bytes& operator=(const Bytes& other) {
+            if (this != &other) {
+                RawBytes copy(other.Live().begin(), other.Live().end());
+                own.swap(copy);
+                shared = nullptr;
+            }
+            return *this;
+        }
+        ~Bytes() = default;
+
+        bool SharesLive() const { return shared != nullptr && shared->size() == own.size(); }
+        std::span<std::uint8_t> Live() {
+            return SharesLive() ? std::span<std::uint8_t>(*shared) : std::span(own);
+        }
+        std::span<const std::uint8_t> Live() const {
+            return SharesLive() ? std::span<const std::uint8_t>(*shared) : std::span(own);
+        }
+
+        RawBytes own;
+        std::vector<std::uint8_t>* shared = nullptr;
+    };
+
     std::size_t Offset(int x, int y) const;
-    bool SharesLiveBytes() const { return shared_ != nullptr && shared_->size() == bytes_.size(); }
 
     int width_ = 0;
     int height_ = 0;
     TextureFormat format_ = TextureFormat::RGBA32;
-    RawBytes bytes_;
-    std::vector<std::uint8_t>* shared_ = nullptr;
+    Bytes bytes_;
     int applyCount_ = 0;
     std::uint64_t version_ = 1;
     bool allChanged_ = true;
