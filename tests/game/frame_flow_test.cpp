@@ -54,6 +54,16 @@ class FrameFlowTest : public fp::test::FrameTest {
         }
         ASSERT_EQ(world.LastLoadedSceneName(), "HomeScene");
     }
+    // The game started, then play pressed on the home screen and the painting screen's opening
+    // waited out (its sound-mode popup is up).
+    void PlayToThePaintingScreen() {
+        ASSERT_NO_FATAL_FAILURE(StartTheGame());
+        runner.StepSeconds(2.0);
+        Click("Canvas/Play");
+        runner.StepFrames(2);
+        ASSERT_EQ(world.LastLoadedSceneName(), "PaintingScene");
+        runner.StepSeconds(3.0);
+    }
 
     engine::SceneObject* At(const std::string& path) const { return world.FindPath(path); }
     bool Showing(const std::string& popup) const {
@@ -201,12 +211,7 @@ TEST_F(FrameFlowTest, TheGrownUpsCornerOpensAndEveryWayOutWaitsForTheCheck) {
 }
 
 TEST_F(FrameFlowTest, PlayGoesToThePaintingScreenAndBackComesHomeThenQuits) {
-    StartTheGame();
-    runner.StepSeconds(2.0);
-    Click("Canvas/Play");
-    runner.StepFrames(2);
-    ASSERT_EQ(world.LastLoadedSceneName(), "PaintingScene");
-    runner.StepSeconds(3.0);
+    ASSERT_NO_FATAL_FAILURE(PlayToThePaintingScreen());
     EXPECT_EQ(Stack().front(), "btnHomeClicked");
     PressBack();  // the sound-mode popup
     EXPECT_EQ(world.LastLoadedSceneName(), "PaintingScene");
@@ -630,12 +635,7 @@ namespace {
 // The stamp tool blocks input for a moment after its press and opens the stamp picker: the end of
 // that short block must not let touches into the picker while it is still growing.
 TEST_F(FrameFlowTest, APopupStillOpeningKeepsInputBlockedWhenAPressBlockEnds) {
-    StartTheGame();
-    runner.StepSeconds(2.0);
-    Click("Canvas/Play");
-    runner.StepFrames(2);
-    ASSERT_EQ(world.LastLoadedSceneName(), "PaintingScene");
-    runner.StepSeconds(3.0);
+    ASSERT_NO_FATAL_FAILURE(PlayToThePaintingScreen());
     PressBack();  // the sound-mode popup
     ASSERT_FALSE(InputBlocked());
     At("Canvas/ToolTray")->GetComponent<painting::tools::ToolTray>()->SelectTool("stamp");
